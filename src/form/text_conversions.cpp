@@ -1,0 +1,82 @@
+#include "form/text_conversions.h"
+
+#include <cstdint>
+#include <limits>
+
+namespace cardsetup {
+
+namespace {
+
+bool IsCBlank(QChar c) {
+  // isspace() in the C locale
+  const char16_t u = c.unicode();
+  return u == ' ' || u == '\t' || u == '\n' || u == '\v' || u == '\f' || u == '\r';
+}
+
+int HexDigitValue(QChar c) {
+  const char16_t u = c.unicode();
+  if (u >= '0' && u <= '9') return u - '0';
+  if (u >= 'A' && u <= 'F') return u - 'A' + 10;
+  if (u >= 'a' && u <= 'f') return u - 'a' + 10;
+  return 15;
+}
+
+}  // namespace
+
+std::uint8_t NumberFromText(const QString& text) {
+  qsizetype i = 0;
+  const qsizetype n = text.size();
+  while (i < n && IsCBlank(text[i])) ++i;
+  bool negative = false;
+  if (i < n && (text[i] == u'+' || text[i] == u'-')) {
+    negative = text[i] == u'-';
+    ++i;
+  }
+  // The reader's tools were built where long is 32 bits; past that range atol saturates.
+  constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int64_t kMinMagnitude = kMax + 1;
+  std::int64_t magnitude = 0;
+  bool saturated = false;
+  for (; i < n && text[i].unicode() >= '0' && text[i].unicode() <= '9'; ++i) {
+    if (!saturated) {
+      magnitude = magnitude * 10 + (text[i].unicode() - '0');
+      if (magnitude > kMinMagnitude) saturated = true;
+    }
+  }
+  std::int64_t value;
+  if (negative) {
+    value = saturated ? -kMinMagnitude : -magnitude;
+  } else {
+    value = (saturated || magnitude > kMax) ? kMax : magnitude;
+  }
+  return static_cast<std::uint8_t>(static_cast<std::uint64_t>(value) & 0xFF);
+}
+
+std::uint8_t CharFromText(const QString& text) {
+  if (text.isEmpty()) return 0;
+  const char16_t u = text[0].unicode();
+  if (text[0].isHighSurrogate() || u > 0xFF) return UNREPRESENTABLE_CHAR;
+  return static_cast<std::uint8_t>(u);
+}
+
+void HexToBytes(const QString& text, std::size_t count, std::uint8_t* bytes) {
+  auto digit = [&text](std::size_t at) {
+    return at < static_cast<std::size_t>(text.size()) ? HexDigitValue(text[static_cast<qsizetype>(at)]) : 15;
+  };
+  for (std::size_t i = 0; i < count / 2; ++i) {
+    bytes[i] = static_cast<std::uint8_t>((digit(2 * i) << 4) | digit(2 * i + 1));
+  }
+}
+
+QString TextFromNumber(std::uint8_t value) { return QString::number(value); }
+
+QString TextFromNumberPadded4(std::uint8_t value) {
+  return QStringLiteral("%1").arg(value, 4, 10, QLatin1Char('0'));
+}
+
+QString TextFromChar(std::uint8_t value) {
+  if (value == 0) return QString();
+  return QString(QChar(static_cast<char16_t>(value)));
+}
+
+}  // namespace cardsetup
