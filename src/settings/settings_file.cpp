@@ -1,5 +1,7 @@
 #include "settings/settings_file.h"
 
+#include <unistd.h>
+
 #include <QSaveFile>
 #include <QString>
 #include <algorithm>
@@ -49,9 +51,13 @@ SaveResult WriteSettingsFile(const SettingsRecord& record, const std::string& pa
   if (!file.open(QIODevice::WriteOnly)) {
     return SaveResult::OpenFailed;
   }
+  // commit() alone is not enough: it treats a short write during its final flush (a full disk, a file
+  // size limit) as success and ignores a failed sync, and would then put a cut-off file in place. So
+  // write, flush and sync are each checked here first; on any failure the destructor discards the
+  // temporary file and the earlier file stays.
   const qint64 written = file.write(text.data(), static_cast<qint64>(text.size()));
-  if (written != static_cast<qint64>(text.size())) {
-    return SaveResult::WriteFailed;  // the destructor discards the temporary file
+  if (written != static_cast<qint64>(text.size()) || !file.flush() || ::fsync(file.handle()) != 0) {
+    return SaveResult::WriteFailed;
   }
   if (!file.commit()) {
     return SaveResult::WriteFailed;
