@@ -1,0 +1,43 @@
+// The six HID operations the reader link needs, behind one interface: the real one goes through
+// hidapi, the virtual reader answers in software.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace cardsetup {
+
+// An opened HID interface; NO_DEVICE (-1) means none.
+using HidHandle = int;
+inline constexpr HidHandle NO_DEVICE = -1;
+
+class HidTransport {
+ public:
+  virtual ~HidTransport() = default;
+
+  // Opens the index-th attached interface (1 for the first) with the given vendor and product
+  // identifiers. Keyboard and mouse interfaces do not count. Index 0, or too few matching
+  // interfaces, gives NO_DEVICE and leaves nothing open.
+  virtual HidHandle OpenHidDevice(std::uint16_t vendorId, std::uint16_t productId, std::uint16_t index) = 0;
+
+  // Report lengths in bytes including the leading report id byte (present even when the device
+  // numbers no reports); 0 when they cannot be learnt.
+  virtual std::uint16_t GetInputReportLength(HidHandle handle) = 0;
+  virtual std::uint16_t GetOutputReportLength(HidHandle handle) = 0;
+
+  // Writes one output report; buffer[0] is the report id. True when the whole report went out
+  // within timeoutMs.
+  virtual bool WriteReportTimed(HidHandle handle, const std::uint8_t* buffer, std::size_t length,
+                                std::uint32_t timeoutMs) = 0;
+
+  // Reads one input report into buffer; buffer[0] receives the report id (0 for a device that
+  // numbers no reports). Bytes the report does not fill keep what they held. True when a report
+  // arrived within timeoutMs.
+  virtual bool ReadReportTimed(HidHandle handle, std::uint8_t* buffer, std::size_t length,
+                               std::uint32_t timeoutMs) = 0;
+
+  // Closes the handle; false when it was not open.
+  virtual bool CloseHidDevice(HidHandle handle) = 0;
+};
+
+}  // namespace cardsetup
