@@ -1,0 +1,134 @@
+#include "form/dialog_controls.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+#include "form/dialog_font.h"
+
+namespace cardsetup {
+
+namespace {
+
+constexpr int ICON_SIZE = 32;
+
+}  // namespace
+
+DialogControls::DialogControls(QDialog& dialog, const DialogTemplate& tpl) {
+  const QFont font = MakeDialogFont(tpl.font);
+  dialog.setFont(font);
+  dialog.setWindowTitle(QString::fromUtf8(tpl.caption));
+  m_units = BaseUnitsOf(font);
+  dialog.setFixedSize(MapDialogRect({0, 0, tpl.cx, tpl.cy}, m_units).size());
+
+  for (const ControlSpec& spec : tpl.controls) {
+    QWidget* widget = Create(dialog, spec);
+    widget->setGeometry(MapDialogRect(spec.rect, m_units));
+    if (spec.kind == ControlKind::Icon) {
+      widget->resize(ICON_SIZE, ICON_SIZE);
+    }
+    widget->setEnabled((spec.styles & style::DISABLED) == 0);
+    if (spec.id != ID_STATIC) {
+      m_items.emplace(spec.id, widget);
+    }
+  }
+}
+
+QWidget* DialogControls::Create(QDialog& dialog, const ControlSpec& spec) {
+  const QString text = QString::fromUtf8(spec.text);
+  switch (spec.kind) {
+    case ControlKind::PushButton: {
+      auto* button = new QPushButton(text, &dialog);
+      button->setDefault((spec.styles & style::DEFAULT_BUTTON) != 0);
+      if (spec.id == ID_OK) {
+        QObject::connect(button, &QPushButton::clicked, &dialog, &QDialog::accept);
+      } else if (spec.id == ID_CANCEL) {
+        QObject::connect(button, &QPushButton::clicked, &dialog, &QDialog::reject);
+      }
+      return button;
+    }
+    case ControlKind::CheckBox:
+      return new QCheckBox(text, &dialog);
+    case ControlKind::RadioButton: {
+      auto* radio = new QRadioButton(text, &dialog);
+      radio->setFocusPolicy(Qt::ClickFocus);  // radio buttons are not tab stops
+      if ((spec.styles & style::GROUP) != 0 || m_currentRadioGroup == nullptr) {
+        m_currentRadioGroup = new QButtonGroup(&dialog);
+      }
+      m_currentRadioGroup->addButton(radio);
+      m_radioGroups.emplace(radio, m_currentRadioGroup);
+      return radio;
+    }
+    case ControlKind::Edit: {
+      auto* edit = new QLineEdit(text, &dialog);
+      if ((spec.styles & style::PASSWORD) != 0) {
+        edit->setEchoMode(QLineEdit::Password);
+      }
+      return edit;
+    }
+    case ControlKind::GroupBox: {
+      auto* group = new QGroupBox(text, &dialog);
+      group->setFocusPolicy(Qt::NoFocus);
+      return group;
+    }
+    case ControlKind::Static: {
+      auto* label = new QLabel(text, &dialog);
+      label->setTextFormat(Qt::PlainText);
+      label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      return label;
+    }
+    case ControlKind::Icon: {
+      auto* picture = new QLabel(&dialog);
+      picture->setPixmap(QIcon(text).pixmap(ICON_SIZE, ICON_SIZE));
+      return picture;
+    }
+  }
+  return new QWidget(&dialog);  // not reached: every kind is handled above
+}
+
+QWidget* DialogControls::GetDlgItem(int id) const {
+  const auto it = m_items.find(id);
+  return it == m_items.end() ? nullptr : it->second;
+}
+
+QAbstractButton* DialogControls::Button(int id) const { return qobject_cast<QAbstractButton*>(GetDlgItem(id)); }
+
+QLineEdit* DialogControls::Edit(int id) const { return qobject_cast<QLineEdit*>(GetDlgItem(id)); }
+
+bool DialogControls::IsChecked(int id) const {
+  const QAbstractButton* button = Button(id);
+  return button != nullptr && button->isChecked();
+}
+
+void DialogControls::SetCheck(int id, bool checked) {
+  QAbstractButton* button = Button(id);
+  if (button == nullptr) {
+    return;
+  }
+  const QSignalBlocker quiet(button);
+  const auto group = m_radioGroups.find(button);
+  if (group == m_radioGroups.end()) {
+    button->setChecked(checked);
+    return;
+  }
+  // An exclusive group would uncheck the others, and refuses to uncheck its checked button.
+  group->second->setExclusive(false);
+  button->setChecked(checked);
+  group->second->setExclusive(true);
+}
+
+void DialogControls::EnableItem(int id, bool enabled) {
+  if (QWidget* widget = GetDlgItem(id)) {
+    widget->setEnabled(enabled);
+  }
+}
+
+}  // namespace cardsetup

@@ -1,0 +1,208 @@
+#include "form/setup_form.h"
+
+#include <initializer_list>
+#include <utility>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace cardsetup {
+
+namespace {
+
+void ShowWarning(QWidget* parent, const QString& text) {
+  QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), text, QMessageBox::Ok, parent);
+  box.exec();
+}
+
+constexpr int ACTION_BUTTONS[] = {ID_SET_DEVICE, ID_GET_SETTINGS, ID_SAVE_SETTINGS, ID_SET_DEFAULT};
+
+}  // namespace
+
+SetupForm::SetupForm(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_controls(std::make_unique<DialogControls>(*this, SETTINGS_FORM_TEMPLATE)),
+      m_messageBox(ShowWarning) {
+  LimitFields();
+  UpdateData(false);
+  SetInitialState();
+  ConnectHandlers();
+}
+
+SetupForm::~SetupForm() = default;
+
+void SetupForm::SetInitialState() {
+  SetCheck(ID_ISO14443A_S50, true);
+  for (int id : {ID_RFID_SS, ID_RFID_ES, ID_CR_TRACK1, ID_CR_TRACK2, ID_CR_TRACK3}) {
+    EnableItem(id, false);
+  }
+  SetCheck(ID_CR_PACKAGE, true);
+  for (int id : {ID_TRACK1, ID_TRACK2, ID_TRACK3}) {
+    SetCheck(id, true);
+  }
+  SetCheck(ID_UID_AUTO_READ, true);
+  for (int id : {ID_START_BLOCK, ID_BLOCK_COUNT, ID_PASSWORD}) {
+    EnableItem(id, false);
+  }
+  for (int id : {ID_SOUND_ON, ID_RFID_CR, ID_MAG_AUTO_READ, ID_RFID_AUTO_READ}) {
+    SetCheck(id, true);
+  }
+}
+
+void SetupForm::ConnectHandlers() {
+  const std::pair<int, void (SetupForm::*)()> rules[] = {
+      {ID_MAG_AUTO_READ, &SetupForm::OnMagAutoRead},   {ID_RFID_AUTO_READ, &SetupForm::OnRfidAutoRead},
+      {ID_UID_AUTO_READ, &SetupForm::OnUidAutoRead},   {ID_MEMORY_AUTO_READ, &SetupForm::OnMemoryAutoRead},
+      {ID_RFID_SS_ON, &SetupForm::OnRfidSsOn},         {ID_RFID_ES_ON, &SetupForm::OnRfidEsOn},
+  };
+  for (const auto& [id, handler] : rules) {
+    connect(m_controls->Button(id), &QAbstractButton::clicked, this, handler);
+  }
+  for (int id : ACTION_BUTTONS) {
+    connect(m_controls->Button(id), &QAbstractButton::clicked, this, [this, id] { RunAction(id); });
+  }
+  // Clicks on the other check boxes and radio buttons, and edits of the output length, change
+  // nothing but the control itself.
+}
+
+void SetupForm::OnMagAutoRead() {
+  const bool on = IsChecked(ID_MAG_AUTO_READ);
+  for (int id : {ID_CR_TRACK1, ID_CR_TRACK2, ID_CR_TRACK3, ID_CR_PACKAGE, ID_TRACK1, ID_TRACK2, ID_TRACK3}) {
+    EnableItem(id, on);
+  }
+}
+
+void SetupForm::OnRfidAutoRead() {
+  const bool on = IsChecked(ID_RFID_AUTO_READ);
+  EnableItem(ID_UID_AUTO_READ, on);
+  EnableItem(ID_MEMORY_AUTO_READ, on);
+}
+
+void SetupForm::OnUidAutoRead() {
+  // Every field is read even when one is too long, so the write-back loses nothing typed.
+  UpdateData(true);
+  m_strStartAddr = QStringLiteral("0000");
+  m_strBlocks = QStringLiteral("0001");
+  m_strPassword = QString::fromLatin1(TRANSPORT_KEY_TEXT);
+  UpdateData(false);
+  for (int id : {ID_START_BLOCK, ID_BLOCK_COUNT, ID_PASSWORD, ID_OUTPUT_CHAR}) {
+    EnableItem(id, false);
+  }
+}
+
+void SetupForm::OnMemoryAutoRead() {
+  for (int id : {ID_START_BLOCK, ID_BLOCK_COUNT, ID_PASSWORD, ID_OUTPUT_CHAR}) {
+    EnableItem(id, true);
+  }
+}
+
+void SetupForm::OnRfidSsOn() { EnableItem(ID_RFID_SS, IsChecked(ID_RFID_SS_ON)); }
+
+void SetupForm::OnRfidEsOn() { EnableItem(ID_RFID_ES, IsChecked(ID_RFID_ES_ON)); }
+
+void SetupForm::SetAction(int buttonId, Handler handler) { m_actions[buttonId] = std::move(handler); }
+
+void SetupForm::RunAction(int buttonId) {
+  const auto it = m_actions.find(buttonId);
+  if (it != m_actions.end() && it->second) {
+    it->second();
+  }
+}
+
+void SetupForm::SetMessageBox(MessageBoxFn messageBox) { m_messageBox = std::move(messageBox); }
+
+void SetupForm::SetInfo(const QString& text) {
+  UpdateData(true);
+  m_strInfo = text;
+  UpdateData(false);
+}
+
+void SetupForm::accept() {
+  if (UpdateData(true)) {
+    QDialog::accept();
+  }
+}
+
+void SetupForm::keyPressEvent(QKeyEvent* event) {
+  // Enter in an edit field, check box or radio button presses no button and keeps the form
+  // open; a focused push button takes Enter itself before it gets here.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void SetupForm::OnSysCommand(int id) {
+  if ((id & 0xFFF0) == ID_ABOUT_COMMAND && m_showAbout) {
+    m_showAbout();
+  }
+}
+
+#ifdef Q_OS_WIN
+
+void SetupForm::AddAboutItem(const QString& text, Handler showAbout) {
+  if (text.isEmpty()) {
+    return;
+  }
+  HMENU menu = GetSystemMenu(reinterpret_cast<HWND>(winId()), FALSE);
+  if (menu == nullptr) {
+    return;
+  }
+  m_showAbout = std::move(showAbout);
+  AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(menu, MF_STRING, ID_ABOUT_COMMAND, reinterpret_cast<LPCWSTR>(text.utf16()));
+}
+
+bool SetupForm::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+  const MSG* msg = static_cast<const MSG*>(message);
+  if (eventType == "windows_generic_MSG" && msg->message == WM_SYSCOMMAND &&
+      (msg->wParam & 0xFFF0) == ID_ABOUT_COMMAND) {
+    OnSysCommand(static_cast<int>(msg->wParam));
+    *result = 0;
+    return true;
+  }
+  return QDialog::nativeEvent(eventType, message, result);
+}
+
+void SetupForm::contextMenuEvent(QContextMenuEvent* event) { QDialog::contextMenuEvent(event); }
+
+#else
+
+// The window manager owns the system menu here, so the About item goes into the form's own
+// context menu, with the same text and mnemonic.
+void SetupForm::AddAboutItem(const QString& text, Handler showAbout) {
+  if (text.isEmpty()) {
+    return;
+  }
+  m_showAbout = std::move(showAbout);
+  if (m_contextMenu == nullptr) {
+    m_contextMenu = new QMenu(this);
+  }
+  m_contextMenu->addSeparator();
+  QAction* about = m_contextMenu->addAction(text);
+  connect(about, &QAction::triggered, this, [this] { OnSysCommand(ID_ABOUT_COMMAND); });
+}
+
+void SetupForm::contextMenuEvent(QContextMenuEvent* event) {
+  if (m_contextMenu == nullptr) {
+    QDialog::contextMenuEvent(event);
+    return;
+  }
+  m_contextMenu->popup(event->globalPos());
+  event->accept();
+}
+
+#endif
+
+}  // namespace cardsetup

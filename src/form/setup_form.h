@@ -1,0 +1,111 @@
+// The settings form: every reader option on one modal dialog, its bound text fields, the rules
+// by which some controls enable others, and the hooks for its four actions and its About item.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+
+#include <QDialog>
+#include <QString>
+
+#include "form/dialog_controls.h"
+#include "form/settings_form_template.h"
+
+class QMenu;
+
+namespace cardsetup {
+
+// The MIFARE Classic transport key as the password field shows it.
+inline constexpr char TRANSPORT_KEY_TEXT[] = "FFFFFFFFFFFF";
+
+// Command id of the About item (in the system menu on Windows, in the context menu elsewhere).
+inline constexpr int ID_ABOUT_COMMAND = 0x10;
+
+class SetupForm : public QDialog {
+  Q_OBJECT
+
+ public:
+  // Shows a field-validation message to the user and returns when it has been acknowledged.
+  using MessageBoxFn = std::function<void(QWidget* parent, const QString& text)>;
+  using Handler = std::function<void()>;
+
+  explicit SetupForm(QWidget* parent = nullptr);
+  ~SetupForm() override;
+
+  // The bound text fields, in exchange order (see setup_form_exchange.cpp for controls and limits).
+  QString m_strCharDelay{"3"};
+  QString m_strStartAddr{"0000"};
+  QString m_strBlocks{"0001"};
+  QString m_strPassword{TRANSPORT_KEY_TEXT};
+  QString m_strSS1{"%"};
+  QString m_strSS2{";"};
+  QString m_strSS3{"+"};
+  QString m_strES1{"?"};
+  QString m_strES2{"?"};
+  QString m_strES3{"?"};
+  QString m_strInfo;
+  QString m_strRfidES;
+  QString m_strRfidSS;
+  QString m_strOutLength{"32"};
+
+  // Controls by id.
+  QWidget* GetDlgItem(int id) const { return m_controls->GetDlgItem(id); }
+  bool IsChecked(int id) const { return m_controls->IsChecked(id); }
+  void SetCheck(int id, bool checked) { m_controls->SetCheck(id, checked); }
+  void EnableItem(int id, bool enabled) { m_controls->EnableItem(id, enabled); }
+  const DialogControls& Controls() const { return *m_controls; }
+
+  // With toMembers true reads every bound field into its member, in exchange order. Every field
+  // is read, even after one that is too long; the first too-long field gets the message and the
+  // focus with its text selected, and the result is false. With toMembers false writes every
+  // member into its control (text is never cut) and returns true.
+  bool UpdateData(bool toMembers);
+
+  // Shows an outcome in the information line, keeping whatever was typed into the other fields.
+  void SetInfo(const QString& text);
+
+  // The handler run by a click on one of the action buttons (ID_SET_DEVICE, ID_GET_SETTINGS,
+  // ID_SAVE_SETTINGS, ID_SET_DEFAULT). Until one is set, the click does nothing.
+  void SetAction(int buttonId, Handler handler);
+
+  // Replaces the message box of the field validation (tests record the message instead).
+  void SetMessageBox(MessageBoxFn messageBox);
+
+  // Adds the About item with this text, after a separator; an empty text adds nothing.
+  void AddAboutItem(const QString& text, Handler showAbout);
+  // Runs a system command; ID_ABOUT_COMMAND (low four bits ignored) shows the About box.
+  void OnSysCommand(int id);
+
+ public slots:
+  // "EXIT": closes only when the bound fields read without error.
+  void accept() override;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+#ifdef Q_OS_WIN
+  bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
+#endif
+
+ private:
+  void LimitFields();
+  void SetInitialState();
+  void ConnectHandlers();
+  void RunAction(int buttonId);
+
+  void OnMagAutoRead();
+  void OnRfidAutoRead();
+  void OnUidAutoRead();
+  void OnMemoryAutoRead();
+  void OnRfidSsOn();
+  void OnRfidEsOn();
+
+  std::unique_ptr<DialogControls> m_controls;
+  std::map<int, Handler> m_actions;
+  MessageBoxFn m_messageBox;
+  Handler m_showAbout;
+  QMenu* m_contextMenu = nullptr;
+};
+
+}  // namespace cardsetup
