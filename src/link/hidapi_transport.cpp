@@ -1,23 +1,15 @@
 #include "link/hidapi_transport.h"
 
+#include "link/reader_interfaces.h"
+
 #include <hidapi.h>
 
 #include <chrono>
 #include <climits>
 #include <cstdio>
-#include <set>
 
 namespace cardsetup {
 namespace {
-
-constexpr unsigned short USAGE_PAGE_GENERIC_DESKTOP = 0x01;
-constexpr unsigned short USAGE_MOUSE = 0x02;
-constexpr unsigned short USAGE_KEYBOARD = 0x06;
-
-// Keyboards and mice are the system's own input devices: never a configuration interface.
-bool IsKeyboardOrMouse(const hid_device_info& info) {
-  return info.usage_page == USAGE_PAGE_GENERIC_DESKTOP && (info.usage == USAGE_KEYBOARD || info.usage == USAGE_MOUSE);
-}
 
 ReportLengths LengthsOf(const std::string& devicePath) {
   const std::string descriptor = ReadHidrawReportDescriptor(devicePath);
@@ -56,25 +48,14 @@ HidapiTransport::OpenDevice* HidapiTransport::Find(HidHandle handle) {
 
 HidHandle HidapiTransport::OpenHidDevice(std::uint16_t vendorId, std::uint16_t productId, std::uint16_t index) {
   if (index == 0) return NO_DEVICE;
-  hid_device_info* list = hid_enumerate(vendorId, productId);
   HidHandle result = NO_DEVICE;
   std::uint16_t remaining = index;
-  std::set<std::string> counted;  // hidapi lists an interface once per top-level collection
-  for (const hid_device_info* info = list; info != nullptr; info = info->next) {
-    if (info->vendor_id != vendorId || info->product_id != productId || info->path == nullptr) continue;
-    if (IsKeyboardOrMouse(*info) || counted.count(info->path) != 0) continue;
-    hid_device* device = hid_open_path(info->path);
-    if (device == nullptr) continue;  // an interface that cannot be opened does not count
-    counted.insert(info->path);
-    if (--remaining > 0) {
-      hid_close(device);
-      continue;
-    }
+  WalkReaderInterfaces(vendorId, productId, [&](const std::string& path, hid_device* device) {
+    if (--remaining > 0) return WalkStep::Close;
     result = nextHandle_++;
-    open_[result] = OpenDevice{device, LengthsOf(info->path)};
-    break;
-  }
-  hid_free_enumeration(list);
+    open_[result] = OpenDevice{device, LengthsOf(path)};
+    return WalkStep::Keep;
+  });
   return result;
 }
 
