@@ -1,0 +1,57 @@
+#include "cli/reader_outcome.h"
+
+#include <cstdio>
+
+#include "cli/cli_help.h"
+#include "cli/exit_codes.h"
+#include "link/reader_commands.h"
+#include "link/reader_protocol.h"
+
+namespace cardsetup {
+
+int ExitCodeForStatus(std::uint8_t status) {
+  switch (status) {
+    case STATUS_OK: return EXIT_DONE;
+    case STATUS_OPEN_FAILED: return EXIT_NO_READER;
+    case STATUS_LINK_FAILED: return EXIT_LINK_FAILED;
+    default: return EXIT_READER_STATUS;
+  }
+}
+
+std::uint8_t SendRecord(ReaderLink& link, const SettingsRecord& record) {
+  // Its answer sets the pacing of every later send; the send goes ahead whatever it is.
+  QueryPacing(link);
+  std::uint8_t status = STATUS_LINK_FAILED;
+  for (int attempt = 0; attempt < WRITE_ATTEMPTS; ++attempt) {
+    SettingsRecord sent = record;  // WriteConfig puts the reader's answer in its place
+    status = WriteConfig(link, sent);
+    if (status == STATUS_OK) break;
+  }
+  return status;
+}
+
+void ReportFailure(std::ostream& err, std::string_view failure, std::uint8_t status, std::uint16_t readerIndex) {
+  char code[8];
+  std::snprintf(code, sizeof code, "0x%02X", status);
+  err << CLI_NAME << ": " << failure << " (status " << code << "): ";
+  switch (status) {
+    case STATUS_OPEN_FAILED:
+      if (readerIndex == 1) {
+        err << "no reader found: is it plugged in, and may this user open it? (see README)";
+      } else {
+        err << "no reader number " << readerIndex << " found: see '" << CLI_NAME
+            << " list' for the readers this user can open (and README)";
+      }
+      break;
+    case STATUS_LINK_FAILED:
+      err << "link failure: the reader did not answer, or not soundly; unplug it and plug it in "
+             "again, and make sure no other program is using it";
+      break;
+    default:
+      err << "the reader refused the command with its own status";
+      break;
+  }
+  err << '\n';
+}
+
+}  // namespace cardsetup

@@ -1,0 +1,24 @@
+// Sending a record with the retry rule, and putting a reader command's status into words.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string_view>
+
+#include "link/reader_link.h"
+#include "settings/settings_record.h"
+
+namespace cardsetup {
+
+inline constexpr int WRITE_ATTEMPTS = 3;
+
+// Asks the reader whether it needs paced output, then sends `record` with WriteConfig until the
+// reader takes it, at most WRITE_ATTEMPTS times, at once one after the other and the same record
+// each time. Returns the last status.
+std::uint8_t SendRecord(ReaderLink& link, const SettingsRecord& record);
+
+// One line on `err`: the `failure` ("reading the settings failed"), the status in hex, what it
+// means and, for a missing reader, what to check. `readerIndex` is the --index in force.
+void ReportFailure(std::ostream& err, std::string_view failure, std::uint8_t status, std::uint16_t readerIndex);
+
+}  // namespace cardsetup

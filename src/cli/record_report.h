@@ -1,0 +1,17 @@
+// A settings record put into words for people (text) and for scripts (JSON). The password is
+// shown only as the eight sealed bytes the record carries; nothing here can open them.
+#pragma once
+
+#include <ostream>
+
+#include "settings/settings_record.h"
+
+namespace cardsetup {
+
+// The record as one line of hex, then every field and flag by name, one per line.
+void PrintRecordText(std::ostream& out, const SettingsRecord& record);
+
+// The same as one JSON object: "hex", then one member per field and flag.
+void PrintRecordJson(std::ostream& out, const SettingsRecord& record);
+
+}  // namespace cardsetup

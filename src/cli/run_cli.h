@@ -1,0 +1,16 @@
+// The command-line program as a function: arguments in, text out, exit status back.
+#pragma once
+
+#include <ostream>
+#include <span>
+#include <string>
+
+#include "cli/reader_access.h"
+
+namespace cardsetup {
+
+// Runs one command (args without the program name). Results go to `out`, failures and usage
+// faults to `err`; the return value is one of the EXIT_* codes.
+int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& err, ReaderAccess& access);
+
+}  // namespace cardsetup
