@@ -1,0 +1,17 @@
+// Runs the application tests inside the application object itself, on the offscreen platform
+// unless another is chosen.
+#include <gtest/gtest.h>
+
+#include "app/setup_app.h"
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  if (GTEST_FLAG_GET(list_tests)) {
+    return RUN_ALL_TESTS();  // test discovery needs no window system
+  }
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  cardsetup::SetupApp app(argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,138 @@
+#include <functional>
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "app/about_box.h"
+#include "app/setup_app.h"
+#include "form/dialog_units.h"
+#include "form/setup_form.h"
+
+namespace cardsetup {
+namespace {
+
+SetupApp& App() { return *qobject_cast<SetupApp*>(QCoreApplication::instance()); }
+
+// Runs check once the next modal dialog's event loop is running (no waiting on a clock).
+void WhenModal(std::function<void(QWidget* modal)> check) {
+  QTimer::singleShot(0, [check = std::move(check)] { check(QApplication::activeModalWidget()); });
+}
+
+QStringList LabelTexts(const QWidget& dialog) {
+  QStringList texts;
+  for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+    if (!label->text().isEmpty()) {
+      texts << label->text();
+    }
+  }
+  return texts;
+}
+
+TEST(SetupApp, RunsTheFormModallyAndReturnsFalseWhenItCloses) {
+  for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Space}) {  // Esc, or Space on the focused EXIT button
+    QString caption;
+    bool hasIcon = false;
+    WhenModal([&](QWidget* modal) {
+      auto* form = qobject_cast<SetupForm*>(modal);
+      ASSERT_NE(form, nullptr);
+      caption = form->windowTitle();
+      hasIcon = !form->windowIcon().pixmap(32, 32).isNull();
+      form->activateWindow();
+      QApplication::processEvents();
+      QTest::keyClick(QApplication::focusWidget(), key);
+      if (form->isVisible()) {
+        ADD_FAILURE() << "the form did not close";
+        form->reject();
+      }
+    });
+    EXPECT_FALSE(App().InitInstance());
+    EXPECT_EQ(caption, QStringLiteral("VARDA Setup Tools v1.5     "));
+    EXPECT_TRUE(hasIcon);
+  }
+}
+
+TEST(SetupApp, TheApplicationIconHasBothSizes) {
+  const QIcon icon = QApplication::windowIcon();
+  EXPECT_EQ(icon.pixmap(QSize(32, 32)).size(), QSize(32, 32));
+  EXPECT_EQ(icon.pixmap(QSize(16, 16)).size(), QSize(16, 16));
+  EXPECT_EQ(QApplication::applicationName(), QStringLiteral("PELTA SETUP TOOLS"));
+}
+
+#ifndef Q_OS_WIN
+TEST(SetupApp, TheContextMenuAboutItemShowsTheAboutBox) {
+  QString aboutCaption;
+  QStringList aboutTexts;
+  QString menuText;
+  bool aboutWasModalOverForm = false;
+  WhenModal([&](QWidget* modal) {
+    auto* form = qobject_cast<SetupForm*>(modal);
+    ASSERT_NE(form, nullptr);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), form->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(form, &event);
+    auto* menu = form->findChild<QMenu*>();
+    ASSERT_NE(menu, nullptr);
+    QAction* about = menu->actions().last();
+    menuText = about->text();
+    menu->close();
+
+    WhenModal([&](QWidget* aboutModal) {
+      auto* box = qobject_cast<AboutBox*>(aboutModal);
+      ASSERT_NE(box, nullptr);
+      aboutWasModalOverForm = box->parentWidget() == form;
+      aboutCaption = box->windowTitle();
+      aboutTexts = LabelTexts(*box);
+      qobject_cast<QPushButton*>(box->GetDlgItem(1))->click();
+    });
+    about->trigger();  // returns when the About box has closed
+    form->reject();
+  });
+  EXPECT_FALSE(App().InitInstance());
+  EXPECT_EQ(menuText, QString::fromUtf8("关于 PELTA SETUP TOOLS(&A)..."));
+  EXPECT_TRUE(aboutWasModalOverForm);
+  EXPECT_EQ(aboutCaption, QStringLiteral("About KVR520-VARDA reader"));
+  ASSERT_EQ(aboutTexts.size(), 2);
+  EXPECT_EQ(aboutTexts[0], QStringLiteral("KVR520-VARDA SETUP TOOLS 1.0"));
+}
+#endif
+
+TEST(AboutBox, IsLaidOutFromDialog100) {
+  AboutBox box;
+  const DialogBaseUnits units = BaseUnitsOf(box.font());
+  EXPECT_EQ(box.size(), MapDialogRect({0, 0, 235, 55}, units).size());
+  auto* ok = qobject_cast<QPushButton*>(box.GetDlgItem(1));
+  ASSERT_NE(ok, nullptr);
+  EXPECT_EQ(ok->text(), QString::fromUtf8("确定"));
+  EXPECT_TRUE(ok->isDefault());
+  EXPECT_EQ(ok->geometry(), MapDialogRect({178, 7, 50, 14}, units));
+
+  const QLabel* picture = nullptr;
+  for (const QLabel* label : box.findChildren<QLabel*>()) {
+    if (label->text().isEmpty()) {
+      picture = label;
+    }
+  }
+  ASSERT_NE(picture, nullptr);
+  EXPECT_FALSE(picture->pixmap().isNull());
+  EXPECT_EQ(picture->pos(), MapDialogRect({11, 17, 0, 0}, units).topLeft());
+
+  WhenModal([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Return); });  // Enter presses 确定
+  EXPECT_EQ(box.exec(), QDialog::Accepted);
+
+  const QString path = qEnvironmentVariable("CARD_SETUP_ABOUT_SCREENSHOT");
+  if (!path.isEmpty()) {
+    box.show();
+    EXPECT_TRUE(box.grab().toImage().save(path, "PNG"));
+  }
+}
+
+}  // namespace
+}  // namespace cardsetup
