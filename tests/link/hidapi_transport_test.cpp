@@ -1,0 +1,191 @@
+// The real hidapi path against a USB device emulated with umockdev. ctest runs this with
+// LD_PRELOAD=libumockdev-preload.so.0; without the preload every test fails rather than skips, so
+// that a broken set-up can never pass unnoticed. These tests run on real time (well under a second).
+#include "link/hidapi_transport.h"
+
+#include <dirent.h>
+#include <unistd.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "emulated_usb_device.h"
+#include "link/clock.h"
+#include "link/reader_commands.h"
+#include "link/reader_link.h"
+
+namespace cardsetup {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+const Bytes KEYBOARD_DESCRIPTOR{0x05, 0x01, 0x09, 0x06, 0xA1, 0x01, 0x05, 0x07, 0x19, 0xE0, 0x29, 0xE7, 0x15, 0x00,
+                                0x25, 0x01, 0x75, 0x01, 0x95, 0x08, 0x81, 0x02, 0x95, 0x01, 0x75, 0x08, 0x81, 0x01,
+                                0x95, 0x05, 0x75, 0x01, 0x05, 0x08, 0x19, 0x01, 0x29, 0x05, 0x91, 0x02, 0x95, 0x01,
+                                0x75, 0x03, 0x91, 0x01, 0x95, 0x06, 0x75, 0x08, 0x15, 0x00, 0x25, 0x65, 0x05, 0x07,
+                                0x19, 0x00, 0x29, 0x65, 0x81, 0x00, 0xC0};
+
+// Vendor page, unnumbered reports of `bytes` each way.
+Bytes VendorDescriptor(std::uint8_t bytes) {
+  return {0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x09, 0x02, 0x15, 0x00, 0x26, 0xFF, 0x00, 0x75, 0x08, 0x95, bytes,
+          0x81, 0x02, 0x09, 0x03, 0x15, 0x00, 0x26, 0xFF, 0x00, 0x75, 0x08, 0x95, bytes, 0x91, 0x02, 0xC0};
+}
+
+// Vendor page, report id 1: 8 bytes each way.
+const Bytes NUMBERED_DESCRIPTOR{0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x85, 0x01, 0x09, 0x02, 0x15, 0x00, 0x26,
+                                0xFF, 0x00, 0x75, 0x08, 0x95, 0x08, 0x81, 0x02, 0x09, 0x03, 0x91, 0x02, 0xC0};
+
+const EmulatedInterface KEYBOARD{KEYBOARD_DESCRIPTOR};
+const EmulatedInterface READER{VendorDescriptor(8), true};
+
+// Device files the process holds open. An emulated hidraw node is a pty, so every handle on one
+// shows as a /dev/pts file; the emulation's own sockets come and go and are not counted.
+int OpenDeviceFiles() {
+  int count = 0;
+  if (DIR* dir = opendir("/proc/self/fd")) {
+    while (const dirent* entry = readdir(dir)) {
+      char target[256];
+      const std::string link = std::string("/proc/self/fd/") + entry->d_name;
+      const ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
+      if (n <= 0) continue;
+      const std::string path(target, static_cast<std::size_t>(n));
+      if (path.starts_with("/dev/pts/") || path.find("hidraw") != std::string::npos) ++count;
+    }
+    closedir(dir);
+  }
+  return count;
+}
+
+long MsSince(std::chrono::steady_clock::time_point start) {
+  return static_cast<long>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+}
+
+#define REQUIRE_EMULATION(device) \
+  ASSERT_TRUE((device).mocked()) << "run under LD_PRELOAD=libumockdev-preload.so.0 (ctest sets it)"
+
+TEST(HidapiReader, CommandsRunEndToEndBesideAKeyboardInterface) {
+  EmulatedUsbDevice device({KEYBOARD, READER});
+  REQUIRE_EMULATION(device);
+  device.WithModel(1, [](ReaderModel& m) { m.pacingByte = 0x02; });
+  HidapiTransport transport;
+  ReaderLink link(transport, SystemClock());
+
+  EXPECT_EQ(QueryPacing(link), 0x02);
+  EXPECT_TRUE(link.pacingEnabled);
+
+  SettingsRecord sent;
+  for (std::size_t i = 0; i < sent.size(); ++i) sent[i] = static_cast<std::uint8_t>(0x30 + i);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(WriteConfig(link, sent), STATUS_OK);
+  EXPECT_GE(MsSince(start), 4 * 17);  // a pause after each of the four full pieces
+  std::optional<SettingsRecord> received;
+  device.WithModel(1, [&](ReaderModel& m) { received = m.lastReceivedRecord; });
+  EXPECT_EQ(received, sent);
+
+  SettingsRecord read;
+  EXPECT_EQ(ReadConfig(link, read), STATUS_OK);
+  EXPECT_EQ(read, sent);
+
+  EXPECT_EQ(device.opens(0), 0);  // the keyboard is never taken for the reader
+  EXPECT_EQ(device.opens(1), 3);
+  EXPECT_EQ(device.writes(1), 1 + 4 + 1);  // every write a 9-byte report, as the descriptor says
+  EXPECT_EQ(link.currentDevice, NO_DEVICE);
+}
+
+TEST(HidapiReader, IndexCountsMatchingInterfacesButNotKeyboards) {
+  EmulatedUsbDevice device({KEYBOARD, READER, {VendorDescriptor(64)}});
+  REQUIRE_EMULATION(device);
+  HidapiTransport transport;
+  const int devicesBefore = OpenDeviceFiles();
+
+  EXPECT_EQ(transport.OpenHidDevice(READER_VID, READER_PID, 0), NO_DEVICE);
+  EXPECT_EQ(device.opens(1) + device.opens(2), 0);
+
+  const HidHandle first = transport.OpenHidDevice(READER_VID, READER_PID, 1);
+  ASSERT_NE(first, NO_DEVICE);
+  EXPECT_EQ(transport.GetInputReportLength(first), 9);
+  EXPECT_EQ(transport.GetOutputReportLength(first), 9);
+  EXPECT_TRUE(transport.CloseHidDevice(first));
+  EXPECT_FALSE(transport.CloseHidDevice(first));
+
+  const HidHandle second = transport.OpenHidDevice(READER_VID, READER_PID, 2);
+  ASSERT_NE(second, NO_DEVICE);
+  EXPECT_EQ(transport.GetInputReportLength(second), 65);
+  EXPECT_EQ(transport.GetOutputReportLength(second), 65);
+  EXPECT_EQ(device.opens(1), 2);  // the first was opened to be counted, and closed again
+  EXPECT_TRUE(transport.CloseHidDevice(second));
+
+  EXPECT_EQ(transport.OpenHidDevice(READER_VID, READER_PID, 3), NO_DEVICE);
+  EXPECT_EQ(transport.OpenHidDevice(READER_VID, 0x0006, 1), NO_DEVICE);
+  EXPECT_EQ(device.opens(0), 0);
+  EXPECT_EQ(OpenDeviceFiles(), devicesBefore);
+}
+
+TEST(HidapiReader, NoReaderGivesNoneAndLeavesNothingOpen) {
+  EmulatedUsbDevice device({KEYBOARD});
+  REQUIRE_EMULATION(device);
+  HidapiTransport transport;
+  ReaderLink link(transport, SystemClock());
+  const int devicesBefore = OpenDeviceFiles();
+  SettingsRecord record;
+  record[0] = 0x5A;
+  EXPECT_EQ(ReadConfig(link, record), STATUS_OPEN_FAILED);
+  EXPECT_EQ(record[0], 0x5A);
+  EXPECT_EQ(device.opens(0), 0);
+  EXPECT_EQ(OpenDeviceFiles(), devicesBefore);
+}
+
+TEST(HidapiReader, ReadsStartWithTheReportIdAsOnWindows) {
+  EmulatedUsbDevice device({READER, {NUMBERED_DESCRIPTOR}});
+  REQUIRE_EMULATION(device);
+  HidapiTransport transport;
+
+  // Unnumbered: hidraw hands out the 8 data bytes only; the caller sees id 0 in front.
+  const HidHandle plain = transport.OpenHidDevice(READER_VID, READER_PID, 1);
+  ASSERT_NE(plain, NO_DEVICE);
+  device.Inject(0, {0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7, 0xA8});
+  Bytes report(9, 0xEE);
+  ASSERT_TRUE(transport.ReadReportTimed(plain, report.data(), report.size(), 1000));
+  EXPECT_EQ(report, (Bytes{0x00, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7, 0xA8}));
+
+  // Nothing to read: false once the limit has passed.
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(transport.ReadReportTimed(plain, report.data(), report.size(), 50));
+  const long waited = MsSince(start);
+  EXPECT_GE(waited, 45);
+  EXPECT_LT(waited, 1000);
+  transport.CloseHidDevice(plain);
+
+  // Numbered: hidraw hands out the id byte itself, and it stays where it is.
+  const HidHandle numbered = transport.OpenHidDevice(READER_VID, READER_PID, 2);
+  ASSERT_NE(numbered, NO_DEVICE);
+  EXPECT_EQ(transport.GetInputReportLength(numbered), 9);
+  device.Inject(1, {0x01, 0xB1, 0xB2, 0xB3, 0xB4, 0xB5, 0xB6, 0xB7, 0xB8});
+  ASSERT_TRUE(transport.ReadReportTimed(numbered, report.data(), report.size(), 1000));
+  EXPECT_EQ(report, (Bytes{0x01, 0xB1, 0xB2, 0xB3, 0xB4, 0xB5, 0xB6, 0xB7, 0xB8}));
+  transport.CloseHidDevice(numbered);
+}
+
+TEST(HidapiReader, WriteThatOutlastsItsLimitOrIsRefusedFails) {
+  EmulatedUsbDevice device({READER});
+  REQUIRE_EMULATION(device);
+  HidapiTransport transport;
+  const HidHandle handle = transport.OpenHidDevice(READER_VID, READER_PID, 1);
+  ASSERT_NE(handle, NO_DEVICE);
+  const Bytes report{0x00, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48};
+
+  EXPECT_TRUE(transport.WriteReportTimed(handle, report.data(), report.size(), WRITE_TIMEOUT_MS));
+  EXPECT_FALSE(transport.WriteReportTimed(handle, report.data(), 5, WRITE_TIMEOUT_MS));  // refused by the device
+
+  device.SetWriteDelayMs(0, 100);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(transport.WriteReportTimed(handle, report.data(), report.size(), WRITE_TIMEOUT_MS));
+  EXPECT_LT(MsSince(start), 1000);
+  EXPECT_EQ(device.writes(0), 2);  // the slow one did reach the device
+  transport.CloseHidDevice(handle);
+}
+
+}  // namespace
+}  // namespace cardsetup
