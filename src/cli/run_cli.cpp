@@ -139,6 +139,10 @@ int RunCli(std::span<const std::string> argv, std::ostream& out, std::ostream& e
     }
     return UsageError(err, args.error.empty() ? "no command given" : args.error);
   }
+  if (args.help && !CommandHelp(args.command).empty()) {
+    out << CommandHelp(args.command);
+    return EXIT_DONE;
+  }
   if (args.command == "help") {
     if (!args.error.empty()) return UsageError(err, args.error);
     return Help(args, out, err);
@@ -148,10 +152,6 @@ int RunCli(std::span<const std::string> argv, std::ostream& out, std::ostream& e
     if (r.name == args.command) rules = &r;
   }
   if (rules == nullptr) return UsageError(err, "unknown command \"" + args.command + "\"");
-  if (args.help) {
-    out << CommandHelp(args.command);
-    return EXIT_DONE;
-  }
   if (!args.error.empty()) return UsageError(err, args.error);
   if (args.operands.size() != rules->operands) {
     return UsageError(err, args.command + (rules->operands == 0 ? " takes no arguments" : " takes one FILE"));

@@ -1,0 +1,144 @@
+// `defaults` and `write`: what reaches the reader, the three attempts, pacing, and how each
+// kind of failure ends, for these and for `read`.
+#include <gtest/gtest.h>
+
+#include "cli/exit_codes.h"
+#include "cli_fixture.h"
+#include "link/reader_protocol.h"
+#include "settings/password_seal.h"
+#include "settings/seal_keys.h"
+#include "settings/settings_file.h"
+
+namespace cardsetup::cli_testing {
+namespace {
+
+SettingsRecord SealedFactory(const SealKeys& keys) {
+  SettingsRecord record = MakeFactoryDefaults();
+  SealPassword(record, keys);
+  return record;
+}
+
+TEST(DefaultsCommand, SendsTheFactoryRecordSealedWithTheProgramsKeys) {
+  const auto keys = LoadSealKeys();
+  ASSERT_TRUE(keys.keys) << keys.error;
+  VirtualAccess access;
+  const CliResult r = RunCliWith(access, {"defaults"});
+  ASSERT_EQ(r.code, EXIT_DONE) << r.err;
+  ASSERT_TRUE(access.reader.model().lastReceivedRecord);
+  EXPECT_EQ(*access.reader.model().lastReceivedRecord, SealedFactory(*keys.keys));
+  EXPECT_NE(r.out.find("Sent the factory settings to reader 1"), std::string::npos) << r.out;
+}
+
+TEST(DefaultsCommand, SealsWithTheKeyFromTheEnvironment) {
+  ScopedVariable key(DEVICE_KEY_VARIABLE, "0123456789ABCDEF");
+  ScopedVariable filler(SEAL_FILLER_VARIABLE, "A5A5");
+  SealKeys keys;
+  keys.deviceKey = {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF};
+  keys.sealFiller = {0xA5, 0xA5};
+  VirtualAccess access;
+  ASSERT_EQ(RunCliWith(access, {"defaults"}).code, EXIT_DONE);
+  ASSERT_TRUE(access.reader.model().lastReceivedRecord);
+  EXPECT_EQ(*access.reader.model().lastReceivedRecord, SealedFactory(keys));
+  EXPECT_NE(*access.reader.model().lastReceivedRecord, SealedFactory(BuildTimeSealKeys()));
+}
+
+TEST(DefaultsCommand, MalformedKeyIsNamedAndNothingIsSent) {
+  ScopedVariable key(DEVICE_KEY_VARIABLE, "not a key");
+  VirtualAccess access;
+  const CliResult r = RunCliWith(access, {"defaults"});
+  EXPECT_EQ(r.code, EXIT_BAD_INPUT);
+  EXPECT_NE(r.err.find(DEVICE_KEY_VARIABLE), std::string::npos) << r.err;
+  EXPECT_EQ(access.reader.openAttempts(), 0);
+}
+
+TEST(WriteCommand, SendsTheRecordOfASavedFile) {
+  ScratchFolder folder;
+  const std::string path = (folder.path() / SETTINGS_FILE_NAME).string();
+  const SettingsRecord saved = DistinctRecord();
+  ASSERT_EQ(WriteSettingsFile(saved, path), SaveResult::Saved);
+  VirtualAccess access;
+  const CliResult r = RunCliWith(access, {"write", path});
+  ASSERT_EQ(r.code, EXIT_DONE) << r.err;
+  ASSERT_TRUE(access.reader.model().lastReceivedRecord);
+  EXPECT_EQ(*access.reader.model().lastReceivedRecord, saved);
+  EXPECT_EQ(access.reader.model().record, saved);
+}
+
+// The pacing query comes first and opens the reader once; then the send may take three opens.
+TEST(SendCommands, FailedSendsAreRepeatedUpToThreeTimesWithTheSameRecord) {
+  ScratchFolder folder;
+  const std::string path = folder.File("settings.txt", SettingsFileText(DistinctRecord()));
+  for (const auto& args : {std::vector<std::string>{"defaults"}, std::vector<std::string>{"write", path}}) {
+    SCOPED_TRACE(args[0]);
+    VirtualAccess access;
+    FailingOpens flaky(access.reader, {2, 3});  // the first two sends find no reader
+    access.front = &flaky;
+    const CliResult r = RunCliWith(access, args);
+    EXPECT_EQ(r.code, EXIT_DONE) << r.err;
+    EXPECT_EQ(access.reader.opens(), 2);  // the query, then the third send
+    EXPECT_TRUE(access.reader.model().lastReceivedRecord);
+  }
+}
+
+TEST(SendCommands, AskForPacingFirstAndPaceTheSendWhenTheReaderNeedsIt) {
+  for (const std::uint8_t pacing : {std::uint8_t{0x00}, std::uint8_t{0x02}}) {
+    SCOPED_TRACE(static_cast<int>(pacing));
+    VirtualAccess access;
+    access.reader.model().pacingByte = pacing;
+    ASSERT_EQ(RunCliWith(access, {"defaults"}).code, EXIT_DONE);
+    // The record goes out in four full pieces, each followed by the pause when pacing is on.
+    EXPECT_EQ(access.clock.NowMs(), pacing == 0 ? 0u : 4u * PACING_PAUSE_MS);
+  }
+}
+
+struct FailureCase {
+  const char* name;
+  std::vector<std::string> args;  // "FILE" stands for a good settings file
+  int fault;                      // 0 unplugged, 1 silent, 2 reader status 0x15
+  int exitCode;
+  const char* statusText;
+  int openAttempts;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class FailureTest : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(FailureTest, EndsWithTheExitCodeAndTheStatusInHex) {
+  const FailureCase& c = GetParam();
+  ScratchFolder folder;
+  std::vector<std::string> args = c.args;
+  for (std::string& arg : args) {
+    if (arg == "FILE") arg = folder.File("settings.txt", SettingsFileText(DistinctRecord()));
+  }
+  VirtualAccess access;
+  if (c.fault == 0) access.reader.Unplug();
+  if (c.fault == 1) access.reader.faults.silent = true;
+  if (c.fault == 2) access.reader.model().status = 0x15;
+
+  const CliResult r = RunCliWith(access, args);
+  EXPECT_EQ(r.code, c.exitCode);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find(c.statusText), std::string::npos) << r.err;
+  EXPECT_EQ(access.reader.openAttempts(), c.openAttempts);
+  if (c.fault == 0) {
+    EXPECT_NE(r.err.find("is it plugged in, and may this user open it?"), std::string::npos);
+  }
+  EXPECT_EQ(access.reader.openHandles(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ReaderFailures, FailureTest,
+    ::testing::Values(FailureCase{"ReadNoReader", {"read"}, 0, EXIT_NO_READER, "status 0xF1", 1},
+                      FailureCase{"ReadLinkFailure", {"read"}, 1, EXIT_LINK_FAILED, "status 0xFF", 1},
+                      FailureCase{"ReadReaderStatus", {"read"}, 2, EXIT_READER_STATUS, "status 0x15", 1},
+                      FailureCase{"DefaultsNoReader", {"defaults"}, 0, EXIT_NO_READER, "status 0xF1", 4},
+                      FailureCase{"DefaultsLinkFailure", {"defaults"}, 1, EXIT_LINK_FAILED, "status 0xFF", 4},
+                      FailureCase{"DefaultsReaderStatus", {"defaults"}, 2, EXIT_READER_STATUS, "status 0x15", 4},
+                      FailureCase{"WriteNoReader", {"write", "FILE"}, 0, EXIT_NO_READER, "status 0xF1", 4},
+                      FailureCase{"WriteLinkFailure", {"write", "FILE"}, 1, EXIT_LINK_FAILED, "status 0xFF", 4},
+                      FailureCase{"WriteReaderStatus", {"write", "FILE"}, 2, EXIT_READER_STATUS, "status 0x15", 4}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace cardsetup::cli_testing
