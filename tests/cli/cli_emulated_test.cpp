@@ -1,0 +1,87 @@
+// The program as installed runs it: real hidapi, reaching a USB reader emulated with umockdev
+// (ctest sets LD_PRELOAD=libumockdev-preload.so.0; without it these tests fail rather than skip).
+// They run on real time: the pause before reading and the link's own short limits.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "cli/exit_codes.h"
+#include "cli/reader_access.h"
+#include "cli_fixture.h"
+#include "emulated_usb_device.h"
+#include "link/transport_factory.h"
+#include "settings/password_seal.h"
+#include "settings/seal_keys.h"
+
+namespace cardsetup::cli_testing {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A boot keyboard: hidapi lists it with the reader's identifiers, and it must not count.
+const EmulatedInterface KEYBOARD{Bytes{0x05, 0x01, 0x09, 0x06, 0xA1, 0x01, 0x05, 0x07, 0x19, 0xE0, 0x29, 0xE7, 0x15,
+                                       0x00, 0x25, 0x01, 0x75, 0x01, 0x95, 0x08, 0x81, 0x02, 0xC0}};
+// Vendor page, unnumbered 8-byte reports each way.
+const EmulatedInterface READER{Bytes{0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x09, 0x02, 0x15, 0x00, 0x26, 0xFF,
+                                     0x00, 0x75, 0x08, 0x95, 0x08, 0x81, 0x02, 0x09, 0x03, 0x15, 0x00, 0x26, 0xFF,
+                                     0x00, 0x75, 0x08, 0x95, 0x08, 0x91, 0x02, 0xC0},
+                               true};
+
+#define REQUIRE_EMULATION(device) \
+  ASSERT_TRUE((device).mocked()) << "run under LD_PRELOAD=libumockdev-preload.so.0 (ctest sets it)"
+
+std::optional<SettingsRecord> Received(EmulatedUsbDevice& device, std::size_t i) {
+  std::optional<SettingsRecord> received;
+  device.WithModel(i, [&](ReaderModel& m) { received = m.lastReceivedRecord; });
+  return received;
+}
+
+TEST(EmulatedReader, ListAndReadThroughHidapi) {
+  ScopedVariable real(READER_VARIABLE, nullptr);
+  EmulatedUsbDevice device({KEYBOARD, READER});
+  REQUIRE_EMULATION(device);
+  device.WithModel(1, [](ReaderModel& m) { m.record = DistinctRecord(); });
+  EnvironmentReaderAccess access;
+
+  const CliResult list = RunCliWith(access, {"list"});
+  EXPECT_EQ(list.code, EXIT_DONE) << list.err;
+  EXPECT_EQ(list.out, "1  /dev/hidraw1\n");
+
+  const CliResult read = RunCliWith(access, {"read", "--json"});
+  ASSERT_EQ(read.code, EXIT_DONE) << read.err;
+  EXPECT_NE(read.out.find("\"hex\": \"854E5B1B00314253647586C80305253B2B3F5C220A0F97A8FF00\""), std::string::npos)
+      << read.out;
+  EXPECT_EQ(device.opens(0), 0);
+}
+
+TEST(EmulatedReader, DefaultsReachTheReaderChosenByIndex) {
+  ScopedVariable real(READER_VARIABLE, nullptr);
+  const auto keys = LoadSealKeys();
+  ASSERT_TRUE(keys.keys) << keys.error;
+  EmulatedUsbDevice device({KEYBOARD, READER, READER});
+  REQUIRE_EMULATION(device);
+  EnvironmentReaderAccess access;
+
+  EXPECT_EQ(RunCliWith(access, {"list"}).out, "1  /dev/hidraw1\n2  /dev/hidraw2\n");
+  const CliResult r = RunCliWith(access, {"--index", "2", "defaults"});
+  ASSERT_EQ(r.code, EXIT_DONE) << r.err;
+  SettingsRecord expected = MakeFactoryDefaults();
+  SealPassword(expected, *keys.keys);
+  EXPECT_EQ(Received(device, 2), expected);
+  EXPECT_EQ(Received(device, 1), std::nullopt);
+  EXPECT_EQ(device.opens(0), 0);
+}
+
+TEST(EmulatedReader, OnlyAKeyboardMeansNoReader) {
+  ScopedVariable real(READER_VARIABLE, nullptr);
+  EmulatedUsbDevice device({KEYBOARD});
+  REQUIRE_EMULATION(device);
+  EnvironmentReaderAccess access;
+  EXPECT_EQ(RunCliWith(access, {"list"}).code, EXIT_NO_READER);
+  const CliResult r = RunCliWith(access, {"read"});
+  EXPECT_EQ(r.code, EXIT_NO_READER);
+  EXPECT_NE(r.err.find("status 0xF1"), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace cardsetup::cli_testing
