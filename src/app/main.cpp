@@ -2,5 +2,5 @@
 
 int main(int argc, char** argv) {
   cardsetup::SetupApp app(argc, argv);
-  return app.InitInstance() ? cardsetup::SetupApp::exec() : 0;
+  return app.InitInstance() ? cardsetup::SetupApp::exec() : app.ExitCode();
 }

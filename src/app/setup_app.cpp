@@ -2,7 +2,15 @@
 
 #include "app/about_box.h"
 #include "app/app_resources.h"
+#include "form/form_actions.h"
 #include "form/setup_form.h"
+#include "link/clock.h"
+#include "link/reader_link.h"
+#include "link/transport_factory.h"
+#include "settings/seal_keys.h"
+
+#include <QMessageBox>
+#include <cstdio>
 
 namespace cardsetup {
 
@@ -14,7 +22,22 @@ SetupApp::SetupApp(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 bool SetupApp::InitInstance() {
+  const SealKeysResult keys = LoadSealKeys();
+  if (!keys.keys) {
+    // The sealing key is wrong: nothing could be sent or saved that the reader would accept.
+    std::fprintf(stderr, "card-setup: %s\n", keys.error.c_str());
+    QMessageBox::critical(nullptr, QString::fromUtf8(APP_NAME), QString::fromStdString(keys.error));
+    exitCode_ = 1;
+    return false;
+  }
+
+  SteadyClock clock;
+  const std::unique_ptr<HidTransport> transport = MakeTransportFromEnvironment();
+  ReaderLink link(*transport, clock);
+
   SetupForm form;
+  FormActions actions(form, link, clock, *keys.keys);
+  actions.Install();
   form.AddAboutItem(QString::fromUtf8(ABOUT_ITEM_TEXT), [&form] {
     AboutBox about(&form);
     about.exec();

@@ -14,6 +14,12 @@ class SetupApp : public QApplication {
   // Shows the settings form modally until it closes ("EXIT", Esc or the close box), then
   // returns false: the program ends without a message loop of its own.
   bool InitInstance();
+
+  // What the program returns when InitInstance has ended it: 0, or 1 when it could not start.
+  int ExitCode() const { return exitCode_; }
+
+ private:
+  int exitCode_ = 0;
 };
 
 }  // namespace cardsetup

@@ -1,0 +1,66 @@
+// The form's four actions: "Set Device", "Set Default", "Get Settings From Device" and
+// "Save Settings to file".
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <QString>
+
+#include "link/clock.h"
+#include "link/reader_link.h"
+#include "settings/seal_keys.h"
+#include "settings/settings_file.h"
+#include "settings/settings_record.h"
+
+namespace cardsetup {
+
+class SetupForm;
+
+// The texts the information line shows.
+namespace info_text {
+inline constexpr const char* SETUP_SUCCESS = "Setup Device Success";
+inline constexpr const char* SETUP_FAIL = "Setup Device fail";
+inline constexpr const char* OPEN_USB_FAIL = "Open USB Fail";
+inline constexpr const char* READ_SUCCESS = "Read Configuration Success";
+inline constexpr const char* READ_FAIL = "Read Configuration Fail";
+inline constexpr const char* SAVED = "Save config to Card setup.txt in the current directory";
+inline constexpr const char* OPEN_FILE_ERROR = "Open File Error";
+inline constexpr const char* WRITE_FILE_ERROR = "Write File Error";
+}  // namespace info_text
+
+// A settings record is sent at most this many times before the action gives up.
+inline constexpr int WRITE_ATTEMPTS = 3;
+// The pause before "Get Settings From Device" asks the reader.
+inline constexpr std::uint32_t READ_SETTLE_MS = 200;
+
+class FormActions {
+ public:
+  FormActions(SetupForm& form, ReaderLink& link, Clock& clock, SealKeys keys,
+              std::string settingsPath = SETTINGS_FILE_NAME);
+
+  // Binds the four action buttons of the form to the handlers below.
+  void Install();
+
+  void OnSetDevice();
+  void OnSetDefault();
+  void OnGetSettings();
+  void OnSave();
+
+  // The working record: rebuilt by "Set Device", "Set Default" and "Save", overwritten by a
+  // successful "Get Settings From Device".
+  const SettingsRecord& record() const { return record_; }
+
+ private:
+  std::uint8_t SendRecord();
+  void ReportWrite(std::uint8_t status);
+
+  SetupForm& form_;
+  ReaderLink& link_;
+  Clock& clock_;
+  SealKeys keys_;
+  std::string settingsPath_;
+  SettingsRecord record_;
+};
+
+}  // namespace cardsetup
