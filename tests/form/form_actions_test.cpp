@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <QImage>
+
 #include "reader_form_fixture.h"
 #include "link/reader_commands.h"
 #include "settings/des_block.h"
@@ -232,6 +234,24 @@ TEST_F(FormActionsTest, ThreeDigitValuesFromTheReaderMustBeShortenedBeforeSendin
   EXPECT_EQ((*reader.model().lastReceivedRecord)[offset::CHAR_DELAY], 15);
   EXPECT_EQ((*reader.model().lastReceivedRecord)[offset::OUTPUT_LENGTH], 20);
   EXPECT_EQ((*reader.model().lastReceivedRecord)[offset::TRACK1_START], '#');
+}
+
+}  // namespace
+}  // namespace cardsetup::testing
+
+namespace cardsetup::testing {
+namespace {
+
+// The README's walk-through picture: the form after "Get Settings From Device". With
+// CARD_SETUP_WALKTHROUGH_SCREENSHOT set, the picture is saved to that path.
+TEST_F(FormActionsTest, GetSettingsScreenshotForTheWalkThrough) {
+  Click(ID_GET_SETTINGS);
+  ASSERT_EQ(Info(), Q(info_text::READ_SUCCESS));
+  QApplication::processEvents();
+  const QImage image = form.grab().toImage();
+  ASSERT_FALSE(image.isNull());
+  const QString path = qEnvironmentVariable("CARD_SETUP_WALKTHROUGH_SCREENSHOT");
+  if (!path.isEmpty()) EXPECT_TRUE(image.save(path, "PNG")) << path.toStdString();
 }
 
 }  // namespace
