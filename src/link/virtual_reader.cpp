@@ -26,6 +26,7 @@ HidHandle VirtualReader::OpenHidDevice(std::uint16_t vendorId, std::uint16_t pro
   ++opens_;
   // A new handle starts with no input waiting and the reader expecting a new request.
   piece_ = 0;
+  inputReport_ = 0;
   streaming_ = false;
   input_.clear();
   model_.Restart();
@@ -91,16 +92,22 @@ bool VirtualReader::ReadReportTimed(HidHandle handle, std::uint8_t* buffer, std:
     const std::vector<std::uint8_t>& report = input_.front();
     std::copy_n(report.begin(), std::min(length, report.size()), buffer);
     input_.pop_front();
+    HandedOut();
     return true;
   }
   if (streaming_ && faults.streamEveryMs <= timeoutMs) {
     clock_.SleepMs(faults.streamEveryMs);
     std::fill_n(buffer, length, STREAM_FILLER);
     if (length > 0) buffer[0] = reports.inputReportId;
+    HandedOut();
     return true;
   }
   clock_.SleepMs(timeoutMs);  // nothing arrives within the limit
   return false;
+}
+
+void VirtualReader::HandedOut() {
+  if (++inputReport_ == faults.unplugAfterInputReport) Unplug();
 }
 
 bool VirtualReader::CloseHidDevice(HidHandle handle) {

@@ -23,10 +23,12 @@ struct VirtualReports {
   std::uint8_t inputReportId = 0;  // non-zero: the reader numbers its input reports
 };
 
-// Misbehaviour on demand. Pieces count the output reports since the last open, from 1.
+// Misbehaviour on demand. Pieces count the output reports since the last open, from 1; input
+// reports count the reports handed out since the last open, from 1.
 struct VirtualFaults {
   int failWriteAtPiece = 0;           // this write times out
   int unplugAfterPiece = 0;           // the reader disappears after this write
+  int unplugAfterInputReport = 0;     // the reader disappears after handing out this input report
   bool silent = false;                // takes requests, never answers
   std::uint32_t streamEveryMs = 0;    // instead of answering, sends a report without 0x02 this often
   std::vector<std::uint8_t> strayBytes;     // sent before the response frame
@@ -70,6 +72,7 @@ class VirtualReader : public HidTransport {
   bool Usable(HidHandle handle) const { return plugged_ && handles_.count(handle) != 0; }
   void Respond(const std::vector<std::uint8_t>& request);
   void QueueInput(const std::vector<std::uint8_t>& bytes);
+  void HandedOut();  // counts an input report handed to the caller
 
   Clock& clock_;
   ReaderModel model_;
@@ -77,6 +80,7 @@ class VirtualReader : public HidTransport {
   std::set<HidHandle> handles_;
   HidHandle nextHandle_ = 1;
   int piece_ = 0;
+  int inputReport_ = 0;
   bool streaming_ = false;
   std::deque<std::vector<std::uint8_t>> input_;
   std::vector<std::vector<std::uint8_t>> written_;
