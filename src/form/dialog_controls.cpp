@@ -29,28 +29,28 @@ DialogControls::DialogControls(QDialog& dialog, const DialogTemplate& tpl) {
   m_units = BaseUnitsOf(font);
   dialog.setFixedSize(MapDialogRect({0, 0, tpl.cx, tpl.cy}, m_units).size());
 
-  for (const ControlSpec& spec : tpl.controls) {
-    QWidget* widget = Create(dialog, spec);
-    widget->setGeometry(MapDialogRect(spec.rect, m_units));
-    if (spec.kind == ControlKind::Icon) {
+  for (const ControlSpec& control : tpl.controls) {
+    QWidget* widget = Create(dialog, control);
+    widget->setGeometry(MapDialogRect(control.rect, m_units));
+    if (control.kind == ControlKind::Icon) {
       widget->resize(ICON_SIZE, ICON_SIZE);
     }
-    widget->setEnabled((spec.styles & style::DISABLED) == 0);
-    if (spec.id != ID_STATIC) {
-      m_items.emplace(spec.id, widget);
+    widget->setEnabled((control.styles & style::DISABLED) == 0);
+    if (control.id != ID_STATIC) {
+      m_items.emplace(control.id, widget);
     }
   }
 }
 
-QWidget* DialogControls::Create(QDialog& dialog, const ControlSpec& spec) {
-  const QString text = QString::fromUtf8(spec.text);
-  switch (spec.kind) {
+QWidget* DialogControls::Create(QDialog& dialog, const ControlSpec& control) {
+  const QString text = QString::fromUtf8(control.text);
+  switch (control.kind) {
     case ControlKind::PushButton: {
       auto* button = new QPushButton(text, &dialog);
-      button->setDefault((spec.styles & style::DEFAULT_BUTTON) != 0);
-      if (spec.id == ID_OK) {
+      button->setDefault((control.styles & style::DEFAULT_BUTTON) != 0);
+      if (control.id == ID_OK) {
         QObject::connect(button, &QPushButton::clicked, &dialog, &QDialog::accept);
-      } else if (spec.id == ID_CANCEL) {
+      } else if (control.id == ID_CANCEL) {
         QObject::connect(button, &QPushButton::clicked, &dialog, &QDialog::reject);
       }
       return button;
@@ -60,7 +60,7 @@ QWidget* DialogControls::Create(QDialog& dialog, const ControlSpec& spec) {
     case ControlKind::RadioButton: {
       auto* radio = new QRadioButton(text, &dialog);
       radio->setFocusPolicy(Qt::ClickFocus);  // radio buttons are not tab stops
-      if ((spec.styles & style::GROUP) != 0 || m_currentRadioGroup == nullptr) {
+      if ((control.styles & style::GROUP) != 0 || m_currentRadioGroup == nullptr) {
         m_currentRadioGroup = new QButtonGroup(&dialog);
       }
       m_currentRadioGroup->addButton(radio);
@@ -69,7 +69,7 @@ QWidget* DialogControls::Create(QDialog& dialog, const ControlSpec& spec) {
     }
     case ControlKind::Edit: {
       auto* edit = new QLineEdit(text, &dialog);
-      if ((spec.styles & style::PASSWORD) != 0) {
+      if ((control.styles & style::PASSWORD) != 0) {
         edit->setEchoMode(QLineEdit::Password);
       }
       return edit;

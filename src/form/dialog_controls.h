@@ -39,7 +39,7 @@ class DialogControls {
   DialogBaseUnits BaseUnits() const { return m_units; }
 
  private:
-  QWidget* Create(QDialog& dialog, const ControlSpec& spec);
+  QWidget* Create(QDialog& dialog, const ControlSpec& control);
 
   DialogBaseUnits m_units;
   std::unordered_map<int, QWidget*> m_items;
