@@ -30,12 +30,17 @@ QValidator::State TypingLimit::validate(QString& input, int& pos) const {
     ++suffix;
   }
   const qsizetype room = m_maxChars - (prefix + suffix);
-  if (room <= 0) {
+  const qsizetype inserted = input.size() - prefix - suffix;
+  qsizetype kept = std::min(room, inserted);
+  // A character outside the basic plane takes two places: keep it whole or not at all.
+  if (kept > 0 && kept < inserted && input[prefix + kept - 1].isHighSurrogate()) {
+    --kept;
+  }
+  if (kept <= 0) {
     return Invalid;
   }
-  const qsizetype inserted = input.size() - prefix - suffix;
-  input = input.left(prefix) + input.mid(prefix, std::min(room, inserted)) + input.right(suffix);
-  pos = static_cast<int>(prefix + std::min(room, inserted));
+  input = input.left(prefix) + input.mid(prefix, kept) + input.right(suffix);
+  pos = static_cast<int>(prefix + kept);
   return Acceptable;
 }
 
