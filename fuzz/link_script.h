@@ -1,5 +1,5 @@
 // How a reader-commands fuzz input is read: a run of reader commands, each with the reports the
-// scripted reader sends back. The same layout is written by EncodeScript, which makes the seeds.
+// scripted reader sends back. The same layout is written by EncodeScript, which writes the starting corpus.
 //
 // Per command (all numbers big-endian; the input may end anywhere, missing bytes read as 0):
 //   op           bits 0-2 command (modulo the number of commands), bit 3 pacing on before it,

@@ -159,7 +159,7 @@ void RunOne(ReaderLink& link, ScriptedTransport& transport, ManualClock& clock, 
   const std::uint8_t result = Run(link, c.command, caller);
 
   const std::uint64_t elapsedMs = clock.NowMs() - startMs;
-  static const bool trace = std::getenv("CARD_SETUP_FUZZ_TRACE") != nullptr;  // for looking at seeds
+  static const bool trace = std::getenv("CARD_SETUP_FUZZ_TRACE") != nullptr;  // for looking at the corpus
   if (trace) {
     std::fprintf(stderr, "command %u: result %02X, response length %u, %llu ms, %zu written, %zu served\n",
                  static_cast<unsigned>(c.command), result, link.responseLength,

@@ -1,6 +1,6 @@
-// Writes the seed inputs of reader_commands_fuzzer into a folder: real exchanges of every command,
+// Writes the starting inputs of reader_commands_fuzzer into a folder: real exchanges of every command,
 // as a reader answers them, and a few that go wrong in the ways readers do.
-// Usage: make_link_seeds FOLDER
+// Usage: make_link_corpus FOLDER
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
   using namespace cardsetup;
   using namespace cardsetup::fuzz;
   if (argc != 2) {
-    std::fprintf(stderr, "usage: make_link_seeds FOLDER\n");
+    std::fprintf(stderr, "usage: make_link_corpus FOLDER\n");
     return 2;
   }
   const std::string folder = argv[1];
