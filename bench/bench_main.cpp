@@ -1,0 +1,80 @@
+// Runs the benchmarks, then prints the figures side by side: "Set Device" against the protocol's
+// floor, the first painted form against a bare dialog, and one DES block against nettle's.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <cstdio>
+
+#include "bench_results.h"
+#include "link/reader_protocol.h"
+
+namespace {
+
+using cardsetup::bench::Median;
+using cardsetup::bench::MedianKeeper;
+
+// The write of a 26-byte record is a 32-byte frame: four full 8-byte pieces, each followed by the
+// pause when the reader asks for pacing. The pacing query is one short piece with no pause.
+constexpr int PACED_PIECES = 4;
+
+void PrintSummary(const MedianKeeper& keeper) {
+  std::printf("\n==== Figures (medians) ====\n");
+  const Median* setDevice = keeper.Find("SetDevice");
+  const Median* replies = keeper.Find("ReaderRepliesAlone");
+  if (setDevice != nullptr && replies != nullptr) {
+    const double pausesMs = PACED_PIECES * static_cast<double>(cardsetup::PACING_PAUSE_MS);
+    const double repliesMs = replies->seconds * 1e3;
+    const double floorMs = pausesMs + repliesMs;
+    const double toolMs = setDevice->seconds * 1e3;
+    std::printf("\"Set Device\" end to end (FormActions::OnSetDevice: pacing query, form read, record built and\n"
+                "  sealed, WriteConfig) against a virtual reader wanting pacing, on the real clock: %.3f ms\n", toolMs);
+    std::printf("Protocol floor = pacing pauses + the reader's own replies\n"
+                "  pacing pauses: %d full pieces of the 32-byte WriteConfig frame x %u ms = %.3f ms\n"
+                "                 (the 6-byte pacing query is one short piece: no pause)\n"
+                "  reader's replies: the same virtual reader driven directly with the same reports\n"
+                "                 (open, 1+4 output reports, 1+4 input reports, close; no tool code): %.3f ms\n"
+                "  floor = %.3f ms + %.3f ms = %.3f ms\n",
+                PACED_PIECES, cardsetup::PACING_PAUSE_MS, pausesMs, repliesMs, pausesMs, repliesMs, floorMs);
+    std::printf("Tool / floor: %.3f ms / %.3f ms = %.4f (the tool's own share: %.3f ms)\n\n", toolMs, floorMs,
+                toolMs / floorMs, toolMs - floorMs);
+  }
+
+  const Median* tool = keeper.Find("FirstPaint/card_setup");
+  const Median* bare = keeper.Find("FirstPaint/bare_dialog");
+  if (tool != nullptr && bare != nullptr) {
+    const double toolRss = tool->counters.count("peak_rss_MiB") ? tool->counters.at("peak_rss_MiB") : 0;
+    const double bareRss = bare->counters.count("peak_rss_MiB") ? bare->counters.at("peak_rss_MiB") : 0;
+    std::printf("Start to first painted window (QT_QPA_PLATFORM=offscreen, median of 9 starts each):\n"
+                "  card-setup %.1f ms, bare Qt dialog with the same widgets %.1f ms, ratio %.2f\n",
+                tool->seconds * 1e3, bare->seconds * 1e3, tool->seconds / bare->seconds);
+    std::printf("Peak memory (VmHWM, the peak resident set, up to the first paint):\n"
+                "  card-setup %.1f MiB, bare Qt dialog %.1f MiB, ratio %.2f\n\n",
+                toolRss, bareRss, bareRss > 0 ? toolRss / bareRss : 0.0);
+  }
+
+  const Median* ours = keeper.Find("DesBlockEncrypt");
+  const Median* nettleFull = keeper.Find("NettleDesSetKeyAndEncrypt");
+  const Median* nettleBlock = keeper.Find("NettleDesEncryptOnly");
+  if (ours != nullptr && nettleFull != nullptr && nettleBlock != nullptr) {
+    std::printf("One DES block (information only):\n"
+                "  DesBlock (key schedule every call) %.1f ns; nettle set_key+encrypt %.1f ns (%.1fx);"
+                " nettle encrypt only %.1f ns\n",
+                ours->seconds * 1e9, nettleFull->seconds * 1e9, ours->seconds / nettleFull->seconds,
+                nettleBlock->seconds * 1e9);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);  // the form of the "Set Device" benchmark needs one
+  MedianKeeper keeper;
+  benchmark::RunSpecifiedBenchmarks(&keeper);
+  PrintSummary(keeper);
+  benchmark::Shutdown();
+  return 0;
+}

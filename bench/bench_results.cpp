@@ -1,0 +1,25 @@
+#include "bench_results.h"
+
+namespace cardsetup::bench {
+
+void MedianKeeper::ReportRuns(const std::vector<Run>& runs) {
+  ConsoleReporter::ReportRuns(runs);
+  for (const Run& run : runs) {
+    if (run.error_occurred) continue;
+    const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+    const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+    if (!median && !single) continue;
+    Median m;
+    m.seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+    for (const auto& [name, counter] : run.counters) m.counters[name] = counter.value;
+    const std::string& args = run.run_name.args;
+    medians_[run.run_name.function_name + (args.empty() ? "" : "/" + args)] = m;
+  }
+}
+
+const Median* MedianKeeper::Find(const std::string& name) const {
+  const auto it = medians_.find(name);
+  return it == medians_.end() ? nullptr : &it->second;
+}
+
+}  // namespace cardsetup::bench
