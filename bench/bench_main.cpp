@@ -28,7 +28,8 @@ void PrintSummary(const MedianKeeper& keeper) {
     const double floorMs = pausesMs + repliesMs;
     const double toolMs = setDevice->seconds * 1e3;
     std::printf("\"Set Device\" end to end (FormActions::OnSetDevice: pacing query, form read, record built and\n"
-                "  sealed, WriteConfig) against a virtual reader wanting pacing, on the real clock: %.3f ms\n", toolMs);
+                "  sealed, WriteConfig) against a virtual reader wanting pacing, on the real clock, median of %lld\n"
+                "  runs: %.3f ms\n", setDevice->repetitions, toolMs);
     std::printf("Protocol floor = pacing pauses + the reader's own replies\n"
                 "  pacing pauses: %d full pieces of the 32-byte WriteConfig frame x %u ms = %.3f ms\n"
                 "                 (the 6-byte pacing query is one short piece: no pause)\n"
@@ -45,9 +46,9 @@ void PrintSummary(const MedianKeeper& keeper) {
   if (tool != nullptr && bare != nullptr) {
     const double toolRss = tool->counters.count("peak_rss_MiB") ? tool->counters.at("peak_rss_MiB") : 0;
     const double bareRss = bare->counters.count("peak_rss_MiB") ? bare->counters.at("peak_rss_MiB") : 0;
-    std::printf("Start to first painted window (QT_QPA_PLATFORM=offscreen, median of 9 starts each):\n"
+    std::printf("Start to first painted window (QT_QPA_PLATFORM=offscreen, median of %lld and %lld starts):\n"
                 "  card-setup %.1f ms, bare Qt dialog with the same widgets %.1f ms, ratio %.2f\n",
-                tool->seconds * 1e3, bare->seconds * 1e3, tool->seconds / bare->seconds);
+                tool->repetitions, bare->repetitions, tool->seconds * 1e3, bare->seconds * 1e3, tool->seconds / bare->seconds);
     std::printf("Peak memory (VmHWM, the peak resident set, up to the first paint):\n"
                 "  card-setup %.1f MiB, bare Qt dialog %.1f MiB, ratio %.2f\n\n",
                 toolRss, bareRss, bareRss > 0 ? toolRss / bareRss : 0.0);

@@ -11,6 +11,7 @@ void MedianKeeper::ReportRuns(const std::vector<Run>& runs) {
     if (!median && !single) continue;
     Median m;
     m.seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+    m.repetitions = run.repetitions;
     for (const auto& [name, counter] : run.counters) m.counters[name] = counter.value;
     const std::string& args = run.run_name.args;
     medians_[run.run_name.function_name + (args.empty() ? "" : "/" + args)] = m;

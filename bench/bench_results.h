@@ -10,6 +10,7 @@ namespace cardsetup::bench {
 
 struct Median {
   double seconds = 0;                      // real time per iteration
+  long long repetitions = 1;               // runs the median was taken over
   std::map<std::string, double> counters;  // user counters, medians too
 };
 
