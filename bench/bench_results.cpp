@@ -1,6 +1,10 @@
 #include "bench_results.h"
 
+#include <unistd.h>
+
 namespace cardsetup::bench {
+
+MedianKeeper::MedianKeeper() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
 
 void MedianKeeper::ReportRuns(const std::vector<Run>& runs) {
   ConsoleReporter::ReportRuns(runs);

@@ -18,6 +18,7 @@ struct Median {
 // run without repetitions) by benchmark name, without the aggregate suffix.
 class MedianKeeper : public benchmark::ConsoleReporter {
  public:
+  MedianKeeper();  // colours only on a terminal
   void ReportRuns(const std::vector<Run>& runs) override;
   const Median* Find(const std::string& name) const;
 
