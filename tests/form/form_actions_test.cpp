@@ -26,11 +26,7 @@ std::string ReadFile(const std::string& path) {
 }
 
 std::array<std::uint8_t, 6> UnsealedPassword(const SettingsRecord& r) {
-  std::array<std::uint8_t, 8> block{};
-  std::copy_n(r.data() + offset::PASSWORD, PASSWORD_SIZE, block.begin());
-  block[6] = r[offset::PASSWORD_TAIL];
-  block[7] = r[offset::PASSWORD_TAIL + 1];
-  DesBlock(block.data(), TestKeys().deviceKey.data(), DES_DECRYPT);
+  const std::array<std::uint8_t, 8> block = Unseal(r);
   EXPECT_EQ(block[6], TestKeys().sealFiller[0]);
   EXPECT_EQ(block[7], TestKeys().sealFiller[1]);
   return {block[0], block[1], block[2], block[3], block[4], block[5]};
@@ -251,7 +247,9 @@ TEST_F(FormActionsTest, GetSettingsScreenshotForTheWalkThrough) {
   const QImage image = form.grab().toImage();
   ASSERT_FALSE(image.isNull());
   const QString path = qEnvironmentVariable("CARD_SETUP_WALKTHROUGH_SCREENSHOT");
-  if (!path.isEmpty()) EXPECT_TRUE(image.save(path, "PNG")) << path.toStdString();
+  if (!path.isEmpty()) {
+    EXPECT_TRUE(image.save(path, "PNG")) << path.toStdString();
+  }
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // A settings form wired to a virtual reader on a manual clock, driven as a user would.
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include <QAbstractButton>
@@ -17,7 +20,9 @@
 #include "link/clock.h"
 #include "link/reader_link.h"
 #include "link/virtual_reader.h"
+#include "settings/des_block.h"
 #include "settings/seal_keys.h"
+#include "settings/settings_record.h"
 
 namespace cardsetup::testing {
 
@@ -27,6 +32,16 @@ inline SealKeys TestKeys() {
   keys.deviceKey = {0x13, 0x34, 0x57, 0x79, 0x9B, 0xBC, 0xDF, 0xF1};
   keys.sealFiller = {0xA5, 0x5A};
   return keys;
+}
+
+// The plain block under a record's sealed password: the six password bytes, then the filler.
+inline std::array<std::uint8_t, 8> Unseal(const SettingsRecord& r) {
+  std::array<std::uint8_t, 8> block{};
+  std::copy_n(r.data() + offset::PASSWORD, PASSWORD_SIZE, block.begin());
+  block[6] = r[offset::PASSWORD_TAIL];
+  block[7] = r[offset::PASSWORD_TAIL + 1];
+  DesBlock(block.data(), TestKeys().deviceKey.data(), DES_DECRYPT);
+  return block;
 }
 
 class FormFixture : public ::testing::Test {

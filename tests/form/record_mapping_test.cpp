@@ -13,15 +13,6 @@ namespace {
 
 using RecordMappingTest = FormFixture;
 
-std::array<std::uint8_t, 8> Unseal(const SettingsRecord& r) {
-  std::array<std::uint8_t, 8> block{};
-  std::copy_n(r.data() + offset::PASSWORD, PASSWORD_SIZE, block.begin());
-  block[6] = r[offset::PASSWORD_TAIL];
-  block[7] = r[offset::PASSWORD_TAIL + 1];
-  DesBlock(block.data(), TestKeys().deviceKey.data(), DES_DECRYPT);
-  return block;
-}
-
 SettingsRecord Collected(SetupForm& form, bool forDevice) {
   SettingsRecord r;
   r.bytes.fill(0xEE);  // the collectors start from zero whatever the record held
