@@ -1,20 +1,15 @@
 // A distinctive reading password must never appear in clear anywhere the tools write: not in the
 // reports sent to the reader (by the form or by the command-line companion), not in the settings
 // file, and not in anything the companion prints about the reader or the file.
-#include <stdlib.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <QFile>
 
-#include "cli/run_cli.h"
+#include "cli_fixture.h"
 #include "reader_form_fixture.h"
-#include "settings/des_block.h"
 
 namespace cardsetup::testing {
 namespace {
@@ -72,40 +67,6 @@ class FixtureReaderAccess : public ReaderAccess {
   ManualClock& clock_;
 };
 
-// An environment variable set for one scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    ::setenv(name, value, 1);
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      ::setenv(name_.c_str(), old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_.c_str());
-    }
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  std::string name_;
-  std::optional<std::string> old_;
-};
-
-struct Printed {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-Printed RunCompanion(ReaderAccess& access, const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int code = RunCli(args, out, err, access);
-  return {code, out.str(), err.str()};
-}
-
 using PasswordExposureTest = FormFixture;
 
 TEST_F(PasswordExposureTest, TheSearchFindsThePasswordWhereItIsInClear) {
@@ -130,12 +91,8 @@ TEST_F(PasswordExposureTest, NeverInClearInReportsFileOrOutput) {
 
   // The reader did get the password, sealed: unsealing the record it holds gives it back.
   const SettingsRecord& sent = *reader.model().lastReceivedRecord;
-  std::uint8_t block[8];
-  std::copy_n(sent.data() + offset::PASSWORD, PASSWORD_SIZE, block);
-  block[6] = sent[offset::PASSWORD_TAIL];
-  block[7] = sent[offset::PASSWORD_TAIL + 1];
-  DesBlock(block, TestKeys().deviceKey.data(), DES_DECRYPT);
-  EXPECT_EQ(std::vector<std::uint8_t>(block, block + PASSWORD_SIZE), PLAIN);
+  const std::array<std::uint8_t, 8> block = Unseal(sent);
+  EXPECT_EQ(std::vector<std::uint8_t>(block.begin(), block.begin() + PASSWORD_SIZE), PLAIN);
 
   // "Save Settings to file".
   Click(ID_SAVE_SETTINGS);
@@ -147,8 +104,8 @@ TEST_F(PasswordExposureTest, NeverInClearInReportsFileOrOutput) {
   EXPECT_EQ(ClearFormIn(saved), "");
 
   // The companion, against the same reader and file, under the same sealing keys.
-  ScopedEnv key("CARD_SETUP_DEVICE_KEY", "133457799BBCDFF1");
-  ScopedEnv filler("CARD_SETUP_SEAL_FILLER", "A55A");
+  cli_testing::ScopedVariable key("CARD_SETUP_DEVICE_KEY", "133457799BBCDFF1");
+  cli_testing::ScopedVariable filler("CARD_SETUP_SEAL_FILLER", "A55A");
   FixtureReaderAccess access(reader, clock);
   const std::vector<std::vector<std::string>> commands = {
       {"read"}, {"read", "--json"}, {"show", SettingsPath()}, {"show", SettingsPath(), "--json"}, {"write", SettingsPath()},
@@ -156,7 +113,7 @@ TEST_F(PasswordExposureTest, NeverInClearInReportsFileOrOutput) {
   for (const auto& args : commands) {
     SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args.back() : ""));
     const std::size_t reportsBefore = reader.writtenReports().size();
-    const Printed p = RunCompanion(access, args);
+    const cli_testing::CliResult p = cli_testing::RunCliWith(access, args);
     EXPECT_EQ(p.code, 0) << p.err;
     EXPECT_FALSE(p.out.empty() && args[0] != "write");
     EXPECT_EQ(ClearFormIn(p.out), "") << p.out;

@@ -5,17 +5,13 @@
 #include <optional>
 #include <vector>
 
+#include "sample_descriptors.h"
+
 namespace cardsetup {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Boot keyboard: 8-byte input report, 1-byte LED output report, no report ids.
-const Bytes BOOT_KEYBOARD{0x05, 0x01, 0x09, 0x06, 0xA1, 0x01, 0x05, 0x07, 0x19, 0xE0, 0x29, 0xE7, 0x15, 0x00,
-                          0x25, 0x01, 0x75, 0x01, 0x95, 0x08, 0x81, 0x02, 0x95, 0x01, 0x75, 0x08, 0x81, 0x01,
-                          0x95, 0x05, 0x75, 0x01, 0x05, 0x08, 0x19, 0x01, 0x29, 0x05, 0x91, 0x02, 0x95, 0x01,
-                          0x75, 0x03, 0x91, 0x01, 0x95, 0x06, 0x75, 0x08, 0x15, 0x00, 0x25, 0x65, 0x05, 0x07,
-                          0x19, 0x00, 0x29, 0x65, 0x81, 0x00, 0xC0};
 
 // Boot mouse: 3-byte input report, nested collections.
 const Bytes BOOT_MOUSE{0x05, 0x01, 0x09, 0x02, 0xA1, 0x01, 0x09, 0x01, 0xA1, 0x00, 0x05, 0x09, 0x19, 0x01,
@@ -79,15 +75,15 @@ TEST_P(ReportDescriptorTest, GivesWindowsReportLengths) {
 INSTANTIATE_TEST_SUITE_P(
     Descriptors, ReportDescriptorTest,
     testing::Values(
-        DescriptorCase{"boot_keyboard", BOOT_KEYBOARD, ReportLengths{9, 2, 0, false}},
+        DescriptorCase{"boot_keyboard", BOOT_KEYBOARD_DESCRIPTOR, ReportLengths{9, 2, 0, false}},
         DescriptorCase{"boot_mouse", BOOT_MOUSE, ReportLengths{4, 0, 0, false}},
         DescriptorCase{"vendor_8", VENDOR_8, ReportLengths{9, 9, 0, false}},
         DescriptorCase{"vendor_64", VENDOR_64, ReportLengths{65, 65, 0, false}},
         DescriptorCase{"composite_numbered", COMPOSITE_NUMBERED, ReportLengths{9, 2, 0, true}},
         DescriptorCase{"push_pop_long_item", PUSH_POP_LONG, ReportLengths{33, 17, 4, false}},
         DescriptorCase{"empty", {}, ReportLengths{0, 0, 0, false}},
-        DescriptorCase{"truncated_item_data", Cut(BOOT_KEYBOARD, 2), std::nullopt},
-        DescriptorCase{"truncated_before_end_collection", Cut(BOOT_KEYBOARD, 1), std::nullopt},
+        DescriptorCase{"truncated_item_data", Cut(BOOT_KEYBOARD_DESCRIPTOR, 2), std::nullopt},
+        DescriptorCase{"truncated_before_end_collection", Cut(BOOT_KEYBOARD_DESCRIPTOR, 1), std::nullopt},
         DescriptorCase{"truncated_long_item", {0xA1, 0x01, 0xFE, 0x10, 0x00, 0x01}, std::nullopt},
         DescriptorCase{"absurd_report_count", {0xA1, 0x01, 0x75, 0xFF, 0x96, 0xFF, 0xFF, 0x81, 0x02, 0xC0}, std::nullopt},
         DescriptorCase{"absurd_32_bit_sizes",

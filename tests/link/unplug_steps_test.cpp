@@ -87,6 +87,18 @@ std::uint8_t ExpectedFrame1(const CommandInfo& c, std::size_t received) {
   return c.response[4];
 }
 
+// Runs one command; `record` and `buffer` are the caller's memory that the command may fill.
+std::uint8_t RunCommand(Command command, ReaderLink& link, SettingsRecord& record, std::array<std::uint8_t, 1023>& buffer) {
+  switch (command) {
+    case Command::Read: return ReadConfig(link, record);
+    case Command::Write: return WriteConfig(link, record);
+    case Command::Query: return QueryPacing(link);
+    case Command::Query01: return ReaderQuery01(link, buffer);
+    case Command::Command03: return ReaderCommand03(link);
+  }
+  return 0xEE;
+}
+
 TEST(UnplugAtEveryStep, EveryCommandFailsCleanlyWhereverTheReaderGoes) {
   for (const CommandInfo& c : Commands()) {
     for (const Step& step : Steps(c)) {
@@ -104,14 +116,7 @@ TEST(UnplugAtEveryStep, EveryCommandFailsCleanlyWhereverTheReaderGoes) {
       SettingsRecord record = CallerRecord();
       std::array<std::uint8_t, 1023> buffer{};
       buffer.fill(0x5C);
-      std::uint8_t result = 0;
-      switch (c.command) {
-        case Command::Read: result = ReadConfig(bench.link, record); break;
-        case Command::Write: result = WriteConfig(bench.link, record); break;
-        case Command::Query: result = QueryPacing(bench.link); break;
-        case Command::Query01: result = ReaderQuery01(bench.link, buffer); break;
-        case Command::Command03: result = ReaderCommand03(bench.link); break;
-      }
+      const std::uint8_t result = RunCommand(c.command, bench.link, record, buffer);
 
       if (step.beforeOpen) {
         EXPECT_EQ(result, STATUS_OPEN_FAILED);
@@ -156,14 +161,7 @@ TEST(UnplugAtEveryStep, TheSameReaderLeftInAnswersEveryCommand) {
     bench.reader.faults.unplugAfterInputReport = static_cast<int>(STRAY.size() + c.response.size());
     SettingsRecord record = CallerRecord();
     std::array<std::uint8_t, 1023> buffer{};
-    std::uint8_t result = 0xEE;
-    switch (c.command) {
-      case Command::Read: result = ReadConfig(bench.link, record); break;
-      case Command::Write: result = WriteConfig(bench.link, record); break;
-      case Command::Query: result = QueryPacing(bench.link); break;
-      case Command::Query01: result = ReaderQuery01(bench.link, buffer); break;
-      case Command::Command03: result = ReaderCommand03(bench.link); break;
-    }
+    const std::uint8_t result = RunCommand(c.command, bench.link, record, buffer);
     EXPECT_EQ(result, c.command == Command::Query ? PACING_BYTE : STATUS_OK);
     EXPECT_EQ(bench.link.FrameBuffer[1], ExpectedFrame1(c, c.response.size()));
     EXPECT_EQ(record, c.command == Command::Read ? ReaderRecord() : CallerRecord());
