@@ -39,9 +39,15 @@ constexpr std::string_view BUILD_SEAL_FILLER = CARD_SETUP_SEAL_FILLER;
 static_assert(ParseHexBytes<8>(BUILD_DEVICE_KEY).has_value(), "CARD_SETUP_DEVICE_KEY must be 16 hex digits");
 static_assert(ParseHexBytes<2>(BUILD_SEAL_FILLER).has_value(), "CARD_SETUP_SEAL_FILLER must be 4 hex digits");
 
+// The repository ships all-zero values, which stand for "not set".
+constexpr KeySource BuildSource(std::string_view buildValue) {
+  return buildValue.find_first_not_of('0') == std::string_view::npos ? KeySource::Placeholder
+                                                                      : KeySource::BuildSetting;
+}
+
 // Replaces value with the environment variable's when that is set; false with an error if it is malformed.
 template <std::size_t N>
-bool ApplyOverride(const char* variable, std::array<std::uint8_t, N>& value, std::string& error) {
+bool ApplyOverride(const char* variable, std::array<std::uint8_t, N>& value, std::string& error, KeySource& source) {
   const char* text = std::getenv(variable);
   if (text == nullptr) return true;
   const std::optional<std::array<std::uint8_t, N>> parsed = ParseHexBytes<N>(text);
@@ -52,6 +58,7 @@ bool ApplyOverride(const char* variable, std::array<std::uint8_t, N>& value, std
     return false;
   }
   value = *parsed;
+  source = KeySource::Environment;
   return true;
 }
 
@@ -67,12 +74,26 @@ SealKeys BuildTimeSealKeys() {
 SealKeysResult LoadSealKeys() {
   SealKeys keys = BuildTimeSealKeys();
   SealKeysResult result;
-  if (!ApplyOverride(DEVICE_KEY_VARIABLE, keys.deviceKey, result.error) ||
-      !ApplyOverride(SEAL_FILLER_VARIABLE, keys.sealFiller, result.error)) {
+  result.deviceKeySource = BuildSource(BUILD_DEVICE_KEY);
+  result.sealFillerSource = BuildSource(BUILD_SEAL_FILLER);
+  if (!ApplyOverride(DEVICE_KEY_VARIABLE, keys.deviceKey, result.error, result.deviceKeySource) ||
+      !ApplyOverride(SEAL_FILLER_VARIABLE, keys.sealFiller, result.error, result.sealFillerSource)) {
     return result;
   }
   result.keys = keys;
   return result;
+}
+
+const char* KeySourceName(KeySource source) {
+  switch (source) {
+    case KeySource::Placeholder:
+      return "built-in placeholder";
+    case KeySource::BuildSetting:
+      return "build setting";
+    case KeySource::Environment:
+      return "environment";
+  }
+  return "";
 }
 
 }  // namespace cardsetup

@@ -78,6 +78,28 @@ TEST_F(SealKeysEnvironment, EnvironmentOverridesEachValueOnItsOwn) {
   EXPECT_EQ(loaded.keys->sealFiller, (std::array<std::uint8_t, 2>{0xF0, 0x0D}));
 }
 
+TEST_F(SealKeysEnvironment, EachValueSaysWhereItCameFrom) {
+  const auto fromBuild = [](const std::string& value) {
+    return value.find_first_not_of('0') == std::string::npos ? KeySource::Placeholder : KeySource::BuildSetting;
+  };
+  SealKeysResult loaded = LoadSealKeys();
+  EXPECT_EQ(loaded.deviceKeySource, fromBuild(TEST_BUILD_DEVICE_KEY));
+  EXPECT_EQ(loaded.sealFillerSource, fromBuild(TEST_BUILD_SEAL_FILLER));
+
+  // An all-zero value given in the environment is a value the user chose, not the placeholder.
+  ::setenv(DEVICE_KEY_VARIABLE, "0000000000000000", 1);
+  loaded = LoadSealKeys();
+  EXPECT_EQ(loaded.deviceKeySource, KeySource::Environment);
+  EXPECT_EQ(loaded.sealFillerSource, fromBuild(TEST_BUILD_SEAL_FILLER));
+  EXPECT_EQ(loaded.placeholderInForce(), fromBuild(TEST_BUILD_SEAL_FILLER) == KeySource::Placeholder);
+
+  ::setenv(SEAL_FILLER_VARIABLE, "1234", 1);
+  loaded = LoadSealKeys();
+  EXPECT_EQ(loaded.sealFillerSource, KeySource::Environment);
+  EXPECT_FALSE(loaded.placeholderInForce());
+  EXPECT_STREQ(KeySourceName(KeySource::Placeholder), "built-in placeholder");
+}
+
 TEST_F(SealKeysEnvironment, MalformedValueIsAnErrorNamingItsVariable) {
   struct Case {
     const char* variable;
