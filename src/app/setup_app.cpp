@@ -38,6 +38,7 @@ bool SetupApp::InitInstance() {
   SetupForm form;
   FormActions actions(form, link, clock, *keys.keys);
   actions.Install();
+  if (keys.placeholderInForce()) actions.ShowPlaceholderKeyNotice();
   form.AddAboutItem(QString::fromUtf8(ABOUT_ITEM_TEXT), [&form] {
     AboutBox about(&form);
     about.exec();

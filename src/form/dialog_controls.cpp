@@ -47,6 +47,8 @@ QWidget* DialogControls::Create(QDialog& dialog, const ControlSpec& control) {
   switch (control.kind) {
     case ControlKind::PushButton: {
       auto* button = new QPushButton(text, &dialog);
+      // A focused button is not made the default on the way: only the template says which is.
+      button->setAutoDefault(false);
       button->setDefault((control.styles & style::DEFAULT_BUTTON) != 0);
       if (control.id == ID_OK) {
         QObject::connect(button, &QPushButton::clicked, &dialog, &QDialog::accept);

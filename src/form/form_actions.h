@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include <QString>
@@ -27,6 +28,13 @@ inline constexpr const char* READ_FAIL = "Read Configuration Fail";
 inline constexpr const char* SAVED = "Save config to Card setup.txt in the current directory";
 inline constexpr const char* OPEN_FILE_ERROR = "Open File Error";
 inline constexpr const char* WRITE_FILE_ERROR = "Write File Error";
+// A read whose password was sealed under another key: the reader's sealed bytes are sent back
+// unchanged until a new password is typed.
+inline constexpr const char* READ_SUCCESS_PASSWORD_KEPT =
+    "Read Configuration Success; password sealed under another key, kept as read";
+// Shown at start while a built-in placeholder sealing key is in force.
+inline constexpr const char* PLACEHOLDER_KEY =
+    "Placeholder sealing key in use: set CARD_SETUP_DEVICE_KEY and CARD_SETUP_SEAL_FILLER";
 }  // namespace info_text
 
 // A settings record is sent at most this many times before the action gives up.
@@ -42,6 +50,10 @@ class FormActions {
   // Binds the four action buttons of the form to the handlers below.
   void Install();
 
+  // Says in the information line that the sealing key is a built-in placeholder (at start; the
+  // next action's message replaces it).
+  void ShowPlaceholderKeyNotice();
+
   void OnSetDevice();
   void OnSetDefault();
   void OnGetSettings();
@@ -54,6 +66,8 @@ class FormActions {
  private:
   std::uint8_t SendRecord();
   void ReportWrite(std::uint8_t status);
+  // What the form has no control for comes back as the reader last gave it.
+  void KeepWhatTheFormDoesNotShow();
 
   SetupForm& form_;
   ReaderLink& link_;
@@ -61,6 +75,11 @@ class FormActions {
   SealKeys keys_;
   std::string settingsPath_;
   SettingsRecord record_;
+  // The record of the last successful read; none before the first.
+  std::optional<SettingsRecord> lastRead_;
+  // The last read's password did not open under our keys and no password has been typed since:
+  // "Set Device" sends the reader's sealed bytes back as they were.
+  bool keepReadPassword_ = false;
 };
 
 }  // namespace cardsetup

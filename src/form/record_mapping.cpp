@@ -1,6 +1,8 @@
 #include "form/record_mapping.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 #include "form/settings_form_template.h"
 #include "form/setup_form.h"
@@ -101,51 +103,61 @@ void CollectForFile(SetupForm& form, SettingsRecord& record, const SealKeys& key
   Collect(form, record, keys, Destination::File);
 }
 
-void ShowRecord(SetupForm& form, const SettingsRecord& r) {
-  if (r.has(offset::FLAGS_A, flags_a::MAG_AUTO_READ)) {
-    form.SetCheck(ID_TRACK1, r.has(offset::TRACK_ENABLES, track_enables::TRACK1));
-    form.SetCheck(ID_TRACK2, r.has(offset::TRACK_ENABLES, track_enables::TRACK2));
-    form.SetCheck(ID_TRACK3, r.has(offset::TRACK_ENABLES, track_enables::TRACK3));
-    if (r.has(offset::CR_FLAGS, cr_flags::END_OF_PACKAGE)) {
-      form.SetCheck(ID_CR_PACKAGE, true);
-      form.SetCheck(ID_CR_TRACK1, false);
-      form.SetCheck(ID_CR_TRACK2, false);
-      form.SetCheck(ID_CR_TRACK3, false);
-    } else {
-      // Per-track boxes whose bit is clear keep the state they had.
-      form.SetCheck(ID_CR_PACKAGE, false);
-      if (r.has(offset::CR_FLAGS, cr_flags::END_OF_TRACK1)) form.SetCheck(ID_CR_TRACK1, true);
-      if (r.has(offset::CR_FLAGS, cr_flags::END_OF_TRACK2)) form.SetCheck(ID_CR_TRACK2, true);
-      if (r.has(offset::CR_FLAGS, cr_flags::END_OF_TRACK3)) form.SetCheck(ID_CR_TRACK3, true);
-    }
+PasswordShown ShowRecord(SetupForm& form, const SettingsRecord& r, const SealKeys& keys) {
+  // Every check box and radio button from its bit.
+  const struct {
+    int id;
+    std::size_t at;
+    std::uint8_t mask;
+  } checks[] = {
+      {ID_MAG_AUTO_READ, offset::FLAGS_A, flags_a::MAG_AUTO_READ},
+      {ID_RFID_AUTO_READ, offset::FLAGS_A, flags_a::RFID_AUTO_READ},
+      {ID_SOUND_ON, offset::FLAGS_A, flags_a::SOUND_ON},
+      {ID_KEY_DIVERSIFY, offset::FLAGS_A, flags_a::KEY_DIVERSIFY},
+      {ID_ENCRYPTED, offset::FLAGS_A, flags_a::ENCRYPTED},
+      {ID_UID_AUTO_READ, offset::FLAGS_B, flags_b::UID_AUTO_READ},
+      {ID_MEMORY_AUTO_READ, offset::FLAGS_B, flags_b::MEMORY_AUTO_READ},
+      {ID_RFID_SS_ON, offset::FLAGS_B, flags_b::RFID_START_SENTINEL},
+      {ID_RFID_ES_ON, offset::FLAGS_B, flags_b::RFID_END_SENTINEL},
+      {ID_RFID_CR, offset::FLAGS_B, flags_b::RFID_CR},
+      {ID_DEC_OUTPUT, offset::FLAGS_B, flags_b::DEC_OUTPUT},
+      {ID_OUTPUT_CHAR, offset::FLAGS_B, flags_b::OUTPUT_CHAR},
+      {ID_REVERSE_OUTPUT, offset::FLAGS_B, flags_b::REVERSE_OUTPUT},
+      {ID_TRACK1, offset::TRACK_ENABLES, track_enables::TRACK1},
+      {ID_TRACK2, offset::TRACK_ENABLES, track_enables::TRACK2},
+      {ID_TRACK3, offset::TRACK_ENABLES, track_enables::TRACK3},
+      {ID_CR_PACKAGE, offset::CR_FLAGS, cr_flags::END_OF_PACKAGE},
+      {ID_CR_TRACK1, offset::CR_FLAGS, cr_flags::END_OF_TRACK1},
+      {ID_CR_TRACK2, offset::CR_FLAGS, cr_flags::END_OF_TRACK2},
+      {ID_CR_TRACK3, offset::CR_FLAGS, cr_flags::END_OF_TRACK3},
+  };
+  for (const auto& check : checks) form.SetCheck(check.id, r.has(check.at, check.mask));
+
+  // The enabled states the form's rules give for those checks.
+  const bool mag = form.IsChecked(ID_MAG_AUTO_READ);
+  for (int id : {ID_CR_TRACK1, ID_CR_TRACK2, ID_CR_TRACK3, ID_CR_PACKAGE, ID_TRACK1, ID_TRACK2, ID_TRACK3}) {
+    form.EnableItem(id, mag);
   }
+  const bool rfid = form.IsChecked(ID_RFID_AUTO_READ);
+  form.EnableItem(ID_UID_AUTO_READ, rfid);
+  form.EnableItem(ID_MEMORY_AUTO_READ, rfid);
+  const bool memory = form.IsChecked(ID_MEMORY_AUTO_READ);
+  for (int id : {ID_START_BLOCK, ID_BLOCK_COUNT, ID_PASSWORD, ID_OUTPUT_CHAR}) form.EnableItem(id, memory);
+  form.EnableItem(ID_RFID_SS, form.IsChecked(ID_RFID_SS_ON));
+  form.EnableItem(ID_RFID_ES, form.IsChecked(ID_RFID_ES_ON));
 
-  if (r.has(offset::FLAGS_A, flags_a::RFID_AUTO_READ)) {
-    const bool uid = r.has(offset::FLAGS_B, flags_b::UID_AUTO_READ);
-    form.SetCheck(ID_UID_AUTO_READ, uid);
-    form.SetCheck(ID_MEMORY_AUTO_READ, !uid);
-    form.EnableItem(ID_START_BLOCK, !uid);
-    form.EnableItem(ID_BLOCK_COUNT, !uid);
-    form.EnableItem(ID_PASSWORD, !uid);
-    form.SetCheck(ID_DEC_OUTPUT, r.has(offset::FLAGS_B, flags_b::DEC_OUTPUT));
-    form.SetCheck(ID_KEY_DIVERSIFY, r.has(offset::FLAGS_A, flags_a::KEY_DIVERSIFY));
-  } else {
-    form.SetCheck(ID_UID_AUTO_READ, false);
-    form.SetCheck(ID_MEMORY_AUTO_READ, false);
-    form.EnableItem(ID_START_BLOCK, false);
-    form.EnableItem(ID_BLOCK_COUNT, false);
-    form.EnableItem(ID_PASSWORD, false);
+  PasswordShown password = PasswordShown::NotInRecord;
+  std::optional<std::array<std::uint8_t, PASSWORD_SIZE>> opened;
+  if (r.has(offset::FLAGS_B, flags_b::MEMORY_AUTO_READ)) {
+    opened = OpenSealedPassword(r, keys);
+    password = opened ? PasswordShown::Shown : PasswordShown::NotOpened;
   }
-
-  if (r.has(offset::FLAGS_A, flags_a::SOUND_ON)) form.SetCheck(ID_SOUND_ON, true);  // never unchecked here
-
-  form.SetCheck(ID_RFID_SS_ON, r.has(offset::FLAGS_B, flags_b::RFID_START_SENTINEL));
-  form.SetCheck(ID_RFID_ES_ON, r.has(offset::FLAGS_B, flags_b::RFID_END_SENTINEL));
 
   form.UpdateData(true);
   form.m_strCharDelay = TextFromNumber(r[offset::CHAR_DELAY]);
   form.m_strStartAddr = TextFromNumberPadded4(r[offset::START_BLOCK]);
   form.m_strBlocks = TextFromNumberPadded4(r[offset::BLOCK_COUNT]);
+  if (opened) form.m_strPassword = HexFromBytes(opened->data(), opened->size());
   form.m_strSS1 = TextFromChar(r[offset::TRACK1_START]);
   form.m_strSS2 = TextFromChar(r[offset::TRACK2_START]);
   form.m_strSS3 = TextFromChar(r[offset::TRACK3_START]);
@@ -156,6 +168,7 @@ void ShowRecord(SetupForm& form, const SettingsRecord& r) {
   form.m_strRfidES = TextFromChar(r[offset::RFID_END_SENTINEL]);
   form.m_strOutLength = TextFromNumber(r[offset::OUTPUT_LENGTH]);
   form.UpdateData(false);
+  return password;
 }
 
 }  // namespace cardsetup

@@ -18,8 +18,16 @@ void CollectForDevice(SetupForm& form, SettingsRecord& record, const SealKeys& k
 // "Reverse output", "Dec Output enable", "Key Diversify" and the output length (byte 24 stays 0).
 void CollectForFile(SetupForm& form, SettingsRecord& record, const SealKeys& keys);
 
-// Puts a record read from the reader on the form. The password field keeps its text: the record
-// holds only the sealed password.
-void ShowRecord(SetupForm& form, const SettingsRecord& record);
+// What a shown record did with the password field.
+enum class PasswordShown {
+  NotInRecord,  // the record does not read card memory: the field keeps its text
+  Shown,        // the sealed password opened under our keys and is in the (masked) field
+  NotOpened,    // the record reads card memory, but another key sealed its password: the field keeps its text
+};
+
+// Puts a record read from the reader on the form: every setting it holds, with the enabled states
+// the form's rules give for the checks it now shows. With memory reading in the record, the
+// password is opened with `keys` and shown in the masked field when it opens.
+PasswordShown ShowRecord(SetupForm& form, const SettingsRecord& record, const SealKeys& keys);
 
 }  // namespace cardsetup

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -37,6 +38,11 @@ SetupForm::SetupForm(QWidget* parent)
   UpdateData(false);
   SetInitialState();
   ConnectHandlers();
+  // Every push button of the template carries the default-button style, which on Windows means
+  // that Enter presses the focused button. Qt would draw one of them as the dialog's default
+  // although Enter in a field presses nothing: no button is the default here, and Enter on a
+  // focused button presses it (keyPressEvent).
+  for (QPushButton* button : findChildren<QPushButton*>()) button->setDefault(false);
 }
 
 SetupForm::~SetupForm() = default;
@@ -134,10 +140,14 @@ void SetupForm::accept() {
 }
 
 void SetupForm::keyPressEvent(QKeyEvent* event) {
-  // Enter in an edit field, check box or radio button presses no button and keeps the form
-  // open; a focused push button takes Enter itself before it gets here.
+  // Enter presses the focused push button; in an edit field, check box or radio button it presses
+  // no button and keeps the form open.
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
     event->accept();
+    auto* button = qobject_cast<QPushButton*>(focusWidget());
+    if (button != nullptr && button->isEnabled() && event->modifiers() == Qt::NoModifier) {
+      button->click();
+    }
     return;
   }
   QDialog::keyPressEvent(event);

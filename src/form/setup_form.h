@@ -62,6 +62,11 @@ class SetupForm : public QDialog {
   // member into its control (text is never cut) and returns true.
   bool UpdateData(bool toMembers);
 
+  // After UpdateData(true): checks that each number field (character delay, start block, block
+  // count, output length) holds a plain decimal number from 0 to 255. The first that does not gets
+  // the message and the focus with its text selected, and the result is false.
+  bool CheckNumberFields();
+
   // Shows an outcome in the information line, keeping whatever was typed into the other fields.
   void SetInfo(const QString& text);
 
@@ -90,6 +95,7 @@ class SetupForm : public QDialog {
 
  private:
   void LimitFields();
+  void SelectField(int id);
   void SetInitialState();
   void ConnectHandlers();
   void RunAction(int buttonId);

@@ -2,6 +2,7 @@
 #include <QLineEdit>
 
 #include "form/setup_form.h"
+#include "form/text_conversions.h"
 #include "form/typing_limit.h"
 
 namespace cardsetup {
@@ -14,13 +15,14 @@ struct FieldBinding {
   int id;
   QString SetupForm::*member;
   int maxChars;
+  bool number = false;  // holds a number from 0 to 255
 };
 
 // In exchange order.
 constexpr FieldBinding BINDINGS[] = {
-    {ID_CHAR_DELAY, &SetupForm::m_strCharDelay, 2},
-    {ID_START_BLOCK, &SetupForm::m_strStartAddr, NO_LIMIT},
-    {ID_BLOCK_COUNT, &SetupForm::m_strBlocks, NO_LIMIT},
+    {ID_CHAR_DELAY, &SetupForm::m_strCharDelay, 2, true},
+    {ID_START_BLOCK, &SetupForm::m_strStartAddr, NO_LIMIT, true},
+    {ID_BLOCK_COUNT, &SetupForm::m_strBlocks, NO_LIMIT, true},
     {ID_PASSWORD, &SetupForm::m_strPassword, 12},
     {ID_TRACK1_SS, &SetupForm::m_strSS1, 1},
     {ID_TRACK2_SS, &SetupForm::m_strSS2, 1},
@@ -31,7 +33,7 @@ constexpr FieldBinding BINDINGS[] = {
     {ID_INFO, &SetupForm::m_strInfo, NO_LIMIT},
     {ID_RFID_ES, &SetupForm::m_strRfidES, 1},
     {ID_RFID_SS, &SetupForm::m_strRfidSS, 1},
-    {ID_OUT_LENGTH, &SetupForm::m_strOutLength, 2},
+    {ID_OUT_LENGTH, &SetupForm::m_strOutLength, 2, true},
 };
 
 }  // namespace
@@ -68,10 +70,25 @@ bool SetupForm::UpdateData(bool toMembers) {
     return true;
   }
   m_messageBox(this, QStringLiteral("Please enter no more than %1 characters.").arg(tooLong->maxChars));
-  QLineEdit* edit = m_controls->Edit(tooLong->id);
+  SelectField(tooLong->id);
+  return false;
+}
+
+bool SetupForm::CheckNumberFields() {
+  for (const FieldBinding& binding : BINDINGS) {
+    if (binding.number && !IsByteNumberText(this->*binding.member)) {
+      m_messageBox(this, QStringLiteral("Please enter a number from 0 to 255."));
+      SelectField(binding.id);
+      return false;
+    }
+  }
+  return true;
+}
+
+void SetupForm::SelectField(int id) {
+  QLineEdit* edit = m_controls->Edit(id);
   edit->setFocus(Qt::OtherFocusReason);
   edit->selectAll();
-  return false;
 }
 
 }  // namespace cardsetup

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <limits>
 
+#include <QByteArray>
+
 namespace cardsetup {
 
 namespace {
@@ -52,6 +54,22 @@ std::uint8_t NumberFromText(const QString& text) {
   return static_cast<std::uint8_t>(static_cast<std::uint64_t>(value) & 0xFF);
 }
 
+bool IsByteNumberText(const QString& text) {
+  qsizetype begin = 0;
+  qsizetype end = text.size();
+  while (begin < end && IsCBlank(text[begin])) ++begin;
+  while (end > begin && IsCBlank(text[end - 1])) --end;
+  if (begin == end) return false;
+  int value = 0;
+  for (qsizetype i = begin; i < end; ++i) {
+    const char16_t u = text[i].unicode();
+    if (u < '0' || u > '9') return false;
+    value = value * 10 + (u - '0');
+    if (value > 255) return false;
+  }
+  return true;
+}
+
 std::uint8_t CharFromText(const QString& text) {
   if (text.isEmpty()) return 0;
   const char16_t u = text[0].unicode();
@@ -66,6 +84,11 @@ void HexToBytes(const QString& text, std::size_t count, std::uint8_t* bytes) {
   for (std::size_t i = 0; i < count / 2; ++i) {
     bytes[i] = static_cast<std::uint8_t>((digit(2 * i) << 4) | digit(2 * i + 1));
   }
+}
+
+QString HexFromBytes(const std::uint8_t* bytes, std::size_t count) {
+  return QString::fromLatin1(
+      QByteArray(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(count)).toHex().toUpper());
 }
 
 QString TextFromNumber(std::uint8_t value) { return QString::number(value); }

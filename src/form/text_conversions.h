@@ -16,6 +16,11 @@ inline constexpr std::uint8_t UNREPRESENTABLE_CHAR = '?';
 // and keeps its low 8 bits: "300" gives 44, "-1" gives 255.
 std::uint8_t NumberFromText(const QString& text);
 
+// True when the text is a plain decimal number from 0 to 255: ASCII digits only, with blanks
+// around them and leading zeros allowed ("0044", " 7 "). Anything else ("", "-1", "300", "1O",
+// "+5", "4 4") is not a number a byte field can take.
+bool IsByteNumberText(const QString& text);
+
 // The first character of the text as one byte; an empty text gives 0. A character outside
 // Latin-1 gives UNREPRESENTABLE_CHAR.
 std::uint8_t CharFromText(const QString& text);
@@ -24,6 +29,9 @@ std::uint8_t CharFromText(const QString& text);
 // first (the password: 12 characters, 6 bytes). Letters are taken in either case; a character that is not a hex digit, and every position
 // past the end of a shorter text, counts as F.
 void HexToBytes(const QString& text, std::size_t count, std::uint8_t* bytes);
+
+// Bytes as capital hex digits, high nibble first (the password field's form of the password).
+QString HexFromBytes(const std::uint8_t* bytes, std::size_t count);
 
 // A byte as plain decimal, or padded with zeros to four digits.
 QString TextFromNumber(std::uint8_t value);

@@ -56,9 +56,11 @@ std::vector<std::uint8_t> ReaderModel::Answer(std::span<const std::uint8_t> requ
       answer.insert(answer.end(), record.bytes.begin(), record.bytes.end());  // the record it now holds
       break;
     }
-    case CODE_READ_CONFIG:
-      answer.insert(answer.end(), record.bytes.begin(), record.bytes.end());
+    case CODE_READ_CONFIG: {
+      const std::size_t count = std::min(readAnswerBytes.value_or(record.size()), record.size());
+      answer.insert(answer.end(), record.bytes.begin(), record.bytes.begin() + static_cast<std::ptrdiff_t>(count));
       break;
+    }
     case CODE_QUERY_PACING:
       answer.push_back(pacingByte);
       break;

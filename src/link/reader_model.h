@@ -35,6 +35,9 @@ class ReaderModel {
   std::uint8_t status = 0x00;                       // non-zero: every command fails with it, nothing changes
   std::uint8_t pacingByte = 0x00;                   // the answer to 0x19
   std::vector<std::uint8_t> query01Data{'V', 'R', '0', '1'};  // the answer to 0x01
+  // How many record bytes a read answer carries after its status byte (a faulty reader may send
+  // fewer than the whole record); all of them when unset.
+  std::optional<std::size_t> readAnswerBytes;
 
  private:
   std::vector<std::uint8_t> pending_;

@@ -1,6 +1,10 @@
 // Sealing of the reading password inside a settings record.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <optional>
+
 #include "settings/seal_keys.h"
 #include "settings/settings_record.h"
 
@@ -9,5 +13,13 @@ namespace cardsetup {
 // Encrypts record bytes 5-10 followed by the filler under the device key; the eight sealed bytes go
 // back to bytes 5-10, 22 and 23. Bytes 11 and 12 are not touched.
 void SealPassword(SettingsRecord& record, const SealKeys& keys);
+
+// The six plain password bytes of a sealed record, or nothing when its sealed bytes do not open
+// under these keys (the filler that comes out is not ours: another key sealed them).
+std::optional<std::array<std::uint8_t, PASSWORD_SIZE>> OpenSealedPassword(const SettingsRecord& record,
+                                                                           const SealKeys& keys);
+
+// Copies the eight sealed password bytes (5-10, 22, 23) from one record to another.
+void CopySealedPassword(const SettingsRecord& from, SettingsRecord& to);
 
 }  // namespace cardsetup

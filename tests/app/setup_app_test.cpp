@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -103,6 +104,32 @@ TEST(SetupApp, TheContextMenuAboutItemShowsTheAboutBox) {
   EXPECT_EQ(aboutTexts[0], QStringLiteral("KVR520-VARDA SETUP TOOLS 1.0"));
 }
 #endif
+
+// While a built-in placeholder key is in force the information line says so at start; a user who
+// set both values sees nothing there.
+TEST(SetupApp, TheInformationLineWarnsOfAPlaceholderKeyAtStart) {
+  const bool builtInPlaceholder = QByteArray(TEST_BUILD_DEVICE_KEY).count('0') == 16 ||
+                                  QByteArray(TEST_BUILD_SEAL_FILLER).count('0') == 4;
+  for (const bool setByUser : {false, true}) {
+    if (setByUser) {
+      qputenv("CARD_SETUP_DEVICE_KEY", "0123456789ABCDEF");
+      qputenv("CARD_SETUP_SEAL_FILLER", "1234");
+    }
+    QString info;
+    WhenModal([&info](QWidget* modal) {
+      auto* form = qobject_cast<SetupForm*>(modal);
+      ASSERT_NE(form, nullptr);
+      info = qobject_cast<QLineEdit*>(form->GetDlgItem(1028))->text();
+      form->reject();
+    });
+    EXPECT_FALSE(App().InitInstance());
+    qunsetenv("CARD_SETUP_DEVICE_KEY");
+    qunsetenv("CARD_SETUP_SEAL_FILLER");
+    const QString warning =
+        QStringLiteral("Placeholder sealing key in use: set CARD_SETUP_DEVICE_KEY and CARD_SETUP_SEAL_FILLER");
+    EXPECT_EQ(info, (builtInPlaceholder && !setByUser) ? warning : QString()) << "set by user: " << setByUser;
+  }
+}
 
 TEST(AboutBox, IsLaidOutFromDialog100) {
   AboutBox box;

@@ -2,9 +2,11 @@
 // signs, blanks and characters beyond ASCII. "Set Device" and "Save Settings to file" must each
 // give a record that differs from a reference record only in that field's bytes, and there by
 // exactly what the text conversions make of the field's text; or, for a text longer than the
-// field allows, the field's message with nothing sent and nothing saved.
+// field allows or a number field holding anything but a number from 0 to 255, the field's message
+// with nothing sent and nothing saved.
 #include <QByteArray>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <optional>
 #include <string>
@@ -70,6 +72,9 @@ const std::vector<Input>& Inputs() {
       {"emoji", QString::fromUtf8("😀")},
       {"mixed", QString::fromUtf8("é9中😀1")},
       {"long number", "99999999999"},
+      {"letter O for zero", "1O"},
+      {"above a byte", "300"},
+      {"leading zeros", "0044"},
   };
   return inputs;
 }
@@ -96,6 +101,17 @@ QString Fitted(const QString& text, int limit) {
     kept += one;
   }
   return kept;
+}
+
+bool IsNumberField(int id) {
+  return id == ID_CHAR_DELAY || id == ID_START_BLOCK || id == ID_BLOCK_COUNT || id == ID_OUT_LENGTH;
+}
+
+// What a number field accepts: digits from 0 to 255, blanks around them and leading zeros allowed.
+bool IsPlainByteNumber(const QString& text) {
+  static const QRegularExpression plain(QStringLiteral("^[ \\t]*([0-9]+)[ \\t]*$"));
+  const QRegularExpressionMatch match = plain.match(text);
+  return match.hasMatch() && match.captured(1).toULongLong() <= 255;
 }
 
 // The record bytes a field's text stands for, by the text conversions alone.
@@ -199,6 +215,20 @@ TEST_F(FieldInputFaultTest, TypedTextGivesTheRecordTheConversionsSay) {
       const QString shown = Fitted(input.text, field.limit);
       EXPECT_EQ(Text(field.id), shown);
 
+      if (IsNumberField(field.id) && !IsPlainByteNumber(shown)) {
+        // Not a number from 0 to 255: the field's message and focus; nothing sent, nothing saved.
+        Type(ID_INFO, QStringLiteral("before"));
+        EXPECT_FALSE(SetDevice().has_value());
+        EXPECT_FALSE(Save().has_value());
+        EXPECT_EQ(messages, QStringList(2, QStringLiteral("Please enter a number from 0 to 255.")));
+        EXPECT_EQ(Info(), QStringLiteral("before"));
+        EXPECT_EQ(form.focusWidget(), Edit(field.id));
+        EXPECT_EQ(Edit(field.id)->selectedText(), shown);
+        EXPECT_EQ(Text(field.id), shown);
+        messages.clear();
+        TypeText(field.id, field.reference);
+        continue;
+      }
       const std::optional<SettingsRecord> sent = SetDevice();
       EXPECT_EQ(Info(), QString::fromLatin1(info_text::SETUP_SUCCESS));
       const std::optional<SettingsRecord> saved = Save();

@@ -7,6 +7,7 @@
 
 #include <QImage>
 
+#include "form_test_support.h"
 #include "reader_form_fixture.h"
 #include "link/reader_commands.h"
 #include "settings/des_block.h"
@@ -193,6 +194,42 @@ TEST_F(FormActionsTest, SaveReportsAFileThatCannotBeWritten) {
   blocked.Install();
   Click(ID_SAVE_SETTINGS);
   EXPECT_EQ(Info(), Q(info_text::OPEN_FILE_ERROR));
+}
+
+// A reader that answers a read with status 0x00 but less than a whole record has not said what it
+// holds: the read fails and the form, and the record a later "Set Device" builds, stay as they were.
+TEST_F(FormActionsTest, AReadWithLessThanAWholeRecordFailsAndChangesNothing) {
+  SettingsRecord held = reader.model().record;
+  held[offset::CHAR_DELAY] = 9;
+  held[offset::FLAGS_A] = flags_a::RFID_AUTO_READ;
+  reader.model().record = held;
+  Type(ID_TRACK1_SS, QStringLiteral("#"));
+  for (const std::size_t bytes : {std::size_t{0}, std::size_t{1}, RECORD_SIZE - 1}) {
+    SCOPED_TRACE(bytes);
+    reader.model().readAnswerBytes = bytes;
+    const auto before = test::Snapshot(form);
+    const SettingsRecord recordBefore = actions.record();
+    Click(ID_GET_SETTINGS);
+    EXPECT_EQ(Info(), Q(info_text::READ_FAIL));
+    auto after = test::Snapshot(form);
+    after[ID_INFO] = before.at(ID_INFO);
+    test::ExpectSameStates(after, before);
+    EXPECT_EQ(actions.record(), recordBefore);
+    EXPECT_EQ(reader.openHandles(), 0u);
+  }
+  // The whole record reads as before.
+  reader.model().readAnswerBytes.reset();
+  Click(ID_GET_SETTINGS);
+  EXPECT_EQ(Info(), Q(info_text::READ_SUCCESS));
+  EXPECT_EQ(Text(ID_CHAR_DELAY), QStringLiteral("9"));
+  EXPECT_FALSE(Button(ID_MAG_AUTO_READ)->isChecked());
+}
+
+TEST_F(FormActionsTest, ThePlaceholderKeyNoticeStaysUntilAnActionSpeaks) {
+  actions.ShowPlaceholderKeyNotice();
+  EXPECT_EQ(Info(), QStringLiteral("Placeholder sealing key in use: set CARD_SETUP_DEVICE_KEY and CARD_SETUP_SEAL_FILLER"));
+  Click(ID_SET_DEVICE);
+  EXPECT_EQ(Info(), Q(info_text::SETUP_SUCCESS));
 }
 
 TEST_F(FormActionsTest, ThreeDigitValuesFromTheReaderMustBeShortenedBeforeSending) {

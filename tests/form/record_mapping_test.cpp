@@ -103,45 +103,63 @@ TEST_F(RecordMappingTest, MemoryReadCollectsPasswordBlocksAndEveryOption) {
   EXPECT_EQ(Unseal(Collected(form, false)), (std::array<std::uint8_t, 8>{0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0xA5, 0x5A}));
 }
 
-TEST_F(RecordMappingTest, ShowRecordSetsOnlyWhatTheRecordSays) {
-  // Start from a form that differs from the record everywhere it can.
-  SetChecked(ID_RFID_CR, true);
-  SetChecked(ID_ENCRYPTED, true);
-  SetChecked(ID_CR_PACKAGE, false);
-  form.SetCheck(ID_CR_TRACK1, true);  // disabled boxes still keep their check state
-  form.m_strPassword = QStringLiteral("0123456789AB");
-  form.UpdateData(false);
+// Each check box and radio button with the bit it shows.
+struct ShownBit {
+  int id;
+  std::size_t at;
+  std::uint8_t mask;
+};
+const ShownBit SHOWN_BITS[] = {
+    {ID_MAG_AUTO_READ, 0, 0x01}, {ID_RFID_AUTO_READ, 0, 0x02},   {ID_SOUND_ON, 0, 0x04},
+    {ID_KEY_DIVERSIFY, 0, 0x08}, {ID_ENCRYPTED, 0, 0x80},        {ID_UID_AUTO_READ, 1, 0x01},
+    {ID_MEMORY_AUTO_READ, 1, 0x02}, {ID_RFID_SS_ON, 1, 0x04},    {ID_RFID_ES_ON, 1, 0x08},
+    {ID_RFID_CR, 1, 0x10},       {ID_DEC_OUTPUT, 1, 0x20},       {ID_OUTPUT_CHAR, 1, 0x40},
+    {ID_REVERSE_OUTPUT, 1, 0x80}, {ID_TRACK1, 13, 0x01},         {ID_TRACK2, 13, 0x02},
+    {ID_TRACK3, 13, 0x04},       {ID_CR_PACKAGE, 20, 0x01},      {ID_CR_TRACK1, 20, 0x02},
+    {ID_CR_TRACK2, 20, 0x04},    {ID_CR_TRACK3, 20, 0x08},
+};
 
+TEST_F(RecordMappingTest, ShowRecordShowsEverySettingAndTheEnabledStatesItsChecksGive) {
   SettingsRecord r;
-  r[offset::FLAGS_A] = flags_a::MAG_AUTO_READ | flags_a::RFID_AUTO_READ | flags_a::KEY_DIVERSIFY;
-  r[offset::FLAGS_B] = flags_b::MEMORY_AUTO_READ | flags_b::RFID_START_SENTINEL | flags_b::DEC_OUTPUT;
   r[offset::RFID_START_SENTINEL] = 0xA7;  // §
-  r[offset::TRACK_ENABLES] = track_enables::TRACK2;
   r[offset::TRACK1_START] = '!';
-  r[offset::CR_FLAGS] = cr_flags::END_OF_TRACK3;
   r[offset::CHAR_DELAY] = 7;
   r[offset::START_BLOCK] = 4;
   r[offset::BLOCK_COUNT] = 12;
   r[offset::OUTPUT_LENGTH] = 16;
-  ShowRecord(form, r);
+  // Two records with every flag byte the other's complement (one radio button each), each shown on
+  // a form that starts out showing the other, so no check can keep a stale state and pass.
+  SettingsRecord first = r;
+  first[offset::FLAGS_A] = 0x8F & 0xAA;
+  first[offset::FLAGS_B] = 0xAA;  // memory reading
+  first[offset::TRACK_ENABLES] = 0x02;
+  first[offset::CR_FLAGS] = 0x0A;
+  SettingsRecord second = r;
+  second[offset::FLAGS_A] = 0x8F & 0x55;
+  second[offset::FLAGS_B] = 0x55;  // UID reading
+  second[offset::TRACK_ENABLES] = 0x05;
+  second[offset::CR_FLAGS] = 0x05;
 
-  EXPECT_FALSE(Button(ID_TRACK1)->isChecked());
-  EXPECT_TRUE(Button(ID_TRACK2)->isChecked());
-  EXPECT_FALSE(Button(ID_CR_PACKAGE)->isChecked());
-  EXPECT_TRUE(Button(ID_CR_TRACK1)->isChecked());  // its bit is clear: left as it was
-  EXPECT_TRUE(Button(ID_CR_TRACK3)->isChecked());
-  EXPECT_FALSE(Button(ID_UID_AUTO_READ)->isChecked());
-  EXPECT_TRUE(Button(ID_MEMORY_AUTO_READ)->isChecked());
-  for (int id : {ID_START_BLOCK, ID_BLOCK_COUNT, ID_PASSWORD}) EXPECT_TRUE(form.GetDlgItem(id)->isEnabled()) << id;
-  EXPECT_TRUE(Button(ID_DEC_OUTPUT)->isChecked());
-  EXPECT_TRUE(Button(ID_KEY_DIVERSIFY)->isChecked());
-  EXPECT_TRUE(Button(ID_SOUND_ON)->isChecked());  // never unchecked by a record
-  EXPECT_TRUE(Button(ID_RFID_SS_ON)->isChecked());
-  EXPECT_FALSE(form.GetDlgItem(ID_RFID_SS)->isEnabled());  // keeps its enabled state until clicked
-  // Untouched by a record.
-  EXPECT_TRUE(Button(ID_RFID_CR)->isChecked());
-  EXPECT_TRUE(Button(ID_ENCRYPTED)->isChecked());
-  EXPECT_TRUE(form.GetDlgItem(ID_OUTPUT_CHAR)->isEnabled());
+  for (const SettingsRecord* record : {&first, &second, &first}) {
+    ShowRecord(form, *record, TestKeys());
+    for (const ShownBit& bit : SHOWN_BITS) {
+      EXPECT_EQ(Button(bit.id)->isChecked(), record->has(bit.at, bit.mask)) << "control " << bit.id;
+    }
+    // The enabled states the form's rules give for what is now checked.
+    const bool mag = record->has(offset::FLAGS_A, flags_a::MAG_AUTO_READ);
+    const bool rfid = record->has(offset::FLAGS_A, flags_a::RFID_AUTO_READ);
+    const bool memory = record->has(offset::FLAGS_B, flags_b::MEMORY_AUTO_READ);
+    for (int id : {ID_TRACK1, ID_TRACK2, ID_TRACK3, ID_CR_TRACK1, ID_CR_TRACK2, ID_CR_TRACK3, ID_CR_PACKAGE}) {
+      EXPECT_EQ(form.GetDlgItem(id)->isEnabled(), mag) << "control " << id;
+    }
+    EXPECT_EQ(form.GetDlgItem(ID_UID_AUTO_READ)->isEnabled(), rfid);
+    EXPECT_EQ(form.GetDlgItem(ID_MEMORY_AUTO_READ)->isEnabled(), rfid);
+    for (int id : {ID_START_BLOCK, ID_BLOCK_COUNT, ID_PASSWORD, ID_OUTPUT_CHAR}) {
+      EXPECT_EQ(form.GetDlgItem(id)->isEnabled(), memory) << "control " << id;
+    }
+    EXPECT_EQ(form.GetDlgItem(ID_RFID_SS)->isEnabled(), record->has(offset::FLAGS_B, flags_b::RFID_START_SENTINEL));
+    EXPECT_EQ(form.GetDlgItem(ID_RFID_ES)->isEnabled(), record->has(offset::FLAGS_B, flags_b::RFID_END_SENTINEL));
+  }
 
   EXPECT_EQ(Text(ID_CHAR_DELAY), QStringLiteral("7"));
   EXPECT_EQ(Text(ID_START_BLOCK), QStringLiteral("0004"));
@@ -150,14 +168,34 @@ TEST_F(RecordMappingTest, ShowRecordSetsOnlyWhatTheRecordSays) {
   EXPECT_EQ(Text(ID_TRACK2_SS), QString());
   EXPECT_EQ(Text(ID_RFID_SS), QString(QChar(0x00A7)));
   EXPECT_EQ(Text(ID_OUT_LENGTH), QStringLiteral("16"));
-  EXPECT_EQ(Text(ID_PASSWORD), QStringLiteral("0123456789AB"));  // the record holds only the sealed form
+}
 
-  // Without RFID auto-read both radio buttons are cleared and the memory fields greyed.
-  ShowRecord(form, SettingsRecord{});
-  EXPECT_FALSE(Button(ID_UID_AUTO_READ)->isChecked());
-  EXPECT_FALSE(Button(ID_MEMORY_AUTO_READ)->isChecked());
-  for (int id : {ID_START_BLOCK, ID_BLOCK_COUNT, ID_PASSWORD}) EXPECT_FALSE(form.GetDlgItem(id)->isEnabled()) << id;
-  EXPECT_TRUE(Button(ID_TRACK2)->isChecked());  // magnetic flag off: tracks left as they were
+TEST_F(RecordMappingTest, ShowRecordOpensTheSealedPasswordIntoTheMaskedField) {
+  form.m_strPassword = QStringLiteral("0123456789AB");
+  form.UpdateData(false);
+  ASSERT_EQ(Edit(ID_PASSWORD)->echoMode(), QLineEdit::Password);
+
+  SettingsRecord r;
+  r[offset::FLAGS_A] = flags_a::RFID_AUTO_READ;
+  r[offset::FLAGS_B] = flags_b::MEMORY_AUTO_READ;
+  const std::array<std::uint8_t, 6> password{0xC0, 0xFF, 0xEE, 0x0A, 0xB1, 0x23};
+  std::copy(password.begin(), password.end(), r.bytes.begin() + offset::PASSWORD);
+  SealPassword(r, TestKeys());
+
+  EXPECT_EQ(ShowRecord(form, r, TestKeys()), PasswordShown::Shown);
+  EXPECT_EQ(Text(ID_PASSWORD), QStringLiteral("C0FFEE0AB123"));
+
+  // Sealed under another key: the field keeps its text.
+  SealKeys other = TestKeys();
+  other.deviceKey[3] ^= 0x40;
+  Type(ID_PASSWORD, QStringLiteral("111111111111"));
+  EXPECT_EQ(ShowRecord(form, r, other), PasswordShown::NotOpened);
+  EXPECT_EQ(Text(ID_PASSWORD), QStringLiteral("111111111111"));
+
+  // Not reading card memory: the password is not looked at.
+  r[offset::FLAGS_B] = flags_b::UID_AUTO_READ;
+  EXPECT_EQ(ShowRecord(form, r, TestKeys()), PasswordShown::NotInRecord);
+  EXPECT_EQ(Text(ID_PASSWORD), QStringLiteral("111111111111"));
 }
 
 }  // namespace

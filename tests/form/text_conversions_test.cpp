@@ -32,6 +32,24 @@ TEST(TextConversions, NumbersAreReadLikeAtolAndKeepTheLowEightBits) {
   }
 }
 
+TEST(TextConversions, OnlyPlainDecimalNumbersFrom0To255AreByteNumbers) {
+  const char16_t* valid[] = {u"0", u"7", u"255", u"0044", u"0000", u" 12 ", u"\t3", u"000000000255"};
+  const char16_t* invalid[] = {u"", u"  ", u"256", u"300", u"-1", u"+5", u"1O", u"4 4", u"12abc",
+                               u"0x10", u"1000", u"99999999999999999999", u"\uFF11", u"3.0"};
+  for (const char16_t* text : valid) {
+    EXPECT_TRUE(IsByteNumberText(QString::fromUtf16(text))) << QString::fromUtf16(text).toStdString();
+  }
+  for (const char16_t* text : invalid) {
+    EXPECT_FALSE(IsByteNumberText(QString::fromUtf16(text))) << QString::fromUtf16(text).toStdString();
+  }
+  // Every value a record byte can show is valid text, padded or not.
+  for (int value = 0; value <= 255; ++value) {
+    const auto byte = static_cast<std::uint8_t>(value);
+    EXPECT_TRUE(IsByteNumberText(TextFromNumber(byte)));
+    EXPECT_TRUE(IsByteNumberText(TextFromNumberPadded4(byte)));
+  }
+}
+
 TEST(TextConversions, PasswordHexTakesTwelveCharactersWithFForAnythingElse) {
   struct Case {
     const char16_t* text;

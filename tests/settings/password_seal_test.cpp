@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -75,6 +76,38 @@ TEST(SealPassword, SealsAZeroPasswordAndKeepsBytesBetweenTheParts) {
     EXPECT_EQ(sealed, ExpectedSealed(record, keys));
     EXPECT_EQ(sealed[offset::START_BLOCK], 0xC3);
     EXPECT_EQ(sealed[offset::BLOCK_COUNT], 0x3C);
+  }
+}
+
+// Opening is the inverse of sealing under the same keys, and refuses bytes another key or filler sealed
+// (the block is built with nettle, so a sealing fault cannot hide behind a matching opening fault).
+TEST(OpenSealedPassword, OpensWhatTheseKeysSealedAndNothingElse) {
+  SettingsRecord plain = MakeFactoryDefaults();
+  const std::array<std::uint8_t, PASSWORD_SIZE> password{0xC0, 0xFF, 0xEE, 0x12, 0x34, 0x56};
+  std::copy(password.begin(), password.end(), plain.bytes.begin() + offset::PASSWORD);
+
+  for (const SealKeys& keys : SEAL_KEYS) {
+    SCOPED_TRACE(::testing::PrintToString(keys.deviceKey));
+    const SettingsRecord sealed = ExpectedSealed(plain, keys);
+    const auto opened = OpenSealedPassword(sealed, keys);
+    ASSERT_TRUE(opened.has_value());
+    EXPECT_EQ(*opened, password);
+
+    SealKeys otherFiller = keys;
+    otherFiller.sealFiller[1] ^= 0x01;
+    EXPECT_FALSE(OpenSealedPassword(sealed, otherFiller).has_value());
+    SealKeys otherKey = keys;
+    otherKey.deviceKey[0] ^= 0x10;  // not the parity bit, so the key really differs
+    EXPECT_FALSE(OpenSealedPassword(sealed, otherKey).has_value());
+  }
+
+  SettingsRecord from;
+  for (std::size_t i = 0; i < RECORD_SIZE; ++i) from[i] = static_cast<std::uint8_t>(0x80 + i);
+  SettingsRecord to;
+  CopySealedPassword(from, to);
+  for (std::size_t i = 0; i < RECORD_SIZE; ++i) {
+    const bool sealedByte = (i >= 5 && i <= 10) || i == 22 || i == 23;
+    EXPECT_EQ(to[i], sealedByte ? from[i] : 0) << "byte " << i;
   }
 }
 
