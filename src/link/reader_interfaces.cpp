@@ -119,21 +119,39 @@ std::vector<ReaderInterface> ListReaderInterfaces(std::uint16_t vendorId, std::u
   return found;
 }
 
+namespace {
+
+// The first counted interface that matches, else the first uncounted one. The walk stops at a
+// counted match, so interfaces after it are not opened.
+std::optional<ReaderInterface> FindReaderInterface(std::uint16_t vendorId, std::uint16_t productId,
+                                                   const std::function<bool(const ReaderInterface&)>& matches) {
+  std::optional<ReaderInterface> found;
+  std::optional<ReaderInterface> refused;
+  WalkReaderInterfaces(
+      vendorId, productId,
+      [&](const ReaderInterface& reader, const ReaderReports&, hid_device_* device) {
+        if (!matches(reader)) return WalkStep::Close;
+        found = reader;
+        hid_close(device);
+        return WalkStep::Keep;
+      },
+      [&](const ReaderInterface& reader) {
+        if (!refused && matches(reader)) refused = reader;
+      });
+  return found ? found : refused;
+}
+
+}  // namespace
+
 std::optional<ReaderInterface> FindReaderInterfaceBySerial(std::uint16_t vendorId, std::uint16_t productId,
                                                            const std::string& serial) {
   if (serial.empty()) return std::nullopt;  // no serial number matches none
-  for (ReaderInterface& reader : ListReaderInterfaces(vendorId, productId)) {
-    if (reader.serial == serial) return std::move(reader);
-  }
-  return std::nullopt;
+  return FindReaderInterface(vendorId, productId, [&](const ReaderInterface& r) { return r.serial == serial; });
 }
 
 std::optional<ReaderInterface> FindReaderInterfaceByPath(std::uint16_t vendorId, std::uint16_t productId,
                                                          const std::string& path) {
-  for (ReaderInterface& reader : ListReaderInterfaces(vendorId, productId)) {
-    if (reader.path == path) return std::move(reader);
-  }
-  return std::nullopt;
+  return FindReaderInterface(vendorId, productId, [&](const ReaderInterface& r) { return r.path == path; });
 }
 
 }  // namespace cardsetup

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct hid_device_;
@@ -28,6 +29,11 @@ struct ReaderReports {
 std::optional<ReaderReports> ReaderReportsOf(std::span<const std::uint8_t> descriptor);
 
 struct ReaderInterface {
+  ReaderInterface() = default;
+  // A node known by path and index only: it has an index, so it could be opened.
+  ReaderInterface(std::string nodePath, std::uint16_t nodeIndex)
+      : path(std::move(nodePath)), index(nodeIndex), openable(nodeIndex != 0) {}
+
   std::string path;         // the device node, e.g. /dev/hidraw3
   std::uint16_t index = 0;  // from 1, as OpenHidDevice takes it; 0: it cannot be opened, so it has none
   // As the device reports them (UTF-8); empty when it gives none.
@@ -54,8 +60,9 @@ void WalkReaderInterfaces(
 // not be opened (without an index, openable false).
 std::vector<ReaderInterface> ListReaderInterfaces(std::uint16_t vendorId, std::uint16_t productId);
 
-// The first listed interface with this serial number (not empty), or with this device path; empty
-// when none.
+// The interface with this serial number (not empty), or with this device path, as
+// ListReaderInterfaces would list it; empty when there is none. Interfaces after a counted match
+// are not opened. When several match, the first counted one, else the first that cannot be opened.
 std::optional<ReaderInterface> FindReaderInterfaceBySerial(std::uint16_t vendorId, std::uint16_t productId,
                                                            const std::string& serial);
 std::optional<ReaderInterface> FindReaderInterfaceByPath(std::uint16_t vendorId, std::uint16_t productId,
