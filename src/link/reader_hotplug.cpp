@@ -80,6 +80,8 @@ ReaderHotplugMonitor::WaitResult ReaderHotplugMonitor::Wait(std::uint32_t timeou
     const int ready = poll(fds, 2, static_cast<int>(timeoutMs - spent));
     if (ready < 0 && errno == EINTR) continue;  // a signal: its handler calls Wake() if it means to end the wait
     if (ready < 0) return result;
+    constexpr short BROKEN = POLLERR | POLLHUP | POLLNVAL;
+    if ((fds[0].revents | fds[1].revents) & BROKEN) return result;  // would wake every poll at once
     if (fds[0].revents & POLLIN) {
       std::uint64_t count = 0;
       [[maybe_unused]] const ssize_t got = read(wakeFd_, &count, sizeof count);

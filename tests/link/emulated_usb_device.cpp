@@ -260,8 +260,9 @@ void EmulatedUsbDevice::Uevent(std::size_t i, const char* action) {
 }
 
 void EmulatedUsbDevice::RemoveDeviceFile(std::size_t i) {
-  const std::string file =
-      std::string(umockdev_testbed_get_root_dir(static_cast<UMockdevTestbed*>(testbed_))) + nodes_.at(i)->devnode;
+  gchar* root = umockdev_testbed_get_root_dir(static_cast<UMockdevTestbed*>(testbed_));
+  const std::string file = std::string(root) + nodes_.at(i)->devnode;
+  g_free(root);
   if (unlink(file.c_str()) != 0) g_error("cannot remove %s", file.c_str());
 }
 
