@@ -15,8 +15,9 @@ class HidTransport {
  public:
   virtual ~HidTransport() = default;
 
-  // Opens the index-th attached interface (1 for the first) with the given vendor and product
-  // identifiers. Keyboard and mouse interfaces do not count. Index 0, or too few matching
+  // Opens the index-th attached reader interface (1 for the first) with the given vendor and
+  // product identifiers. Nodes that cannot carry the reader protocol, or that are (also) a
+  // keyboard, keypad, mouse or consumer control, do not count. Index 0, or too few matching
   // interfaces, gives NO_DEVICE and leaves nothing open.
   virtual HidHandle OpenHidDevice(std::uint16_t vendorId, std::uint16_t productId, std::uint16_t index) = 0;
 

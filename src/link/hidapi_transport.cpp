@@ -1,41 +1,68 @@
 #include "link/hidapi_transport.h"
 
-#include "link/reader_interfaces.h"
-
 #include <hidapi.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdio>
+#include <vector>
+
+#include "link/hidapi_access.h"
 
 namespace cardsetup {
 namespace {
 
-ReportLengths LengthsOf(const std::string& devicePath) {
+// The sysfs folder of a hidraw node's HID device, e.g. "/sys/class/hidraw/hidraw3/device/";
+// empty when the path does not name a hidraw node.
+std::string HidDeviceFolder(const std::string& devicePath) {
+  const auto slash = devicePath.rfind('/');
+  const std::string node = devicePath.substr(slash == std::string::npos ? 0 : slash + 1);
+  if (node.rfind("hidraw", 0) != 0 || node.size() == 6) return {};
+  return "/sys/class/hidraw/" + node + "/device/";
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  std::string contents;
+  if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+    char chunk[4096];
+    std::size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) contents.append(chunk, got);
+    std::fclose(file);
+  }
+  return contents;
+}
+
+std::optional<ReaderReports> ReportsOf(const std::string& devicePath) {
   const std::string descriptor = ReadHidrawReportDescriptor(devicePath);
-  const auto lengths = ParseReportDescriptor(
-      {reinterpret_cast<const std::uint8_t*>(descriptor.data()), descriptor.size()});
-  return lengths.value_or(ReportLengths{});
+  return ReaderReportsOf({reinterpret_cast<const std::uint8_t*>(descriptor.data()), descriptor.size()});
 }
 
 }  // namespace
 
 std::string ReadHidrawReportDescriptor(const std::string& devicePath) {
-  const auto slash = devicePath.rfind('/');
-  const std::string node = devicePath.substr(slash == std::string::npos ? 0 : slash + 1);
-  if (node.rfind("hidraw", 0) != 0) return {};
-  const std::string sysfsPath = "/sys/class/hidraw/" + node + "/device/report_descriptor";
-  std::string descriptor;
-  if (std::FILE* file = std::fopen(sysfsPath.c_str(), "rb")) {
-    char chunk[4096];
-    std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) descriptor.append(chunk, got);
-    std::fclose(file);
-  }
-  return descriptor;
+  const std::string folder = HidDeviceFolder(devicePath);
+  return folder.empty() ? std::string() : ReadWholeFile(folder + "report_descriptor");
 }
 
-HidapiTransport::HidapiTransport() { hid_init(); }
+std::optional<HidIdentifiers> ReadHidrawIdentifiers(const std::string& devicePath) {
+  const std::string folder = HidDeviceFolder(devicePath);
+  if (folder.empty()) return std::nullopt;
+  const std::string uevent = ReadWholeFile(folder + "uevent");
+  // HID_ID=bus:vendor:product, in hex, e.g. HID_ID=0003:00000801:00000005
+  const auto at = uevent.find("HID_ID=");
+  if (at == std::string::npos) return std::nullopt;
+  unsigned bus = 0;
+  unsigned vendor = 0;
+  unsigned product = 0;
+  if (std::sscanf(uevent.c_str() + at, "HID_ID=%x:%x:%x", &bus, &vendor, &product) != 3) return std::nullopt;
+  if (vendor > 0xFFFF || product > 0xFFFF) return std::nullopt;
+  return HidIdentifiers{static_cast<std::uint16_t>(vendor), static_cast<std::uint16_t>(product)};
+}
+
+HidapiTransport::HidapiTransport() = default;
+
+HidapiTransport::HidapiTransport(std::string devicePath) : boundPath_(std::move(devicePath)) {}
 
 HidapiTransport::~HidapiTransport() {
   for (auto& [handle, open] : open_) hid_close(open.device);
@@ -46,32 +73,64 @@ HidapiTransport::OpenDevice* HidapiTransport::Find(HidHandle handle) {
   return it == open_.end() ? nullptr : &it->second;
 }
 
+HidHandle HidapiTransport::Keep(hid_device_* device, const ReaderReports& reports) {
+  const HidHandle handle = nextHandle_++;
+  open_[handle] = OpenDevice{device, reports};
+  return handle;
+}
+
 HidHandle HidapiTransport::OpenHidDevice(std::uint16_t vendorId, std::uint16_t productId, std::uint16_t index) {
   if (index == 0) return NO_DEVICE;
+  if (boundPath_) {
+    if (index != 1) return NO_DEVICE;
+    const auto ids = ReadHidrawIdentifiers(*boundPath_);  // the node may since belong to another device
+    if (!ids || ids->vendorId != vendorId || ids->productId != productId) return NO_DEVICE;
+    return OpenPath(*boundPath_);
+  }
   HidHandle result = NO_DEVICE;
-  std::uint16_t remaining = index;
-  WalkReaderInterfaces(vendorId, productId, [&](const std::string& path, hid_device* device) {
-    if (--remaining > 0) return WalkStep::Close;
-    result = nextHandle_++;
-    open_[result] = OpenDevice{device, LengthsOf(path)};
+  WalkReaderInterfaces(vendorId, productId, [&](const ReaderInterface& found, const ReaderReports& reports, hid_device* device) {
+    if (found.index < index) return WalkStep::Close;
+    result = Keep(device, reports);
     return WalkStep::Keep;
   });
   return result;
 }
 
+HidHandle HidapiTransport::OpenPath(const std::string& devicePath) {
+  const auto reports = ReportsOf(devicePath);
+  if (!reports) return NO_DEVICE;
+  hid_device* device = nullptr;
+  {
+    const auto hidapi = LockHidapi();
+    device = hid_open_path(devicePath.c_str());
+  }
+  return device == nullptr ? NO_DEVICE : Keep(device, *reports);
+}
+
 std::uint16_t HidapiTransport::GetInputReportLength(HidHandle handle) {
   const OpenDevice* open = Find(handle);
-  return open ? open->lengths.input : 0;
+  return open ? open->reports.inputLength : 0;
 }
 
 std::uint16_t HidapiTransport::GetOutputReportLength(HidHandle handle) {
   const OpenDevice* open = Find(handle);
-  return open ? open->lengths.output : 0;
+  return open ? open->reports.outputLength : 0;
+}
+
+std::uint8_t HidapiTransport::GetOutputReportId(HidHandle handle) {
+  const OpenDevice* open = Find(handle);
+  return open ? open->reports.outputReportId : 0;
 }
 
 bool HidapiTransport::WriteReportTimed(HidHandle handle, const std::uint8_t* buffer, std::size_t length, std::uint32_t timeoutMs) {
   OpenDevice* open = Find(handle);
   if (open == nullptr || length == 0) return false;
+  std::vector<std::uint8_t> numbered;
+  if (open->reports.numbered && buffer[0] == 0) {
+    numbered.assign(buffer, buffer + length);
+    numbered[0] = open->reports.outputReportId;
+    buffer = numbered.data();
+  }
   const auto started = std::chrono::steady_clock::now();
   const int written = hid_write(open->device, buffer, length);
   const auto took = std::chrono::steady_clock::now() - started;
@@ -82,7 +141,7 @@ bool HidapiTransport::ReadReportTimed(HidHandle handle, std::uint8_t* buffer, st
   OpenDevice* open = Find(handle);
   if (open == nullptr) return false;
   const int limit = static_cast<int>(std::min<std::uint32_t>(timeoutMs, INT_MAX));
-  if (open->lengths.numbered) return length > 0 && hid_read_timeout(open->device, buffer, length, limit) > 0;
+  if (open->reports.numbered) return length > 0 && hid_read_timeout(open->device, buffer, length, limit) > 0;
   if (length < 2) return false;  // room for the id byte and at least one data byte
   if (hid_read_timeout(open->device, buffer + 1, length - 1, limit) <= 0) return false;
   buffer[0] = 0;

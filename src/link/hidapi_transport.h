@@ -2,40 +2,59 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "link/hid_transport.h"
-#include "link/report_descriptor.h"
+#include "link/reader_interfaces.h"
 
 struct hid_device_;
 
 namespace cardsetup {
 
+// One transport serves one thread. Several transports, each in its own thread, may work on
+// different readers at once: listing and opening are serialised inside, reading and writing are not.
 class HidapiTransport : public HidTransport {
  public:
+  // Opens by index among the attached reader interfaces (see WalkReaderInterfaces).
   HidapiTransport();
+  // Bound to one device node (e.g. "/dev/hidraw3"): index 1 opens that node, when it is a reader
+  // interface with the identifiers asked for; any other index opens nothing. For a program that
+  // works on several readers at once, one transport per reader.
+  explicit HidapiTransport(std::string devicePath);
   ~HidapiTransport() override;
   HidapiTransport(const HidapiTransport&) = delete;
   HidapiTransport& operator=(const HidapiTransport&) = delete;
 
   HidHandle OpenHidDevice(std::uint16_t vendorId, std::uint16_t productId, std::uint16_t index) override;
+  // Opens the node at devicePath when its report descriptor makes it a reader interface (whatever
+  // its identifiers); NO_DEVICE otherwise.
+  HidHandle OpenPath(const std::string& devicePath);
   std::uint16_t GetInputReportLength(HidHandle handle) override;
+  // The length of the output report the reader protocol goes in.
   std::uint16_t GetOutputReportLength(HidHandle handle) override;
   // hidapi has no write time limit on Linux: the write returns when the kernel has sent the
   // report or given up (the USB HID driver bounds each transfer at 5 s). A write that failed,
-  // went out short or came back later than timeoutMs counts as failed.
+  // went out short or came back later than timeoutMs counts as failed. A node that numbers its
+  // reports has no report 0: a report handed over with id 0 goes out under the node's output
+  // report id.
   bool WriteReportTimed(HidHandle handle, const std::uint8_t* buffer, std::size_t length, std::uint32_t timeoutMs) override;
   // hidraw leaves the report id out of unnumbered reports; it is put back here as 0.
   bool ReadReportTimed(HidHandle handle, std::uint8_t* buffer, std::size_t length, std::uint32_t timeoutMs) override;
   bool CloseHidDevice(HidHandle handle) override;
 
+  // The output report id the node's writes go out under (0 when unnumbered or not open).
+  std::uint8_t GetOutputReportId(HidHandle handle);
+
  private:
   struct OpenDevice {
     hid_device_* device = nullptr;
-    ReportLengths lengths;
+    ReaderReports reports;
   };
   OpenDevice* Find(HidHandle handle);
+  HidHandle Keep(hid_device_* device, const ReaderReports& reports);
 
+  std::optional<std::string> boundPath_;
   std::map<HidHandle, OpenDevice> open_;
   HidHandle nextHandle_ = 1;
 };
@@ -43,5 +62,13 @@ class HidapiTransport : public HidTransport {
 // The report descriptor of a hidraw node such as "/dev/hidraw3", read from sysfs; empty when it
 // cannot be read.
 std::string ReadHidrawReportDescriptor(const std::string& devicePath);
+
+// The vendor and product identifiers of a hidraw node's device, read from sysfs; empty when they
+// cannot be read.
+struct HidIdentifiers {
+  std::uint16_t vendorId = 0;
+  std::uint16_t productId = 0;
+};
+std::optional<HidIdentifiers> ReadHidrawIdentifiers(const std::string& devicePath);
 
 }  // namespace cardsetup

@@ -2,60 +2,156 @@
 
 #include <hidapi.h>
 
+#include <QString>
 #include <algorithm>
 #include <set>
 
+#include "link/hidapi_access.h"
+#include "link/hidapi_transport.h"
+#include "link/reader_protocol.h"
+#include "link/report_descriptor.h"
+
 namespace cardsetup {
+
+std::unique_lock<std::mutex> LockHidapi() {
+  static std::mutex lock;
+  static std::once_flag initialised;
+  std::unique_lock guard(lock);
+  std::call_once(initialised, [] { hid_init(); });
+  return guard;
+}
+
 namespace {
 
-constexpr unsigned short USAGE_PAGE_GENERIC_DESKTOP = 0x01;
-constexpr unsigned short USAGE_MOUSE = 0x02;
-constexpr unsigned short USAGE_KEYBOARD = 0x06;
+constexpr std::uint16_t PAGE_GENERIC_DESKTOP = 0x01;
+constexpr std::uint16_t PAGE_CONSUMER = 0x0C;
+constexpr std::uint16_t USAGE_MOUSE = 0x02;
+constexpr std::uint16_t USAGE_KEYBOARD = 0x06;
+constexpr std::uint16_t USAGE_KEYPAD = 0x07;
+constexpr std::uint16_t USAGE_CONSUMER_CONTROL = 0x01;
 
-// Keyboards and mice are the system's own input devices: never a configuration interface.
-bool IsKeyboardOrMouse(const hid_device_info& info) {
-  return info.usage_page == USAGE_PAGE_GENERIC_DESKTOP && (info.usage == USAGE_KEYBOARD || info.usage == USAGE_MOUSE);
+// The system's own input devices: a node that is one of them is never a configuration interface,
+// even when another of its collections looks like one.
+bool IsSystemInput(const CollectionUsage& c) {
+  if (c.usagePage == PAGE_GENERIC_DESKTOP) {
+    return c.usage == USAGE_MOUSE || c.usage == USAGE_KEYBOARD || c.usage == USAGE_KEYPAD;
+  }
+  return c.usagePage == PAGE_CONSUMER && c.usage == USAGE_CONSUMER_CONTROL;
+}
+
+std::string Utf8(const wchar_t* text) { return text ? QString::fromWCharArray(text).toStdString() : std::string(); }
+
+struct Candidate {
+  ReaderInterface found;
+  ReaderReports reports;
+};
+
+// The attached reader interfaces in enumeration order, one per node, not yet opened.
+std::vector<Candidate> Candidates(std::uint16_t vendorId, std::uint16_t productId) {
+  std::vector<Candidate> candidates;
+  std::set<std::string> seen;
+  const auto hidapi = LockHidapi();
+  hid_device_info* list = hid_enumerate(vendorId, productId);
+  for (const hid_device_info* info = list; info != nullptr; info = info->next) {
+    if (info->vendor_id != vendorId || info->product_id != productId || info->path == nullptr) continue;
+    if (!seen.insert(info->path).second) continue;  // the node's next top-level collection
+    const std::string descriptor = ReadHidrawReportDescriptor(info->path);
+    const auto reports =
+        ReaderReportsOf({reinterpret_cast<const std::uint8_t*>(descriptor.data()), descriptor.size()});
+    if (!reports) continue;
+    ReaderInterface found;
+    found.path = info->path;
+    found.manufacturer = Utf8(info->manufacturer_string);
+    found.product = Utf8(info->product_string);
+    found.serial = Utf8(info->serial_number);
+    candidates.push_back({std::move(found), *reports});
+  }
+  hid_free_enumeration(list);
+  return candidates;
 }
 
 }  // namespace
 
-void WalkReaderInterfaces(std::uint16_t vendorId, std::uint16_t productId,
-                          const std::function<WalkStep(const std::string& path, hid_device_* device)>& opened,
-                          const std::function<void(const std::string& path)>& unopened) {
-  hid_device_info* list = hid_enumerate(vendorId, productId);
-  std::set<std::string> counted;  // hidapi lists an interface once per top-level collection
-  for (const hid_device_info* info = list; info != nullptr; info = info->next) {
-    if (info->vendor_id != vendorId || info->product_id != productId || info->path == nullptr) continue;
-    if (IsKeyboardOrMouse(*info) || counted.count(info->path) != 0) continue;
-    hid_device* device = hid_open_path(info->path);
+std::optional<ReaderReports> ReaderReportsOf(std::span<const std::uint8_t> descriptor) {
+  const auto layout = ParseReportDescriptorLayout(descriptor);
+  if (!layout) return std::nullopt;
+  if (std::any_of(layout->collections.begin(), layout->collections.end(), IsSystemInput)) return std::nullopt;
+  if (layout->lengths.input < MIN_INPUT_REPORT) return std::nullopt;
+  const auto output = std::find_if(layout->outputReports.begin(), layout->outputReports.end(),
+                                   [](const ReportSize& r) { return r.length >= MIN_OUTPUT_REPORT; });
+  if (output == layout->outputReports.end()) return std::nullopt;
+  return ReaderReports{output->id, output->length, layout->lengths.input, layout->lengths.numbered};
+}
+
+void WalkReaderInterfaces(
+    std::uint16_t vendorId, std::uint16_t productId,
+    const std::function<WalkStep(const ReaderInterface& found, const ReaderReports& reports, hid_device_* device)>& opened,
+    const std::function<void(const ReaderInterface& found)>& unopened) {
+  std::uint16_t index = 0;
+  for (Candidate& candidate : Candidates(vendorId, productId)) {
+    hid_device* device = nullptr;
+    {
+      const auto hidapi = LockHidapi();
+      device = hid_open_path(candidate.found.path.c_str());
+    }
     if (device == nullptr) {  // an interface that cannot be opened does not count
-      if (unopened) unopened(info->path);
+      if (unopened) unopened(candidate.found);
       continue;
     }
-    counted.insert(info->path);
-    if (opened(info->path, device) == WalkStep::Keep) break;
+    candidate.found.index = ++index;
+    candidate.found.openable = true;
+    if (opened(candidate.found, candidate.reports, device) == WalkStep::Keep) return;
     hid_close(device);
   }
-  hid_free_enumeration(list);
 }
 
 std::vector<ReaderInterface> ListReaderInterfaces(std::uint16_t vendorId, std::uint16_t productId) {
   std::vector<ReaderInterface> found;
-  std::vector<std::string> refused;
+  std::vector<ReaderInterface> refused;
   WalkReaderInterfaces(
       vendorId, productId,
-      [&](const std::string& path, hid_device_*) {
-        found.push_back({path, static_cast<std::uint16_t>(found.size() + 1)});
+      [&](const ReaderInterface& reader, const ReaderReports&, hid_device_*) {
+        found.push_back(reader);
         return WalkStep::Close;
       },
-      [&](const std::string& path) {
-        if (std::find(refused.begin(), refused.end(), path) == refused.end()) refused.push_back(path);
-      });
-  for (const std::string& path : refused) {
-    const bool countedLater = std::any_of(found.begin(), found.end(), [&](const ReaderInterface& r) { return r.path == path; });
-    if (!countedLater) found.push_back({path, 0});
-  }
+      [&](const ReaderInterface& reader) { refused.push_back(reader); });
+  found.insert(found.end(), refused.begin(), refused.end());
   return found;
+}
+
+namespace {
+
+// The first counted interface that matches, else the first uncounted one. The walk stops at a
+// counted match, so interfaces after it are not opened.
+std::optional<ReaderInterface> FindReaderInterface(std::uint16_t vendorId, std::uint16_t productId,
+                                                   const std::function<bool(const ReaderInterface&)>& matches) {
+  std::optional<ReaderInterface> found;
+  std::optional<ReaderInterface> refused;
+  WalkReaderInterfaces(
+      vendorId, productId,
+      [&](const ReaderInterface& reader, const ReaderReports&, hid_device_* device) {
+        if (!matches(reader)) return WalkStep::Close;
+        found = reader;
+        hid_close(device);
+        return WalkStep::Keep;
+      },
+      [&](const ReaderInterface& reader) {
+        if (!refused && matches(reader)) refused = reader;
+      });
+  return found ? found : refused;
+}
+
+}  // namespace
+
+std::optional<ReaderInterface> FindReaderInterfaceBySerial(std::uint16_t vendorId, std::uint16_t productId,
+                                                           const std::string& serial) {
+  if (serial.empty()) return std::nullopt;  // no serial number matches none
+  return FindReaderInterface(vendorId, productId, [&](const ReaderInterface& r) { return r.serial == serial; });
+}
+
+std::optional<ReaderInterface> FindReaderInterfaceByPath(std::uint16_t vendorId, std::uint16_t productId,
+                                                         const std::string& path) {
+  return FindReaderInterface(vendorId, productId, [&](const ReaderInterface& r) { return r.path == path; });
 }
 
 }  // namespace cardsetup

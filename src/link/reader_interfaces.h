@@ -4,32 +4,68 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct hid_device_;
 
 namespace cardsetup {
 
+// The reports a reader interface carries the framed protocol in.
+struct ReaderReports {
+  std::uint8_t outputReportId = 0;  // goes in byte 0 of every output report (0 when unnumbered)
+  std::uint16_t outputLength = 0;   // that output report's length with its id byte
+  std::uint16_t inputLength = 0;    // the largest input report's length with its id byte
+  bool numbered = false;            // the node numbers its reports
+};
+
+// Decides from a device node's report descriptor whether the node is a reader interface: it has an
+// output report that holds a full piece after its leading byte (the lowest such id is taken) and
+// an input report of at least 2 bytes, and none of its top-level collections is a keyboard, keypad,
+// mouse or consumer control. Empty when it is not, or when the descriptor is malformed.
+std::optional<ReaderReports> ReaderReportsOf(std::span<const std::uint8_t> descriptor);
+
+struct ReaderInterface {
+  ReaderInterface() = default;
+  // A node known by path and index only: it has an index, so it could be opened.
+  ReaderInterface(std::string nodePath, std::uint16_t nodeIndex)
+      : path(std::move(nodePath)), index(nodeIndex), openable(nodeIndex != 0) {}
+
+  std::string path;         // the device node, e.g. /dev/hidraw3
+  std::uint16_t index = 0;  // from 1, as OpenHidDevice takes it; 0: it cannot be opened, so it has none
+  // As the device reports them (UTF-8); empty when it gives none.
+  std::string manufacturer;
+  std::string product;
+  std::string serial;
+  bool openable = false;  // this user could open it when it was listed
+};
+
 // What a walk over the interfaces does with the one it was handed.
 enum class WalkStep { Close, Keep };
 
-// Walks the attached HID interfaces with the given identifiers in hidapi enumeration order.
-// Keyboard and mouse interfaces are left out, an interface that hidapi lists once per top-level
-// collection is taken once, and one that cannot be opened does not count: `unopened` hears of it
-// (perhaps more than once). `opened` receives each counted interface, opened, in counting order;
-// Keep stops the walk and leaves the device open for the caller, Close has it closed.
-void WalkReaderInterfaces(std::uint16_t vendorId, std::uint16_t productId,
-                          const std::function<WalkStep(const std::string& path, hid_device_* device)>& opened,
-                          const std::function<void(const std::string& path)>& unopened = {});
+// Walks the attached reader interfaces with the given identifiers in hidapi enumeration order,
+// one per device node (hidapi lists a node once per top-level collection; the node is judged as a
+// whole by ReaderReportsOf). An interface that cannot be opened does not count: `unopened` hears
+// of it. `opened` receives each counted interface, opened, in counting order (with its index
+// set); Keep stops the walk and leaves the device open for the caller, Close has it closed.
+void WalkReaderInterfaces(
+    std::uint16_t vendorId, std::uint16_t productId,
+    const std::function<WalkStep(const ReaderInterface& found, const ReaderReports& reports, hid_device_* device)>& opened,
+    const std::function<void(const ReaderInterface& found)>& unopened = {});
 
-struct ReaderInterface {
-  std::string path;
-  std::uint16_t index = 0;  // from 1, as OpenHidDevice takes it; 0: it cannot be opened, so it has none
-};
-
-// Every interface the walk meets: the counted ones with their index, then those that could not be
-// opened (each once, without an index).
+// Every reader interface the walk meets: the counted ones with their index, then those that could
+// not be opened (without an index, openable false).
 std::vector<ReaderInterface> ListReaderInterfaces(std::uint16_t vendorId, std::uint16_t productId);
+
+// The interface with this serial number (not empty), or with this device path, as
+// ListReaderInterfaces would list it; empty when there is none. Interfaces after a counted match
+// are not opened. When several match, the first counted one, else the first that cannot be opened.
+std::optional<ReaderInterface> FindReaderInterfaceBySerial(std::uint16_t vendorId, std::uint16_t productId,
+                                                           const std::string& serial);
+std::optional<ReaderInterface> FindReaderInterfaceByPath(std::uint16_t vendorId, std::uint16_t productId,
+                                                         const std::string& path);
 
 }  // namespace cardsetup

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <string>
@@ -23,6 +24,9 @@ struct EmulatedUsbDevice::Node {
   EmulatedInterface config;
   ReaderModel model;
   std::string devnode;
+  std::string sysfsPath;  // the hidraw device
+  std::uint16_t vendorId = READER_VID;
+  std::uint16_t productId = READER_PID;
   int master = -1;  // the pty behind the node: one byte in it per queued report wakes poll()
   int slave = -1;
   std::deque<std::vector<std::uint8_t>> input;
@@ -40,7 +44,13 @@ struct EmulatedUsbDevice::Node {
 
 namespace {
 
-constexpr const char* USB_DEVICE = "/devices/pci0000:00/0000:00:14.0/usb1/1-1";
+constexpr const char* USB_BUS = "/devices/pci0000:00/0000:00:14.0/usb1";
+
+std::string Hex(unsigned value, int digits) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%0*X", digits, value);
+  return text;
+}
 
 using Node = EmulatedUsbDevice::Node;
 
@@ -70,7 +80,7 @@ gboolean OnIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer data)
   } else if (request == HIDIOCGRAWINFO) {
     UMockdevIoctlData* out = umockdev_ioctl_data_resolve(arg, 0, sizeof(hidraw_devinfo), &error);
     if (out) {
-      *reinterpret_cast<hidraw_devinfo*>(out->data) = {BUS_USB, static_cast<__s16>(READER_VID), static_cast<__s16>(READER_PID)};
+      *reinterpret_cast<hidraw_devinfo*>(out->data) = {BUS_USB, static_cast<__s16>(node->vendorId), static_cast<__s16>(node->productId)};
       g_object_unref(out);
     }
   } else {
@@ -115,16 +125,21 @@ gboolean OnWrite(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer data)
   {
     std::lock_guard guard(node->lock);
     delayMs = node->writeDelayMs;
-    accepted = node->config.answersAsReader && length == node->config.outputReportBytes && buffer->data[0] == 0;
+    accepted = node->config.answersAsReader && length == node->config.outputReportBytes &&
+               buffer->data[0] == node->config.reportId;
     if (accepted) {
       ++node->writes;
       if (auto request = node->model.TakePiece({buffer->data + 1, FRAME_PIECE})) {
-        // hidraw hands out unnumbered input reports without their id byte: frame bytes only.
+        // hidraw hands out unnumbered input reports without their id byte (frame bytes only),
+        // numbered ones with it.
         const std::vector<std::uint8_t> frame = BuildFrame(node->model.Answer(*request));
         const std::size_t per = node->config.frameBytesPerInputReport;
+        const std::size_t idBytes = node->config.reportId != 0 ? 1 : 0;
         for (std::size_t at = 0; at < frame.size(); at += per) {
-          std::vector<std::uint8_t> report(per, 0);
-          std::copy_n(frame.begin() + static_cast<std::ptrdiff_t>(at), std::min(per, frame.size() - at), report.begin());
+          std::vector<std::uint8_t> report(idBytes + per, 0);
+          if (idBytes != 0) report[0] = node->config.reportId;
+          std::copy_n(frame.begin() + static_cast<std::ptrdiff_t>(at), std::min(per, frame.size() - at),
+                      report.begin() + static_cast<std::ptrdiff_t>(idBytes));
           node->Queue(std::move(report));
         }
       }
@@ -139,7 +154,10 @@ gboolean OnWrite(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer data)
 
 }  // namespace
 
-EmulatedUsbDevice::EmulatedUsbDevice(const std::vector<EmulatedInterface>& interfaces) {
+EmulatedUsbDevice::EmulatedUsbDevice(const std::vector<EmulatedInterface>& interfaces)
+    : EmulatedUsbDevice(std::vector<EmulatedUsb>{EmulatedUsb{.interfaces = interfaces}}) {}
+
+EmulatedUsbDevice::EmulatedUsbDevice(const std::vector<EmulatedUsb>& usbDevices) {
   UMockdevTestbed* testbed = umockdev_testbed_new();  // only from here on can the preload be detected
   if (!umockdev_in_mock_environment()) {
     g_object_unref(testbed);
@@ -147,30 +165,44 @@ EmulatedUsbDevice::EmulatedUsbDevice(const std::vector<EmulatedInterface>& inter
   }
   testbed_ = testbed;
 
-  std::string devices = std::string("P: ") + USB_DEVICE +
-                        "\nE: SUBSYSTEM=usb\nE: DEVTYPE=usb_device\nA: idVendor=0801\nA: idProduct=0005\n"
-                        "A: bcdDevice=0100\nA: manufacturer=Test\nA: product=Emulated Reader\nA: serial=E1\n\n";
-  for (std::size_t i = 0; i < interfaces.size(); ++i) {
-    const std::string n = std::to_string(i);
-    const std::string usbInterface = std::string(USB_DEVICE) + "/1-1:1." + n;
-    const std::string hidName = "0003:0801:0005.000" + std::to_string(i + 1);
-    const std::string hid = usbInterface + "/" + hidName;
-    devices += "P: " + usbInterface + "\nE: SUBSYSTEM=usb\nE: DEVTYPE=usb_interface\nA: bInterfaceNumber=0" + n +
-               "\nA: bInterfaceClass=03\n\n";
-    devices += "P: " + hid + "\nE: SUBSYSTEM=hid\nE: DRIVER=hid-generic\nE: HID_ID=0003:00000801:00000005\n"
-               "E: HID_NAME=Test Emulated Reader\nE: HID_PHYS=usb-0000:00:14.0-1/input" + n + "\nE: HID_UNIQ=E1\n\n";
-    devices += "P: " + hid + "/hidraw/hidraw" + n + "\nN: hidraw" + n + "\nL: device=../../../" + hidName +
-               "\nE: SUBSYSTEM=hidraw\nE: DEVNAME=/dev/hidraw" + n + "\n\n";
+  std::string devices;
+  std::size_t n = 0;  // node number across all devices
+  for (std::size_t d = 0; d < usbDevices.size(); ++d) {
+    const EmulatedUsb& usb = usbDevices[d];
+    const std::string port = "1-" + std::to_string(d + 1);
+    const std::string usbDevice = std::string(USB_BUS) + "/" + port;
+    const std::string vid = Hex(usb.vendorId, 4);
+    const std::string pid = Hex(usb.productId, 4);
+    devices += "P: " + usbDevice + "\nE: SUBSYSTEM=usb\nE: DEVTYPE=usb_device\nA: idVendor=" + vid +
+               "\nA: idProduct=" + pid + "\nA: bcdDevice=0100\nA: manufacturer=" + usb.manufacturer +
+               "\nA: product=" + usb.product + "\nA: serial=" + usb.serial + "\n\n";
+    for (std::size_t k = 0; k < usb.interfaces.size(); ++k, ++n) {
+      const std::string usbInterface = usbDevice + "/" + port + ":1." + std::to_string(k);
+      const std::string hidName = "0003:" + vid + ":" + pid + "." + Hex(static_cast<unsigned>(n + 1), 4);
+      const std::string hid = usbInterface + "/" + hidName;
+      const std::string hidraw = "hidraw" + std::to_string(n);
+      devices += "P: " + usbInterface + "\nE: SUBSYSTEM=usb\nE: DEVTYPE=usb_interface\nA: bInterfaceNumber=" +
+                 Hex(static_cast<unsigned>(k), 2) + "\nA: bInterfaceClass=03\n\n";
+      devices += "P: " + hid + "\nE: SUBSYSTEM=hid\nE: DRIVER=hid-generic\nE: HID_ID=0003:0000" + vid + ":0000" + pid +
+                 "\nE: HID_NAME=" + usb.manufacturer + " " + usb.product + "\nE: HID_PHYS=usb-0000:00:14.0-" +
+                 std::to_string(d + 1) + "/input" + std::to_string(k) + "\nE: HID_UNIQ=" + usb.serial + "\n\n";
+      devices += "P: " + hid + "/hidraw/" + hidraw + "\nN: " + hidraw + "\nL: device=../../../" + hidName +
+                 "\nE: SUBSYSTEM=hidraw\nE: DEVNAME=/dev/" + hidraw + "\n\n";
+
+      auto node = std::make_unique<Node>();
+      node->config = usb.interfaces[k];
+      node->devnode = "/dev/" + hidraw;
+      node->sysfsPath = "/sys" + hid + "/hidraw/" + hidraw;
+      node->vendorId = usb.vendorId;
+      node->productId = usb.productId;
+      nodes_.push_back(std::move(node));
+    }
   }
   GError* error = nullptr;
   if (!umockdev_testbed_add_from_string(testbed, devices.c_str(), &error)) g_error("%s", error->message);
 
-  for (std::size_t i = 0; i < interfaces.size(); ++i) {
-    auto node = std::make_unique<Node>();
-    node->config = interfaces[i];
-    node->devnode = "/dev/hidraw" + std::to_string(i);
-    const std::string hid = std::string("/sys") + USB_DEVICE + "/1-1:1." + std::to_string(i) + "/0003:0801:0005.000" +
-                            std::to_string(i + 1);
+  for (auto& node : nodes_) {
+    const std::string hid = node->sysfsPath.substr(0, node->sysfsPath.rfind("/hidraw/"));
     umockdev_testbed_set_attribute_binary(testbed, hid.c_str(), "report_descriptor", node->config.descriptor.data(),
                                           static_cast<gssize>(node->config.descriptor.size()));
     node->master = umockdev_testbed_get_dev_fd(testbed, node->devnode.c_str());
@@ -182,7 +214,6 @@ EmulatedUsbDevice::EmulatedUsbDevice(const std::vector<EmulatedInterface>& inter
     g_signal_connect(node->handler, "handle-read", G_CALLBACK(OnRead), node.get());
     g_signal_connect(node->handler, "handle-write", G_CALLBACK(OnWrite), node.get());
     if (!umockdev_testbed_attach_ioctl(testbed, node->devnode.c_str(), node->handler, &error)) g_error("%s", error->message);
-    nodes_.push_back(std::move(node));
   }
 }
 
@@ -220,6 +251,19 @@ void EmulatedUsbDevice::Inject(std::size_t i, const std::vector<std::uint8_t>& r
 void EmulatedUsbDevice::SetWriteDelayMs(std::size_t i, unsigned ms) {
   std::lock_guard guard(nodes_.at(i)->lock);
   nodes_[i]->writeDelayMs = ms;
+}
+
+std::string EmulatedUsbDevice::SysfsPath(std::size_t i) const { return nodes_.at(i)->sysfsPath; }
+
+void EmulatedUsbDevice::Uevent(std::size_t i, const char* action) {
+  umockdev_testbed_uevent(static_cast<UMockdevTestbed*>(testbed_), nodes_.at(i)->sysfsPath.c_str(), action);
+}
+
+void EmulatedUsbDevice::RemoveDeviceFile(std::size_t i) {
+  gchar* root = umockdev_testbed_get_root_dir(static_cast<UMockdevTestbed*>(testbed_));
+  const std::string file = std::string(root) + nodes_.at(i)->devnode;
+  g_free(root);
+  if (unlink(file.c_str()) != 0) g_error("cannot remove %s", file.c_str());
 }
 
 }  // namespace cardsetup

@@ -1,13 +1,15 @@
-// A USB device 0801:0005 emulated in the test process with umockdev (needs the umockdev preload):
-// one hidraw node per interface, each with its report descriptor in sysfs. Interfaces marked as
-// the reader answer the framed protocol through a ReaderModel. The real hidapi library sees them
-// as attached hardware.
+// USB devices (0801:0005 unless told otherwise) emulated in the test process with umockdev (needs
+// the umockdev preload): one hidraw node per interface, each with its report descriptor in sysfs.
+// Interfaces marked as the reader answer the framed protocol through a ReaderModel. The real
+// hidapi library and libudev see them as attached hardware. Nodes are numbered across all devices
+// in the order given: node i is /dev/hidraw<i>.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "link/reader_model.h"
@@ -19,12 +21,26 @@ struct EmulatedInterface {
   bool answersAsReader = false;
   std::size_t outputReportBytes = 9;  // what a write must carry: report id 0 and 8 bytes
   std::size_t frameBytesPerInputReport = 8;
+  // For a reader whose descriptor numbers its reports: byte 0 of every output report it accepts,
+  // and of every input report it hands out.
+  std::uint8_t reportId = 0;
+};
+
+struct EmulatedUsb {
+  std::uint16_t vendorId = 0x0801;
+  std::uint16_t productId = 0x0005;
+  std::string manufacturer = "Test";
+  std::string product = "Emulated Reader";
+  std::string serial = "E1";
+  std::vector<EmulatedInterface> interfaces;
 };
 
 class EmulatedUsbDevice {
  public:
-  // Builds the device; check mocked() before using it.
+  // Builds one USB device with these interfaces; check mocked() before using it.
   explicit EmulatedUsbDevice(const std::vector<EmulatedInterface>& interfaces);
+  // Builds several USB devices.
+  explicit EmulatedUsbDevice(const std::vector<EmulatedUsb>& devices);
   ~EmulatedUsbDevice();
   EmulatedUsbDevice(const EmulatedUsbDevice&) = delete;
   EmulatedUsbDevice& operator=(const EmulatedUsbDevice&) = delete;
@@ -39,6 +55,12 @@ class EmulatedUsbDevice {
   // Queues bytes as one input report exactly as hidraw would hand them out.
   void Inject(std::size_t i, const std::vector<std::uint8_t>& report);
   void SetWriteDelayMs(std::size_t i, unsigned ms);
+  // Node i's sysfs path as a program sees it (/sys/devices/.../hidraw/hidraw<i>).
+  std::string SysfsPath(std::size_t i) const;
+  // Announces node i to udev monitors with this action ("add", "remove").
+  void Uevent(std::size_t i, const char* action);
+  // Takes node i's /dev entry away, so that opening it fails while it is still listed.
+  void RemoveDeviceFile(std::size_t i);
 
   struct Node;
 
@@ -48,3 +70,9 @@ class EmulatedUsbDevice {
 };
 
 }  // namespace cardsetup
+
+// For gtest bodies: stops a test that is not running under the preload (it fails, never skips).
+#ifndef REQUIRE_EMULATION
+#define REQUIRE_EMULATION(device) \
+  ASSERT_TRUE((device).mocked()) << "run under LD_PRELOAD=libumockdev-preload.so.0 (ctest sets it)"
+#endif

@@ -58,9 +58,6 @@ long MsSince(std::chrono::steady_clock::time_point start) {
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
 }
 
-#define REQUIRE_EMULATION(device) \
-  ASSERT_TRUE((device).mocked()) << "run under LD_PRELOAD=libumockdev-preload.so.0 (ctest sets it)"
-
 TEST(HidapiReader, CommandsRunEndToEndBesideAKeyboardInterface) {
   EmulatedUsbDevice device({KEYBOARD, READER});
   REQUIRE_EMULATION(device);

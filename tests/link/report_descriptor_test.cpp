@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "link/reader_interfaces.h"
 #include "sample_descriptors.h"
 
 namespace cardsetup {
@@ -98,6 +99,91 @@ INSTANTIATE_TEST_SUITE_P(
         DescriptorCase{"pop_without_push", {0xB4}, std::nullopt},
         DescriptorCase{"reserved_item_type", {0x0D, 0x00}, std::nullopt}),
     [](const testing::TestParamInfo<DescriptorCase>& info) { return std::string(info.param.name); });
+
+TEST(ReportDescriptorLayout, NamesEachTopLevelCollectionAndSizesEachReport) {
+  const auto layout = ParseReportDescriptorLayout(COMPOSITE_NUMBERED);
+  ASSERT_TRUE(layout);
+  EXPECT_EQ(layout->collections, (std::vector<CollectionUsage>{{0x01, 0x02}, {0x01, 0x06}, {0x0C, 0x01}}));
+  EXPECT_EQ(layout->inputReports, (std::vector<ReportSize>{{1, 5}, {2, 9}, {3, 3}}));
+  EXPECT_EQ(layout->outputReports, (std::vector<ReportSize>{{2, 2}}));
+
+  // A 4-byte usage carries its own page; a collection without a usage is page 0, usage 0; the
+  // usage of a nested collection does not name the top-level one.
+  const auto extended = ParseReportDescriptorLayout(
+      Bytes{0x0B, 0x06, 0x00, 0x01, 0x00, 0xA1, 0x01, 0x09, 0x02, 0xA1, 0x00, 0xC0, 0xC0, 0xA1, 0x01, 0xC0});
+  ASSERT_TRUE(extended);
+  EXPECT_EQ(extended->collections, (std::vector<CollectionUsage>{{0x01, 0x06}, {0x00, 0x00}}));
+
+  const auto unnumbered = ParseReportDescriptorLayout(PUSH_POP_LONG);
+  ASSERT_TRUE(unnumbered);
+  EXPECT_EQ(unnumbered->outputReports, (std::vector<ReportSize>{{0, 17}}));
+  EXPECT_FALSE(ParseReportDescriptorLayout(Cut(COMPOSITE_NUMBERED, 1)));
+}
+
+// An empty top-level collection of the given usage, in front of `rest` in the same node.
+Bytes WithCollection(std::uint8_t page, std::uint8_t usage, const Bytes& rest) {
+  Bytes d{0x05, page, 0x09, usage, 0xA1, 0x01, 0xC0};
+  d.insert(d.end(), rest.begin(), rest.end());
+  return d;
+}
+
+// Vendor page, unnumbered reports of `in` and `out` bytes (no report of a kind when 0xFF).
+Bytes Vendor(std::uint8_t in, std::uint8_t out) {
+  Bytes d{0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x15, 0x00, 0x26, 0xFF, 0x00, 0x75, 0x08};
+  if (in != 0xFF) d.insert(d.end(), {0x95, in, 0x09, 0x02, 0x81, 0x02});
+  if (out != 0xFF) d.insert(d.end(), {0x95, out, 0x09, 0x03, 0x91, 0x02});
+  d.push_back(0xC0);
+  return d;
+}
+
+struct NodeCase {
+  const char* name;
+  Bytes descriptor;
+  std::optional<ReaderReports> expected;  // empty: not a reader interface
+};
+
+void PrintTo(const NodeCase& c, std::ostream* os) { *os << c.name; }
+
+class ReaderNodeTest : public testing::TestWithParam<NodeCase> {};
+
+TEST_P(ReaderNodeTest, IsJudgedAsAWhole) {
+  const NodeCase& c = GetParam();
+  const auto reports = ReaderReportsOf(c.descriptor);
+  ASSERT_EQ(reports.has_value(), c.expected.has_value());
+  if (!reports) return;
+  EXPECT_EQ(reports->outputReportId, c.expected->outputReportId);
+  EXPECT_EQ(reports->outputLength, c.expected->outputLength);
+  EXPECT_EQ(reports->inputLength, c.expected->inputLength);
+  EXPECT_EQ(reports->numbered, c.expected->numbered);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Nodes, ReaderNodeTest,
+    testing::Values(
+        NodeCase{"vendor_8", VENDOR_8, ReaderReports{0, 9, 9, false}},
+        NodeCase{"vendor_64", VENDOR_64, ReaderReports{0, 65, 65, false}},
+        NodeCase{"numbered_takes_the_output_report_a_piece_fits", NUMBERED_READER_DESCRIPTOR, ReaderReports{5, 9, 9, true}},
+        NodeCase{"smallest_input_that_carries_a_byte", Vendor(1, 8), ReaderReports{0, 9, 2, false}},
+        NodeCase{"output_one_byte_short_of_a_piece", Vendor(8, 7), std::nullopt},
+        NodeCase{"no_output_report", Vendor(8, 0xFF), std::nullopt},
+        NodeCase{"empty_input_report", Vendor(0, 8), std::nullopt},
+        NodeCase{"no_input_report", Vendor(0xFF, 8), std::nullopt},
+        NodeCase{"boot_keyboard", BOOT_KEYBOARD_DESCRIPTOR, std::nullopt},
+        NodeCase{"keyboard_and_consumer_control", KEYBOARD_AND_CONSUMER_DESCRIPTOR, std::nullopt},
+        NodeCase{"keyboard_beside_a_usable_collection", WithCollection(0x01, 0x06, VENDOR_8), std::nullopt},
+        NodeCase{"keypad_beside_a_usable_collection", WithCollection(0x01, 0x07, VENDOR_8), std::nullopt},
+        NodeCase{"mouse_beside_a_usable_collection", WithCollection(0x01, 0x02, VENDOR_8), std::nullopt},
+        NodeCase{"consumer_control_beside_a_usable_collection", WithCollection(0x0C, 0x01, VENDOR_8), std::nullopt},
+        NodeCase{"extended_usage_keyboard_beside_a_usable_collection",
+                 [] {
+                   Bytes d{0x0B, 0x06, 0x00, 0x01, 0x00, 0xA1, 0x01, 0xC0};
+                   d.insert(d.end(), VENDOR_8.begin(), VENDOR_8.end());
+                   return d;
+                 }(),
+                 std::nullopt},
+        NodeCase{"joystick_beside_a_usable_collection", WithCollection(0x01, 0x04, VENDOR_8), ReaderReports{0, 9, 9, false}},
+        NodeCase{"malformed", Cut(VENDOR_8, 1), std::nullopt}),
+    [](const testing::TestParamInfo<NodeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace cardsetup
