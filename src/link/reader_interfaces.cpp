@@ -45,7 +45,11 @@ std::vector<ReaderInterface> ListReaderInterfaces(std::uint16_t vendorId, std::u
   WalkReaderInterfaces(
       vendorId, productId,
       [&](const std::string& path, hid_device_*) {
-        found.push_back({path, static_cast<std::uint16_t>(found.size() + 1)});
+        ReaderInterface reader;
+        reader.path = path;
+        reader.index = static_cast<std::uint16_t>(found.size() + 1);
+        reader.openable = reader.index != 0;
+        found.push_back(reader);
         return WalkStep::Close;
       },
       [&](const std::string& path) {
@@ -53,7 +57,11 @@ std::vector<ReaderInterface> ListReaderInterfaces(std::uint16_t vendorId, std::u
       });
   for (const std::string& path : refused) {
     const bool countedLater = std::any_of(found.begin(), found.end(), [&](const ReaderInterface& r) { return r.path == path; });
-    if (!countedLater) found.push_back({path, 0});
+    if (!countedLater) {
+      ReaderInterface reader;
+      reader.path = path;
+      found.push_back(reader);
+    }
   }
   return found;
 }

@@ -26,6 +26,10 @@ void WalkReaderInterfaces(std::uint16_t vendorId, std::uint16_t productId,
 struct ReaderInterface {
   std::string path;
   std::uint16_t index = 0;  // from 1, as OpenHidDevice takes it; 0: it cannot be opened, so it has none
+  std::string manufacturer;
+  std::string product;
+  std::string serial;
+  bool openable = false;
 };
 
 // Every interface the walk meets: the counted ones with their index, then those that could not be
