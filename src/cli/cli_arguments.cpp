@@ -1,12 +1,12 @@
 #include "cli/cli_arguments.h"
 
+#include <QCommandLineParser>
+#include <QStringList>
 #include <algorithm>
 #include <limits>
 
 namespace cardsetup {
 namespace {
-
-constexpr std::string_view kIndexOption = "--index";
 
 // A reader index: decimal digits only, 1 to 65535.
 bool ParseIndex(const std::string& text, std::uint16_t& index) {
@@ -23,43 +23,57 @@ bool ParseIndex(const std::string& text, std::uint16_t& index) {
 
 CliArguments ParseCliArguments(std::span<const std::string> args) {
   CliArguments parsed;
-  bool optionsEnded = false;
-  auto fail = [&parsed](std::string why) {
-    if (parsed.error.empty()) parsed.error = std::move(why);
-  };
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    const bool isOption = !optionsEnded && arg.size() > 1 && arg[0] == '-';
-    if (!isOption) {
-      if (parsed.command.empty()) {
-        parsed.command = arg;
-      } else {
-        parsed.operands.push_back(arg);
-      }
-      continue;
-    }
-    if (arg == "--") {
-      optionsEnded = true;
-    } else if (arg == "--help" || arg == "-h") {
-      parsed.help = true;
-    } else if (arg == "--json") {
-      parsed.json = true;
-    } else if (arg == kIndexOption || arg.rfind(std::string(kIndexOption) + "=", 0) == 0) {
-      std::string value;
-      if (arg == kIndexOption) {
-        if (i + 1 == args.size()) {
-          fail("--index needs a number: the reader's index as 'list' shows it");
-          continue;
-        }
-        value = args[++i];
-      } else {
-        value = arg.substr(kIndexOption.size() + 1);
-      }
-      if (!ParseIndex(value, parsed.index)) fail("--index takes a number from 1 to 65535, not \"" + value + "\"");
+  QCommandLineParser parser;
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
+  const QCommandLineOption help(QStringList{"h", "help"});
+  const QCommandLineOption version("version");
+  const QCommandLineOption json("json");
+  const QCommandLineOption verbose("verbose");
+  const QCommandLineOption all("all");
+  const QCommandLineOption noVerify("no-verify");
+  const QCommandLineOption includePresent("include-present");
+  const QCommandLineOption index("index", QString(), "N");
+  const QCommandLineOption path("path", QString(), "DEVICE");
+  const QCommandLineOption serial("serial", QString(), "S");
+  const QCommandLineOption save("save", QString(), "FILE");
+  parser.addOptions({help, version, json, verbose, all, noVerify, includePresent, index, path, serial, save});
+
+  QStringList list{"card-setup-cli"};
+  for (const std::string& arg : args) list << QString::fromStdString(arg);
+  const bool sound = parser.parse(list);
+
+  const QStringList positional = parser.positionalArguments();
+  for (const QString& arg : positional) {
+    if (parsed.command.empty() && parsed.operands.empty()) {
+      parsed.command = arg.toStdString();
     } else {
-      fail("unknown option \"" + arg + "\"");
+      parsed.operands.push_back(arg.toStdString());
     }
   }
+  if (!sound) {
+    parsed.error = parser.errorText().toStdString();
+    return parsed;
+  }
+  parsed.help = parser.isSet(help);
+  parsed.version = parser.isSet(version);
+  parsed.json = parser.isSet(json);
+  parsed.verbose = parser.isSet(verbose);
+  parsed.all = parser.isSet(all);
+  parsed.noVerify = parser.isSet(noVerify);
+  parsed.includePresent = parser.isSet(includePresent);
+  parsed.path = parser.value(path).toStdString();
+  parsed.serial = parser.value(serial).toStdString();
+  parsed.save = parser.value(save).toStdString();
+  if (parser.isSet(path) && parsed.path.empty()) parsed.error = "--path needs a device path, as 'list' shows it";
+  if (parser.isSet(serial) && parsed.serial.empty()) parsed.error = "--serial needs a serial number, as 'list' shows it";
+  if (parser.isSet(save) && parsed.save.empty()) parsed.error = "--save needs a file name";
+  if (parser.isSet(index)) {
+    parsed.indexGiven = true;
+    const std::string value = parser.value(index).toStdString();
+    if (!ParseIndex(value, parsed.index)) parsed.error = "--index takes a number from 1 to 65535, not \"" + value + "\"";
+  }
+  const int choices = (parsed.indexGiven ? 1 : 0) + (parser.isSet(path) ? 1 : 0) + (parser.isSet(serial) ? 1 : 0) + (parsed.all ? 1 : 0);
+  if (parsed.error.empty() && choices > 1) parsed.error = "choose readers one way only: --index, --path, --serial or --all";
   return parsed;
 }
 

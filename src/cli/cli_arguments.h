@@ -13,11 +13,21 @@ struct CliArguments {
   std::vector<std::string> operands;
   bool json = false;
   bool help = false;
-  std::uint16_t index = 1;  // which attached reader, from 1
-  std::string error;        // what is wrong with the command line; empty when nothing is
+  bool version = false;
+  bool verbose = false;
+  bool all = false;             // every reader
+  bool noVerify = false;        // no read-back after a write
+  bool includePresent = false;  // watch: also the readers there at the start
+  std::uint16_t index = 1;      // which attached reader, from 1
+  bool indexGiven = false;
+  std::string path;    // --path: the reader at this device path
+  std::string serial;  // --serial: the reader with this serial number
+  std::string save;    // read --save: the profile file
+  std::string error;   // what is wrong with the command line; empty when nothing is
 };
 
-// Options may stand anywhere: --help (-h), --json, --index N (or --index=N). "--" ends the options.
+// Options may stand anywhere, as --name VALUE or --name=VALUE; "--" ends the options. The
+// options are those of the help text (CliOptionNames).
 CliArguments ParseCliArguments(std::span<const std::string> args);
 
 }  // namespace cardsetup

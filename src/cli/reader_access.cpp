@@ -1,24 +1,73 @@
 #include "cli/reader_access.h"
 
+#include <cstdlib>
 #include <string>
 
+#include "cli/indexed_transport.h"
+#include "link/hidapi_transport.h"
 #include "link/reader_protocol.h"
 #include "link/transport_factory.h"
 #include "link/virtual_reader.h"
 
 namespace cardsetup {
+namespace {
+
+// A transport kept alive by the one that numbers its readers.
+class OwningIndexedTransport : public IndexedTransport {
+ public:
+  OwningIndexedTransport(std::unique_ptr<HidTransport> inner, std::uint16_t index)
+      : IndexedTransport(*inner, index), owned_(std::move(inner)) {}
+
+ private:
+  std::unique_ptr<HidTransport> owned_;
+};
+
+}  // namespace
+
+std::unique_ptr<HidTransport> ReaderAccess::TransportFor(const ReaderInterface& reader) {
+  return std::make_unique<IndexedTransport>(Transport(), reader.index);
+}
+
+std::unique_ptr<ReaderArrivals> ReaderAccess::Arrivals(std::string& error) { return MakeHotplugArrivals(error); }
 
 HidTransport& EnvironmentReaderAccess::Transport() {
-  if (!transport_) transport_ = MakeTransportFromEnvironment();
+  if (!transport_) {
+    transport_ = MakeTransportFromEnvironment();
+    if (dynamic_cast<VirtualReader*>(transport_.get()) != nullptr) virtual_ = transport_.get();
+  }
   return *transport_;
 }
 
 std::vector<ReaderInterface> EnvironmentReaderAccess::ListReaders() {
   // The same choice the transport was made by: the virtual reader is the one and only reader.
-  if (dynamic_cast<VirtualReader*>(&Transport()) != nullptr) {
-    return {ReaderInterface{std::string("virtual reader (") + READER_VARIABLE + "=" + VIRTUAL_READER_VALUE + ")", 1}};
+  if (IsVirtual()) {
+    ReaderInterface reader;
+    reader.path = std::string("virtual reader (") + READER_VARIABLE + "=" + VIRTUAL_READER_VALUE + ")";
+    reader.index = 1;
+    reader.openable = true;
+    return {reader};
   }
   return ListReaderInterfaces(READER_VID, READER_PID);
+}
+
+std::unique_ptr<HidTransport> EnvironmentReaderAccess::TransportFor(const ReaderInterface& reader) {
+  if (IsVirtual()) return ReaderAccess::TransportFor(reader);
+  // A hidapi transport of its own, counting interfaces as the list did; opening by the device path
+  // belongs here once the link offers it.
+  return std::make_unique<OwningIndexedTransport>(std::make_unique<HidapiTransport>(), reader.index);
+}
+
+std::unique_ptr<ReaderArrivals> EnvironmentReaderAccess::Arrivals(std::string& error) {
+  if (IsVirtual()) return std::make_unique<NoArrivals>();  // never plugged in; --include-present still writes it
+  return MakeHotplugArrivals(error);
+}
+
+bool ReaderVariableIsSound(std::string& error) {
+  const char* value = std::getenv(READER_VARIABLE);
+  if (value == nullptr || std::string_view(value) == VIRTUAL_READER_VALUE) return true;
+  error = std::string("environment variable ") + READER_VARIABLE + " may only be \"" + VIRTUAL_READER_VALUE +
+          "\" (a reader in software), or unset for real readers; it is \"" + value + "\"";
+  return false;
 }
 
 }  // namespace cardsetup

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "cli/reader_arrivals.h"
 #include "link/clock.h"
 #include "link/hid_transport.h"
 #include "link/reader_interfaces.h"
@@ -18,6 +20,14 @@ class ReaderAccess {
   virtual Clock& LinkClock() = 0;
   // The attached readers as the transport numbers them (see ListReaderInterfaces).
   virtual std::vector<ReaderInterface> ListReaders() = 0;
+
+  // A transport of its own for one listed reader, whose reader 1 is that reader; it shares nothing
+  // with any other such transport, so that readers can be set up on threads of their own.
+  virtual std::unique_ptr<HidTransport> TransportFor(const ReaderInterface& reader);
+  // The clock that reader's waits run on.
+  virtual Clock& ClockFor(const ReaderInterface&) { return LinkClock(); }
+  // Readers being plugged in; none (and why in `error`) when they cannot be watched.
+  virtual std::unique_ptr<ReaderArrivals> Arrivals(std::string& error);
 };
 
 // The readers the environment chooses: the virtual reader with CARD_SETUP_READER=virtual, the
@@ -27,9 +37,17 @@ class EnvironmentReaderAccess : public ReaderAccess {
   HidTransport& Transport() override;
   Clock& LinkClock() override { return SystemClock(); }
   std::vector<ReaderInterface> ListReaders() override;
+  std::unique_ptr<HidTransport> TransportFor(const ReaderInterface& reader) override;
+  std::unique_ptr<ReaderArrivals> Arrivals(std::string& error) override;
 
  private:
+  bool IsVirtual() { return virtual_ != nullptr || (Transport(), virtual_ != nullptr); }
   std::unique_ptr<HidTransport> transport_;
+  HidTransport* virtual_ = nullptr;
 };
+
+// The value of CARD_SETUP_READER is sound (unset or "virtual"); otherwise `error` names the
+// variable and its one value.
+bool ReaderVariableIsSound(std::string& error);
 
 }  // namespace cardsetup

@@ -1,35 +1,67 @@
 #include "cli/run_cli.h"
 
+#include <hidapi.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstddef>
+#include <cstring>
+#include <ctime>
+#include <memory>
 #include <optional>
+#include <sstream>
 #include <string_view>
+#include <thread>
 
 #include "cli/cli_arguments.h"
 #include "cli/cli_help.h"
 #include "cli/exit_codes.h"
 #include "cli/indexed_transport.h"
+#include "cli/reader_jobs.h"
 #include "cli/reader_outcome.h"
+#include "cli/record_assignment.h"
 #include "cli/record_report.h"
-#include "link/reader_commands.h"
-#include "link/reader_link.h"
+#include "cli/settings_source.h"
+#include "cli/tracing_transport.h"
 #include "settings/password_seal.h"
 #include "settings/seal_keys.h"
-#include "settings/settings_file_reader.h"
+
+#ifndef CARD_SETUP_VERSION
+#define CARD_SETUP_VERSION "unknown"
+#endif
 
 namespace cardsetup {
 namespace {
 
-// The pause before reading the settings, as the setup form makes it.
-constexpr std::uint32_t READ_PAUSE_MS = 200;
+constexpr std::size_t ANY = static_cast<std::size_t>(-1);  // one or more operands
+
+// What each command takes besides its operands.
+enum Takes : unsigned {
+  JSON = 1u << 0,
+  SAVE = 1u << 1,
+  CHOOSE = 1u << 2,  // --index, --path, --serial, --all
+  VERIFY = 1u << 3,  // --no-verify
+  PRESENT = 1u << 4,
+  VERBOSE = 1u << 5,
+};
 
 struct CommandRules {
   std::string_view name;
-  std::size_t operands;  // exactly this many
-  bool takesJson;
+  std::size_t operands;  // exactly this many, or ANY
+  unsigned takes;
 };
 
 constexpr CommandRules kRules[] = {
-    {"list", 0, false}, {"read", 0, true}, {"defaults", 0, false}, {"write", 1, false}, {"show", 1, true},
+    {"list", 0, JSON},
+    {"read", 0, JSON | SAVE | CHOOSE | VERBOSE},
+    {"defaults", 0, CHOOSE | VERIFY | VERBOSE},
+    {"write", 1, CHOOSE | VERIFY | VERBOSE},
+    {"set", ANY, CHOOSE | VERIFY | VERBOSE},
+    {"show", 1, JSON},
+    {"watch", 1, PRESENT | VERBOSE},
 };
 
 int UsageError(std::ostream& err, std::string_view why) {
@@ -38,15 +70,70 @@ int UsageError(std::ostream& err, std::string_view why) {
   return EXIT_BAD_INPUT;
 }
 
-int List(ReaderAccess& access, std::ostream& out, std::ostream& err) {
-  bool anyUsable = false;
-  for (const ReaderInterface& reader : access.ListReaders()) {
-    if (reader.index != 0) {
-      out << reader.index << "  " << reader.path << '\n';
-      anyUsable = true;
-    } else {
-      out << "-  " << reader.path << "  (cannot be opened: check its permissions and the udev rule, "
-          << "or whether another program holds it)\n";
+// The option that the command does not take, or empty.
+std::string MisplacedOption(const CliArguments& args, unsigned takes) {
+  if (args.json && !(takes & JSON)) return "--json goes only with list, read and show";
+  if (!args.save.empty() && !(takes & SAVE)) return "--save goes only with read";
+  const bool chose = args.indexGiven || !args.path.empty() || !args.serial.empty() || args.all;
+  if (chose && !(takes & CHOOSE)) return "--index, --path, --serial and --all go only with read, defaults, write and set";
+  if (args.noVerify && !(takes & VERIFY)) return "--no-verify goes only with defaults, write and set";
+  if (args.includePresent && !(takes & PRESENT)) return "--include-present goes only with watch";
+  if (args.verbose && !(takes & VERBOSE)) return "--verbose goes only with commands that talk to a reader";
+  if (!args.save.empty() && (args.json || args.all)) return "--save writes one reader's profile: not with --json or --all";
+  return {};
+}
+
+void PrintVersion(std::ostream& out) {
+  out << CLI_NAME << ' ' << CARD_SETUP_VERSION << '\n' << "hidapi " << hid_version_str() << '\n';
+  const SealKeysResult keys = LoadSealKeys();
+  out << "sealing key: " << KeySourceName(keys.deviceKeySource) << "; seal filler: " << KeySourceName(keys.sealFillerSource);
+  if (!keys.error.empty()) out << " (" << keys.error << ")";
+  out << '\n';
+}
+
+// The one-line warning before a record goes out sealed under a key no reader firmware uses.
+void WarnOfPlaceholder(std::ostream& err) {
+  const SealKeysResult keys = LoadSealKeys();
+  if (!keys.placeholderInForce()) return;
+  err << CLI_NAME << ": warning: the password sealing ";
+  if (keys.deviceKeySource == KeySource::Placeholder && keys.sealFillerSource == KeySource::Placeholder) {
+    err << "key and filler are the built-in placeholders";
+  } else if (keys.deviceKeySource == KeySource::Placeholder) {
+    err << "key is the built-in placeholder";
+  } else {
+    err << "filler is the built-in placeholder";
+  }
+  err << ": a reader cannot open a password sealed under that (set " << DEVICE_KEY_VARIABLE << " and "
+      << SEAL_FILLER_VARIABLE << ", see README)\n";
+}
+
+int List(ReaderAccess& access, const CliArguments& args, std::ostream& out, std::ostream& err) {
+  const std::vector<ReaderInterface> readers = access.ListReaders();
+  const bool anyUsable = std::any_of(readers.begin(), readers.end(), [](const ReaderInterface& r) { return r.openable; });
+  if (args.json) {
+    QJsonArray list;
+    for (const ReaderInterface& reader : readers) {
+      QJsonObject entry;
+      entry.insert("index", reader.index != 0 ? QJsonValue(reader.index) : QJsonValue());
+      entry.insert("path", QString::fromStdString(reader.path));
+      entry.insert("manufacturer", QString::fromStdString(reader.manufacturer));
+      entry.insert("product", QString::fromStdString(reader.product));
+      entry.insert("serial", QString::fromStdString(reader.serial));
+      entry.insert("openable", reader.openable);
+      list.append(entry);
+    }
+    PrintJson(out, QJsonDocument(list));
+  } else {
+    for (const ReaderInterface& reader : readers) {
+      out << (reader.index != 0 ? std::to_string(reader.index) : "-") << "  " << reader.path;
+      std::string name = reader.manufacturer;
+      if (!reader.product.empty()) name += (name.empty() ? "" : " ") + reader.product;
+      if (!name.empty()) out << "  " << name;
+      if (!reader.serial.empty()) out << "  serial " << reader.serial;
+      if (!reader.openable) {
+        out << "  (cannot be opened: check its permissions and the udev rule, or whether another program holds it)";
+      }
+      out << '\n';
     }
   }
   if (anyUsable) return EXIT_DONE;
@@ -54,66 +141,224 @@ int List(ReaderAccess& access, std::ostream& out, std::ostream& err) {
   return EXIT_NO_READER;
 }
 
-int Read(ReaderLink& link, Clock& clock, const CliArguments& args, std::ostream& out, std::ostream& err) {
-  clock.SleepMs(READ_PAUSE_MS);
-  SettingsRecord record;
-  const std::uint8_t status = ReadConfig(link, record);
-  if (status != STATUS_OK) {
-    ReportFailure(err, "reading the settings failed", status, args.index);
-    return ExitCodeForStatus(status);
-  }
-  // ReadConfig takes as many bytes as came; a short answer would show zeros as settings.
-  const std::size_t received = link.responseLength - 1u;
-  if (received < RECORD_SIZE) {
-    err << CLI_NAME << ": reading the settings failed: the reader sent " << received << " bytes of its "
-        << RECORD_SIZE << "-byte settings record; try again\n";
-    return EXIT_LINK_FAILED;
-  }
-  args.json ? PrintRecordJson(out, record) : PrintRecordText(out, record);
-  return EXIT_DONE;
+// One reader to run a job on, with the transport that reaches it.
+struct Target {
+  ReaderInterface reader;
+  std::unique_ptr<HidTransport> owned;
+  std::unique_ptr<TracingTransport> tracer;
+  Clock* clock = nullptr;
+  HidTransport& transport() { return tracer ? static_cast<HidTransport&>(*tracer) : *owned; }
+};
+
+void AddTrace(Target& target, TraceSink* trace, bool labelled) {
+  if (trace == nullptr) return;
+  target.tracer = std::make_unique<TracingTransport>(*target.owned, *target.clock, target.clock->NowMs(), *trace,
+                                                     labelled ? target.reader.path : std::string());
 }
 
-int Send(ReaderLink& link, const SettingsRecord& record, std::string_view what, std::uint16_t index,
-         std::ostream& out, std::ostream& err) {
-  const std::uint8_t status = SendRecord(link, record);
-  if (status != STATUS_OK) {
-    ReportFailure(err, "sending " + std::string(what) + " failed " + std::to_string(WRITE_ATTEMPTS) + " times", status, index);
-    return ExitCodeForStatus(status);
-  }
-  out << "Sent " << what << " to reader " << index << ".\n";
-  return EXIT_DONE;
+Target TargetFor(ReaderAccess& access, const ReaderInterface& reader, TraceSink* trace, bool labelled) {
+  Target target;
+  target.reader = reader;
+  target.owned = access.TransportFor(reader);
+  target.clock = &access.ClockFor(reader);
+  AddTrace(target, trace, labelled);
+  return target;
 }
 
-int Defaults(ReaderLink& link, const CliArguments& args, std::ostream& out, std::ostream& err) {
-  const SealKeysResult keys = LoadSealKeys();
-  if (!keys.keys) {
-    err << CLI_NAME << ": cannot seal the password: " << keys.error << "; nothing was sent\n";
+// The one reader the options choose, or the exit status after saying why there is none.
+std::optional<Target> ChooseOne(ReaderAccess& access, const CliArguments& args, TraceSink* trace, std::ostream& err, int& exitCode) {
+  if (args.path.empty() && args.serial.empty()) {
+    Target target;
+    target.reader.index = args.index;
+    target.owned = std::make_unique<IndexedTransport>(access.Transport(), args.index);
+    target.clock = &access.LinkClock();
+    AddTrace(target, trace, false);
+    return target;
+  }
+  const bool byPath = !args.path.empty();
+  const std::string& wanted = byPath ? args.path : args.serial;
+  std::vector<ReaderInterface> matching;
+  for (const ReaderInterface& reader : access.ListReaders()) {
+    if ((byPath ? reader.path : reader.serial) == wanted) matching.push_back(reader);
+  }
+  const std::string what = byPath ? "at " + wanted : "with serial number " + wanted;
+  if (matching.empty()) {
+    err << CLI_NAME << ": no reader " << what << ": see '" << CLI_NAME << " list'\n";
+    exitCode = EXIT_NO_READER;
+    return std::nullopt;
+  }
+  if (matching.size() > 1) {
+    err << CLI_NAME << ": " << matching.size() << " readers " << what << ": choose one by --path\n";
+    exitCode = EXIT_BAD_INPUT;
+    return std::nullopt;
+  }
+  if (!matching[0].openable) {
+    err << CLI_NAME << ": the reader " << what << " cannot be opened: check its permissions and the udev rule, "
+        << "or whether another program holds it (see README)\n";
+    exitCode = EXIT_NO_READER;
+    return std::nullopt;
+  }
+  return TargetFor(access, matching[0], trace, false);
+}
+
+using Job = std::function<int(ReaderRun&, QJsonObject* collect)>;
+
+int RunOnOne(ReaderAccess& access, const CliArguments& args, TraceSink* trace, const Job& job, std::ostream& out, std::ostream& err) {
+  int exitCode = EXIT_DONE;
+  std::optional<Target> target = ChooseOne(access, args, trace, err, exitCode);
+  if (!target) return exitCode;
+  ReaderRun run{target->transport(), *target->clock, target->reader.index, out, err};
+  return job(run, nullptr);
+}
+
+// Every reader that can be opened, each on a thread of its own; then a table, or with --json one
+// array. The exit status is the highest of theirs.
+int RunOnAll(ReaderAccess& access, const CliArguments& args, TraceSink* trace, const Job& job, std::ostream& out, std::ostream& err) {
+  std::vector<Target> targets;
+  for (const ReaderInterface& reader : access.ListReaders()) {
+    if (reader.openable) targets.push_back(TargetFor(access, reader, trace, true));
+  }
+  if (targets.empty()) {
+    err << CLI_NAME << ": no reader found: is one plugged in, and may this user open it? (see README)\n";
+    return EXIT_NO_READER;
+  }
+  struct Result {
+    int code = EXIT_DONE;
+    std::ostringstream out;
+    std::ostringstream err;
+    QJsonObject json;
+  };
+  std::vector<Result> results(targets.size());
+  {
+    std::vector<std::jthread> threads;
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+      threads.emplace_back([&, i] {
+        ReaderRun run{targets[i].transport(), *targets[i].clock, targets[i].reader.index, results[i].out, results[i].err};
+        results[i].code = job(run, args.json ? &results[i].json : nullptr);
+      });
+    }
+  }
+  int worst = EXIT_DONE;
+  QJsonArray array;
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    const ReaderInterface& reader = targets[i].reader;
+    const Result& result = results[i];
+    worst = std::max(worst, result.code);
+    if (!result.err.str().empty()) err << result.err.str();
+    if (args.json) {
+      QJsonObject entry;
+      entry.insert("index", reader.index);
+      entry.insert("path", QString::fromStdString(reader.path));
+      entry.insert("serial", QString::fromStdString(reader.serial));
+      entry.insert("outcome", QString::fromStdString(OutcomeText(result.code)));
+      entry.insert("exitStatus", result.code);
+      if (result.code == EXIT_DONE) entry.insert("settings", result.json);
+      array.append(entry);
+      continue;
+    }
+    if (!result.out.str().empty()) {
+      if (args.command == "read") out << "Reader " << reader.index << " (" << reader.path << "):\n";
+      out << result.out.str();
+    }
+  }
+  if (args.json) {
+    PrintJson(out, QJsonDocument(array));
+    return worst;
+  }
+  std::size_t pathWidth = 4;
+  std::size_t serialWidth = 6;
+  for (const Target& t : targets) {
+    pathWidth = std::max(pathWidth, t.reader.path.size());
+    serialWidth = std::max(serialWidth, t.reader.serial.size());
+  }
+  auto row = [&](const std::string& index, const std::string& path, const std::string& serial, const std::string& outcome) {
+    out << index << std::string(index.size() < 7 ? 7 - index.size() : 1, ' ') << path
+        << std::string(pathWidth + 2 - path.size(), ' ') << serial << std::string(serialWidth + 2 - serial.size(), ' ')
+        << outcome << '\n';
+  };
+  out << '\n';
+  row("index", "path", "serial", "outcome");
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    const ReaderInterface& reader = targets[i].reader;
+    row(std::to_string(reader.index), reader.path, reader.serial.empty() ? "-" : reader.serial, OutcomeText(results[i].code));
+  }
+  return worst;
+}
+
+// The record a settings source holds and how to send it; nothing after saying what is wrong.
+std::optional<SendPlan> PlanFromFile(const std::string& path, std::ostream& err) {
+  const SettingsSource source = LoadSettingsSource(path);
+  if (!source.record) {
+    err << CLI_NAME << ": " << path << ": " << source.error << "; nothing was sent\n";
+    return std::nullopt;
+  }
+  SendPlan plan;
+  plan.kind = source.kind == SourceKind::Profile ? SendPlan::Kind::Record : SendPlan::Kind::SettingsFile;
+  plan.record = *source.record;
+  plan.what = "the settings of " + path;
+  return plan;
+}
+
+std::string TimeOfDay() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%H:%M:%S", &local);
+  return text;
+}
+
+int Watch(ReaderAccess& access, const CliArguments& args, TraceSink* trace, std::ostream& out, std::ostream& err) {
+  std::optional<SendPlan> plan = PlanFromFile(args.operands[0], err);
+  if (!plan) return EXIT_BAD_INPUT;
+  std::string error;
+  std::unique_ptr<ReaderArrivals> arrivals = access.Arrivals(error);
+  if (!arrivals) {
+    err << CLI_NAME << ": " << error << "\n";
     return EXIT_BAD_INPUT;
   }
-  SettingsRecord record = MakeFactoryDefaults();
-  SealPassword(record, *keys.keys);
-  return Send(link, record, "the factory settings", args.index, out, err);
-}
+  WarnOfPlaceholder(err);
+  StopOnSignals stop(*arrivals);
+  err << CLI_NAME << ": waiting for readers to be plugged in; Ctrl-C ends\n" << std::flush;
 
-// The record of a settings file, or nothing after saying on `err` what is wrong with the file.
-std::optional<SettingsRecord> LoadFile(const std::string& path, std::ostream& err, std::string_view consequence) {
-  SettingsFileContents contents = ReadSettingsFile(path);
-  if (!contents.record) err << CLI_NAME << ": " << path << ": " << contents.error << consequence << '\n';
-  return contents.record;
-}
-
-int Write(ReaderLink& link, const CliArguments& args, std::ostream& out, std::ostream& err) {
-  const std::string& path = args.operands[0];
-  const auto record = LoadFile(path, err, "; nothing was sent");
-  if (!record) return EXIT_BAD_INPUT;
-  return Send(link, *record, "the settings of " + path, args.index, out, err);
-}
-
-int Show(const CliArguments& args, std::ostream& out, std::ostream& err) {
-  const auto record = LoadFile(args.operands[0], err, "");
-  if (!record) return EXIT_BAD_INPUT;
-  args.json ? PrintRecordJson(out, *record) : PrintRecordText(out, *record);
-  return EXIT_DONE;
+  int done = 0;
+  int failed = 0;
+  int worst = EXIT_DONE;
+  auto serve = [&](const std::optional<ReaderInterface>& reader, const std::string& path) {
+    int code = EXIT_NO_READER;
+    std::ostringstream jobErr;
+    if (reader && reader->openable) {
+      Target target = TargetFor(access, *reader, trace, true);
+      std::ostringstream jobOut;  // the per-reader line below says it all
+      ReaderRun run{target.transport(), *target.clock, reader->index, jobOut, jobErr};
+      code = SendJob(run, *plan);
+    } else {
+      jobErr << CLI_NAME << ": " << path << " cannot be opened: check its permissions and the udev rule (see README)\n";
+    }
+    err << jobErr.str();
+    out << TimeOfDay() << "  " << path << "  " << (reader && !reader->serial.empty() ? reader->serial : "-") << "  "
+        << OutcomeText(code) << '\n'
+        << std::flush;
+    (code == EXIT_DONE ? done : failed) += 1;
+    worst = std::max(worst, code);
+  };
+  if (args.includePresent) {
+    for (const ReaderInterface& reader : access.ListReaders()) {
+      if (stop.requested()) break;
+      if (reader.openable) serve(reader, reader.path);
+    }
+  }
+  while (!stop.requested()) {
+    const std::optional<std::string> path = arrivals->WaitForArrival(std::chrono::seconds(1));
+    if (!path || stop.requested()) continue;
+    std::optional<ReaderInterface> found;
+    for (const ReaderInterface& reader : access.ListReaders()) {
+      if (reader.path == *path) found = reader;
+    }
+    serve(found, *path);
+  }
+  out << "Stopped: " << done << (done == 1 ? " reader" : " readers") << " done, " << failed << " failed.\n";
+  return worst;
 }
 
 int Help(const CliArguments& args, std::ostream& out, std::ostream& err) {
@@ -128,10 +373,11 @@ int Help(const CliArguments& args, std::ostream& out, std::ostream& err) {
   return EXIT_DONE;
 }
 
-}  // namespace
-
-int RunCli(std::span<const std::string> argv, std::ostream& out, std::ostream& err, ReaderAccess& access) {
-  const CliArguments args = ParseCliArguments(argv);
+int RunCommand(const CliArguments& args, std::ostream& out, std::ostream& err, ReaderAccess& access) {
+  if (args.version && args.error.empty()) {
+    PrintVersion(out);
+    return EXIT_DONE;
+  }
   if (args.command.empty()) {
     if (args.help && args.error.empty()) {
       out << GeneralHelp();
@@ -153,19 +399,98 @@ int RunCli(std::span<const std::string> argv, std::ostream& out, std::ostream& e
   }
   if (rules == nullptr) return UsageError(err, "unknown command \"" + args.command + "\"");
   if (!args.error.empty()) return UsageError(err, args.error);
-  if (args.operands.size() != rules->operands) {
-    return UsageError(err, args.command + (rules->operands == 0 ? " takes no arguments" : " takes one FILE"));
+  if (rules->operands == ANY ? args.operands.empty() : args.operands.size() != rules->operands) {
+    return UsageError(err, args.command + (rules->operands == 0     ? " takes no arguments"
+                                           : rules->operands == ANY ? " needs at least one NAME=VALUE"
+                                                                    : " takes one FILE"));
   }
-  if (args.json && !rules->takesJson) return UsageError(err, "--json goes only with read and show");
+  if (const std::string misplaced = MisplacedOption(args, rules->takes); !misplaced.empty()) return UsageError(err, misplaced);
 
-  if (args.command == "show") return Show(args, out, err);
-  if (args.command == "list") return List(access, out, err);
+  if (args.command == "show") {
+    const SettingsSource source = LoadSettingsSource(args.operands[0]);
+    if (!source.record) {
+      err << CLI_NAME << ": " << args.operands[0] << ": " << source.error << '\n';
+      return EXIT_BAD_INPUT;
+    }
+    args.json ? PrintRecordJson(out, *source.record) : PrintRecordText(out, *source.record);
+    return EXIT_DONE;
+  }
 
-  IndexedTransport transport(access.Transport(), args.index);
-  ReaderLink link(transport, access.LinkClock());
-  if (args.command == "read") return Read(link, access.LinkClock(), args, out, err);
-  if (args.command == "defaults") return Defaults(link, args, out, err);
-  return Write(link, args, out, err);
+  // Everything else reaches readers.
+  std::string readerError;
+  if (!ReaderVariableIsSound(readerError)) {
+    err << CLI_NAME << ": " << readerError << '\n';
+    return EXIT_BAD_INPUT;
+  }
+  if (args.command == "list") return List(access, args, out, err);
+
+  std::optional<TraceSink> traceSink;
+  if (args.verbose) traceSink.emplace(err);
+  TraceSink* trace = traceSink ? &*traceSink : nullptr;
+  if (args.command == "watch") return Watch(access, args, trace, out, err);
+
+  Job job;
+  if (args.command == "read") {
+    ReadPlan read{args.json, args.save, nullptr};
+    job = [read](ReaderRun& run, QJsonObject* collect) {
+      ReadPlan plan = read;
+      plan.collect = collect;
+      return ReadJob(run, plan);
+    };
+  } else {
+    SendPlan plan;
+    if (args.command == "defaults") {
+      const SealKeysResult keys = LoadSealKeys();
+      if (!keys.keys) {
+        err << CLI_NAME << ": cannot seal the password: " << keys.error << "; nothing was sent\n";
+        return EXIT_BAD_INPUT;
+      }
+      plan.record = MakeFactoryDefaults();
+      SealPassword(plan.record, *keys.keys);
+      plan.what = "the factory settings";
+    } else if (args.command == "write") {
+      std::optional<SendPlan> fromFile = PlanFromFile(args.operands[0], err);
+      if (!fromFile) return EXIT_BAD_INPUT;
+      plan = std::move(*fromFile);
+    } else {  // set
+      ParsedAssignments parsed = ParseAssignments(args.operands);
+      if (!parsed.error.empty()) {
+        err << CLI_NAME << ": " << parsed.error << "; nothing was sent\n";
+        return EXIT_BAD_INPUT;
+      }
+      if (parsed.needsKeys) {
+        const SealKeysResult keys = LoadSealKeys();
+        if (!keys.keys) {
+          err << CLI_NAME << ": cannot seal the password: " << keys.error << "; nothing was sent\n";
+          return EXIT_BAD_INPUT;
+        }
+        plan.keys = *keys.keys;
+      }
+      plan.kind = SendPlan::Kind::Changes;
+      plan.assignments = std::move(parsed.assignments);
+      plan.what = "the changed settings";
+    }
+    plan.verify = !args.noVerify;
+    WarnOfPlaceholder(err);
+    job = [plan = std::move(plan)](ReaderRun& run, QJsonObject*) { return SendJob(run, plan); };
+  }
+  return args.all ? RunOnAll(access, args, trace, job, out, err) : RunOnOne(access, args, trace, job, out, err);
+}
+
+}  // namespace
+
+int RunCli(std::span<const std::string> argv, std::ostream& out, std::ostream& err, ReaderAccess& access) {
+  const CliArguments args = ParseCliArguments(argv);
+  errno = 0;
+  int exitCode = RunCommand(args, out, err, access);
+  out.flush();
+  if (!out) {
+    const int reason = errno;
+    err << CLI_NAME << ": writing to standard output failed" << (reason != 0 ? std::string(": ") + std::strerror(reason) : "")
+        << '\n';
+    if (exitCode == EXIT_DONE) exitCode = EXIT_BAD_INPUT;
+  }
+  return exitCode;
 }
 
 }  // namespace cardsetup

@@ -45,7 +45,7 @@ TEST(EmulatedReader, ListAndReadThroughHidapi) {
 
   const CliResult list = RunCliWith(access, {"list"});
   EXPECT_EQ(list.code, EXIT_DONE) << list.err;
-  EXPECT_EQ(list.out, "1  /dev/hidraw1\n");
+  EXPECT_EQ(list.out, "1  /dev/hidraw1  Test Emulated Reader  serial E1\n");
 
   const CliResult read = RunCliWith(access, {"read", "--json"});
   ASSERT_EQ(read.code, EXIT_DONE) << read.err;
@@ -62,7 +62,8 @@ TEST(EmulatedReader, DefaultsReachTheReaderChosenByIndex) {
   REQUIRE_EMULATION(device);
   EnvironmentReaderAccess access;
 
-  EXPECT_EQ(RunCliWith(access, {"list"}).out, "1  /dev/hidraw1\n2  /dev/hidraw2\n");
+  EXPECT_EQ(RunCliWith(access, {"list"}).out,
+            "1  /dev/hidraw1  Test Emulated Reader  serial E1\n2  /dev/hidraw2  Test Emulated Reader  serial E1\n");
   const CliResult r = RunCliWith(access, {"--index", "2", "defaults"});
   ASSERT_EQ(r.code, EXIT_DONE) << r.err;
   SettingsRecord expected = MakeFactoryDefaults();

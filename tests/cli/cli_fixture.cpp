@@ -21,6 +21,47 @@ CliResult RunCliWith(ReaderAccess& access, const std::vector<std::string>& args)
   return result;
 }
 
+ReaderInterface Listed(const std::string& path, std::uint16_t index, const std::string& serial) {
+  ReaderInterface reader;
+  reader.path = path;
+  reader.index = index;
+  reader.serial = serial;
+  reader.openable = index != 0;
+  return reader;
+}
+
+FleetAccess::Member& FleetAccess::Add(const SettingsRecord& initial) {
+  auto member = std::make_unique<Member>(initial);
+  const std::string n = std::to_string(members_.size());
+  member->listed = Listed("/dev/hidraw" + n, static_cast<std::uint16_t>(members_.size() + 1), "SN-" + n);
+  members_.push_back(std::move(member));
+  return *members_.back();
+}
+
+std::vector<ReaderInterface> FleetAccess::ListReaders() {
+  std::vector<ReaderInterface> list;
+  for (const auto& member : members_) list.push_back(member->listed);
+  return list;
+}
+
+FleetAccess::Member& FleetAccess::Find(const ReaderInterface& reader) {
+  for (const auto& member : members_) {
+    if (member->listed.path == reader.path) return *member;
+  }
+  throw std::logic_error("no such reader: " + reader.path);
+}
+
+std::unique_ptr<HidTransport> FleetAccess::TransportFor(const ReaderInterface& reader) {
+  Member& member = Find(reader);
+  if (member.front) return member.front(member.reader);
+  return std::make_unique<IndexedTransport>(member.reader, 1);
+}
+
+std::unique_ptr<ReaderArrivals> FleetAccess::Arrivals(std::string& error) {
+  if (arrivals) return arrivals();
+  return ReaderAccess::Arrivals(error);
+}
+
 HidHandle TwoReaders::OpenHidDevice(std::uint16_t vendorId, std::uint16_t productId, std::uint16_t index) {
   if (index == 1) return first.OpenHidDevice(vendorId, productId, 1);
   if (index != 2) return NO_DEVICE;

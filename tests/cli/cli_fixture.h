@@ -2,6 +2,8 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -36,6 +38,42 @@ class VirtualAccess : public ReaderAccess {
 };
 
 CliResult RunCliWith(ReaderAccess& access, const std::vector<std::string>& args);
+
+// A listed reader interface; index 0 lists it as one that cannot be opened.
+ReaderInterface Listed(const std::string& path, std::uint16_t index, const std::string& serial = "");
+
+// Several virtual readers, each with its own clock and a fake device path and serial number, as
+// the program reaches them one at a time (--path, --serial, --all, watch). A test may put a
+// transport in front of a reader (`front`), made fresh for every transport the program asks for.
+class FleetAccess : public ReaderAccess {
+ public:
+  struct Member {
+    explicit Member(const SettingsRecord& initial) : reader(clock, initial) {}
+    ManualClock clock;
+    VirtualReader reader;
+    ReaderInterface listed;
+    std::function<std::unique_ptr<HidTransport>(HidTransport& inner)> front;
+  };
+
+  // Adds a reader at /dev/hidrawN (N from 0), serial "SN-N"; listed with the next index.
+  Member& Add(const SettingsRecord& initial = SettingsRecord{});
+  Member& At(std::size_t i) { return *members_[i]; }
+  std::size_t size() const { return members_.size(); }
+
+  HidTransport& Transport() override { return members_.front()->reader; }
+  Clock& LinkClock() override { return members_.front()->clock; }
+  std::vector<ReaderInterface> ListReaders() override;
+  std::unique_ptr<HidTransport> TransportFor(const ReaderInterface& reader) override;
+  Clock& ClockFor(const ReaderInterface& reader) override { return Find(reader).clock; }
+  std::unique_ptr<ReaderArrivals> Arrivals(std::string& error) override;
+
+  // What Arrivals hands out; when none is set, arrivals are not available.
+  std::function<std::unique_ptr<ReaderArrivals>()> arrivals;
+
+ private:
+  Member& Find(const ReaderInterface& reader);
+  std::vector<std::unique_ptr<Member>> members_;
+};
 
 // Passes opens on, except those whose number (from 1) is in `failing`: these find no reader.
 class FailingOpens : public IndexedTransport {

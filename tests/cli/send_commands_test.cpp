@@ -7,6 +7,7 @@
 #include "link/reader_protocol.h"
 #include "settings/password_seal.h"
 #include "settings/seal_keys.h"
+#include "cli/settings_source.h"
 #include "settings/settings_file.h"
 
 namespace cardsetup::cli_testing {
@@ -51,24 +52,40 @@ TEST(DefaultsCommand, MalformedKeyIsNamedAndNothingIsSent) {
   EXPECT_EQ(access.reader.openAttempts(), 0);
 }
 
-TEST(WriteCommand, SendsTheRecordOfASavedFile) {
+// A "Card setup.txt" always has the output length and five flags cleared: those stay as the
+// reader holds them, and standard error says so; everything else comes from the file.
+TEST(WriteCommand, SendsASavedFileKeepingWhatTheFileCannotCarry) {
   ScratchFolder folder;
   const std::string path = (folder.path() / SETTINGS_FILE_NAME).string();
-  const SettingsRecord saved = DistinctRecord();
+  SettingsRecord saved = DistinctRecord();  // Encrypted, Output_Char and Out Length 255 set
   ASSERT_EQ(WriteSettingsFile(saved, path), SaveResult::Saved);
-  VirtualAccess access;
+  SettingsRecord held = MakeFactoryDefaults();
+  held[offset::OUTPUT_LENGTH] = 32;
+  held[offset::FLAGS_A] |= flags_a::KEY_DIVERSIFY;
+  held[offset::FLAGS_B] |= flags_b::REVERSE_OUTPUT | flags_b::DEC_OUTPUT;
+  VirtualAccess access(held);
   const CliResult r = RunCliWith(access, {"write", path});
   ASSERT_EQ(r.code, EXIT_DONE) << r.err;
+  SettingsRecord expected = saved;
+  expected[offset::OUTPUT_LENGTH] = 32;
+  expected[offset::FLAGS_A] = (saved[offset::FLAGS_A] & ~flags_a::ENCRYPTED) | flags_a::KEY_DIVERSIFY;
+  expected[offset::FLAGS_B] = (saved[offset::FLAGS_B] & ~flags_b::OUTPUT_CHAR) | flags_b::REVERSE_OUTPUT | flags_b::DEC_OUTPUT;
   ASSERT_TRUE(access.reader.model().lastReceivedRecord);
-  EXPECT_EQ(*access.reader.model().lastReceivedRecord, saved);
-  EXPECT_EQ(access.reader.model().record, saved);
+  EXPECT_EQ(*access.reader.model().lastReceivedRecord, expected);
+  EXPECT_NE(r.err.find("Out Length 32, Encrypted no, Reverse output yes, Output_Char no, Dec Output enable yes, "
+                       "Key Diversify yes"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.out.find("Read back from reader 1: it keeps them."), std::string::npos) << r.out;
 }
 
 // The pacing query comes first and opens the reader once; then the send may take three opens.
 TEST(SendCommands, FailedSendsAreRepeatedUpToThreeTimesWithTheSameRecord) {
   ScratchFolder folder;
   const std::string path = folder.File("settings.txt", SettingsFileText(DistinctRecord()));
-  for (const auto& args : {std::vector<std::string>{"defaults"}, std::vector<std::string>{"write", path}}) {
+  const std::string profile = folder.File("profile.json", ProfileText(DistinctRecord()));
+  for (const auto& args : {std::vector<std::string>{"defaults", "--no-verify"},
+                           std::vector<std::string>{"write", profile, "--no-verify"}}) {
     SCOPED_TRACE(args[0]);
     VirtualAccess access;
     FailingOpens flaky(access.reader, {2, 3});  // the first two sends find no reader
@@ -85,7 +102,7 @@ TEST(SendCommands, AskForPacingFirstAndPaceTheSendWhenTheReaderNeedsIt) {
     SCOPED_TRACE(static_cast<int>(pacing));
     VirtualAccess access;
     access.reader.model().pacingByte = pacing;
-    ASSERT_EQ(RunCliWith(access, {"defaults"}).code, EXIT_DONE);
+    ASSERT_EQ(RunCliWith(access, {"defaults", "--no-verify"}).code, EXIT_DONE);
     // The record goes out in four full pieces, each followed by the pause when pacing is on.
     EXPECT_EQ(access.clock.NowMs(), pacing == 0 ? 0u : 4u * PACING_PAUSE_MS);
   }
@@ -97,7 +114,7 @@ struct FailureCase {
   int fault;                      // 0 unplugged, 1 silent, 2 reader status 0x15
   int exitCode;
   const char* statusText;
-  int openAttempts;
+  int openAttempts;  // a "Card setup.txt" is written after reading what it cannot carry: one attempt
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
@@ -135,9 +152,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"DefaultsNoReader", {"defaults"}, 0, EXIT_NO_READER, "status 0xF1", 4},
                       FailureCase{"DefaultsLinkFailure", {"defaults"}, 1, EXIT_LINK_FAILED, "status 0xFF", 4},
                       FailureCase{"DefaultsReaderStatus", {"defaults"}, 2, EXIT_READER_STATUS, "status 0x15", 4},
-                      FailureCase{"WriteNoReader", {"write", "FILE"}, 0, EXIT_NO_READER, "status 0xF1", 4},
-                      FailureCase{"WriteLinkFailure", {"write", "FILE"}, 1, EXIT_LINK_FAILED, "status 0xFF", 4},
-                      FailureCase{"WriteReaderStatus", {"write", "FILE"}, 2, EXIT_READER_STATUS, "status 0x15", 4}),
+                      FailureCase{"WriteNoReader", {"write", "FILE"}, 0, EXIT_NO_READER, "status 0xF1", 1},
+                      FailureCase{"WriteLinkFailure", {"write", "FILE"}, 1, EXIT_LINK_FAILED, "status 0xFF", 1},
+                      FailureCase{"WriteReaderStatus", {"write", "FILE"}, 2, EXIT_READER_STATUS, "status 0x15", 1}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

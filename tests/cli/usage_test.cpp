@@ -68,12 +68,12 @@ TEST(Usage, FaultsAreBadInputAndTouchNoReader) {
 
 TEST(ListCommand, ShowsIndexAndPathAndFlagsInterfacesThatCannotBeOpened) {
   VirtualAccess access;
-  access.listed = {{"/dev/hidraw3", 1}, {"/dev/hidraw7", 2}, {"/dev/hidraw5", 0}};
+  access.listed = {Listed("/dev/hidraw3", 1), Listed("/dev/hidraw7", 2), Listed("/dev/hidraw5", 0)};
   const CliResult r = RunCliWith(access, {"list"});
   EXPECT_EQ(r.code, EXIT_DONE);
   EXPECT_NE(r.out.find("1  /dev/hidraw3\n2  /dev/hidraw7\n-  /dev/hidraw5  (cannot be opened"), std::string::npos) << r.out;
 
-  access.listed = {{"/dev/hidraw5", 0}};
+  access.listed = {Listed("/dev/hidraw5", 0)};
   const CliResult refused = RunCliWith(access, {"list"});
   EXPECT_EQ(refused.code, EXIT_NO_READER);
   EXPECT_NE(refused.out.find("/dev/hidraw5"), std::string::npos);

@@ -9,6 +9,7 @@
 #include <QFile>
 
 #include "cli_fixture.h"
+#include "settings/settings_file_reader.h"
 #include "reader_form_fixture.h"
 
 namespace cardsetup::testing {
@@ -107,6 +108,7 @@ TEST_F(PasswordExposureTest, NeverInClearInReportsFileOrOutput) {
   cli_testing::ScopedVariable key("CARD_SETUP_DEVICE_KEY", "133457799BBCDFF1");
   cli_testing::ScopedVariable filler("CARD_SETUP_SEAL_FILLER", "A55A");
   FixtureReaderAccess access(reader, clock);
+  const std::uint8_t heldOutLength = reader.model().record[offset::OUTPUT_LENGTH];
   const std::vector<std::vector<std::string>> commands = {
       {"read"}, {"read", "--json"}, {"show", SettingsPath()}, {"show", SettingsPath(), "--json"}, {"write", SettingsPath()},
   };
@@ -120,9 +122,12 @@ TEST_F(PasswordExposureTest, NeverInClearInReportsFileOrOutput) {
     EXPECT_EQ(ClearFormIn(p.err), "") << p.err;
     EXPECT_EQ(ClearFormIn(SentBytes(reader, reportsBefore)), "");
   }
-  // "write" sent the file's record: what the form saved.
+  // "write" sent the file's record: what the form saved, but with the output length (which the
+  // file cannot carry) kept as the reader held it from "Set Device".
   ASSERT_TRUE(reader.model().lastReceivedRecord.has_value());
-  EXPECT_EQ(SettingsFileText(*reader.model().lastReceivedRecord), saved);
+  SettingsRecord expected = *ParseSettingsFile(saved).record;
+  expected[offset::OUTPUT_LENGTH] = heldOutLength;
+  EXPECT_EQ(*reader.model().lastReceivedRecord, expected);
   // The field itself still shows what was typed; the form only ever hands on the sealed bytes.
   EXPECT_EQ(Text(ID_PASSWORD), TYPED);
 }

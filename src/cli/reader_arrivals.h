@@ -1,0 +1,52 @@
+// Readers being plugged in, for `watch`, and the Ctrl-C that ends it.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace cardsetup {
+
+class ReaderArrivals {
+ public:
+  virtual ~ReaderArrivals() = default;
+  // The device path of the next reader plugged in; nothing when `timeout` passed first or Wake was
+  // called (then at once).
+  virtual std::optional<std::string> WaitForArrival(std::chrono::milliseconds timeout) = 0;
+  // Ends a wait in progress, or the next one. Safe to call from a signal handler.
+  virtual void Wake() = 0;
+};
+
+// Arrivals that never come: the wait only ends by its timeout or Wake (an eventfd). For the
+// virtual reader, which is never plugged in.
+class NoArrivals : public ReaderArrivals {
+ public:
+  NoArrivals();
+  ~NoArrivals() override;
+  NoArrivals(const NoArrivals&) = delete;
+  NoArrivals& operator=(const NoArrivals&) = delete;
+  std::optional<std::string> WaitForArrival(std::chrono::milliseconds timeout) override;
+  void Wake() override;
+
+ private:
+  int wakeFd_;
+};
+
+// HOT-PLUG SEAM: the readers plugged into this machine, from the udev monitor. Not available in
+// this build yet: it returns none and sets `error`; the libudev monitor goes in here.
+std::unique_ptr<ReaderArrivals> MakeHotplugArrivals(std::string& error);
+
+// While it lives, SIGINT and SIGTERM set requested() and wake `arrivals` instead of ending the
+// process; the handlers in place before are put back afterwards. One at a time.
+class StopOnSignals {
+ public:
+  explicit StopOnSignals(ReaderArrivals& arrivals);
+  ~StopOnSignals();
+  StopOnSignals(const StopOnSignals&) = delete;
+  StopOnSignals& operator=(const StopOnSignals&) = delete;
+  bool requested() const;
+};
+
+}  // namespace cardsetup

@@ -1,0 +1,54 @@
+// What the commands do on one reader: read its record, send one (after reading it first where
+// the record to send depends on it) and read it back to check. Each job runs on its own link, so
+// that several readers can be served on threads of their own.
+#pragma once
+
+#include <QJsonObject>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cli/record_assignment.h"
+#include "link/clock.h"
+#include "link/hid_transport.h"
+#include "settings/seal_keys.h"
+#include "settings/settings_record.h"
+
+namespace cardsetup {
+
+// The pause before reading the settings, as the setup form makes it.
+inline constexpr std::uint32_t READ_PAUSE_MS = 200;
+
+// One reader and where its job reports.
+struct ReaderRun {
+  HidTransport& transport;  // its reader 1 is the reader
+  Clock& clock;
+  std::uint16_t index;  // as 'list' numbers it, for messages
+  std::ostream& out;
+  std::ostream& err;
+};
+
+struct ReadPlan {
+  bool json = false;
+  std::string save;                 // a profile file to write instead of printing
+  QJsonObject* collect = nullptr;   // set: the record goes here instead of being printed
+};
+
+int ReadJob(ReaderRun& run, const ReadPlan& plan);
+
+struct SendPlan {
+  enum class Kind { Record, SettingsFile, Changes } kind = Kind::Record;
+  SettingsRecord record;                // Record: sent as it is; SettingsFile: the file's record
+  std::vector<Assignment> assignments;  // Changes: applied to the reader's record
+  std::optional<SealKeys> keys;         // Changes with a plain password
+  std::string what;                     // for messages: "the factory settings"
+  bool verify = true;
+};
+
+int SendJob(ReaderRun& run, const SendPlan& plan);
+
+// A word or two for an exit status, for tables: "done", "verify failed", ...
+std::string OutcomeText(int exitCode);
+
+}  // namespace cardsetup

@@ -1,0 +1,38 @@
+// `set NAME=VALUE`: single settings changed by the names `read --json` shows.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "cli/record_fields.h"
+#include "settings/seal_keys.h"
+#include "settings/settings_record.h"
+
+namespace cardsetup {
+
+// The plain reading password: `password=` and 12 hex digits. It is sealed before it reaches a record.
+inline constexpr const char* PLAIN_PASSWORD_NAME = "password";
+
+struct Assignment {
+  const RecordField* field = nullptr;  // none for the plain password
+  std::array<std::uint8_t, 8> bytes{};  // the value: one byte, or the password's 6 plain or 8 sealed bytes
+};
+
+struct ParsedAssignments {
+  std::vector<Assignment> assignments;  // in the order given
+  std::string error;                    // names the setting at fault; empty when all are sound
+  bool needsKeys = false;               // a plain password is among them
+};
+
+// Checks every NAME=VALUE. Values: flags true/false (yes/no, on/off, 1/0); bytes and numbers 0 to
+// 255, decimal or 0x and hex; sentinels one printable character or 0x and hex; passwordSealed 16
+// hex digits; password 12 hex digits. A password's value never appears in an error.
+ParsedAssignments ParseAssignments(std::span<const std::string> texts);
+
+// Applies them in order; a plain password is sealed under `keys` (which must then be given).
+void ApplyAssignments(SettingsRecord& record, std::span<const Assignment> assignments, const SealKeys* keys);
+
+}  // namespace cardsetup

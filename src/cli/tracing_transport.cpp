@@ -1,0 +1,55 @@
+#include "cli/tracing_transport.h"
+
+#include <cstdio>
+
+namespace cardsetup {
+namespace {
+
+std::string SpacedHex(const std::uint8_t* bytes, std::size_t count) {
+  std::string text;
+  char digits[4];
+  for (std::size_t i = 0; i < count; ++i) {
+    std::snprintf(digits, sizeof digits, i == 0 ? "%02X" : " %02X", bytes[i]);
+    text += digits;
+  }
+  return text;
+}
+
+}  // namespace
+
+void TraceSink::Line(const std::string& line) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  stream_ << line << '\n' << std::flush;
+}
+
+void TracingTransport::Trace(const std::string& what) {
+  char time[32];
+  std::snprintf(time, sizeof time, "%8llu ms ", static_cast<unsigned long long>(clock_.NowMs() - startMs_));
+  sink_.Line(std::string(time) + (label_.empty() ? "" : label_ + " ") + what);
+}
+
+HidHandle TracingTransport::OpenHidDevice(std::uint16_t vendorId, std::uint16_t productId, std::uint16_t index) {
+  const HidHandle handle = inner_.OpenHidDevice(vendorId, productId, index);
+  Trace(handle == NO_DEVICE ? "open failed" : "open");
+  return handle;
+}
+
+bool TracingTransport::WriteReportTimed(HidHandle handle, const std::uint8_t* buffer, std::size_t length, std::uint32_t timeoutMs) {
+  const bool written = inner_.WriteReportTimed(handle, buffer, length, timeoutMs);
+  Trace(std::string(written ? "out " : "out FAILED ") + SpacedHex(buffer, length));
+  return written;
+}
+
+bool TracingTransport::ReadReportTimed(HidHandle handle, std::uint8_t* buffer, std::size_t length, std::uint32_t timeoutMs) {
+  const bool read = inner_.ReadReportTimed(handle, buffer, length, timeoutMs);
+  Trace(read ? "in  " + SpacedHex(buffer, length) : "in  nothing within " + std::to_string(timeoutMs) + " ms");
+  return read;
+}
+
+bool TracingTransport::CloseHidDevice(HidHandle handle) {
+  const bool closed = inner_.CloseHidDevice(handle);
+  Trace("close");
+  return closed;
+}
+
+}  // namespace cardsetup
