@@ -13,14 +13,6 @@ namespace cardsetup {
 namespace {
 
 // A transport kept alive by the one that numbers its readers.
-class OwningIndexedTransport : public IndexedTransport {
- public:
-  OwningIndexedTransport(std::unique_ptr<HidTransport> inner, std::uint16_t index)
-      : IndexedTransport(*inner, index), owned_(std::move(inner)) {}
-
- private:
-  std::unique_ptr<HidTransport> owned_;
-};
 
 }  // namespace
 
@@ -52,9 +44,9 @@ std::vector<ReaderInterface> EnvironmentReaderAccess::ListReaders() {
 
 std::unique_ptr<HidTransport> EnvironmentReaderAccess::TransportFor(const ReaderInterface& reader) {
   if (IsVirtual()) return ReaderAccess::TransportFor(reader);
-  // A hidapi transport of its own, counting interfaces as the list did; opening by the device path
-  // belongs here once the link offers it.
-  return std::make_unique<OwningIndexedTransport>(std::make_unique<HidapiTransport>(), reader.index);
+  // A hidapi transport of its own, bound to the listed node by its path: a reader plugged in or out
+  // meanwhile cannot shift which one it opens.
+  return std::make_unique<HidapiTransport>(reader.path);
 }
 
 std::unique_ptr<ReaderArrivals> EnvironmentReaderAccess::Arrivals(std::string& error) {

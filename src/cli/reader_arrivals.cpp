@@ -7,6 +7,12 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <deque>
+#include <span>
+
+#include "link/hidapi_transport.h"
+#include "link/reader_hotplug.h"
+#include "link/reader_interfaces.h"
 
 namespace cardsetup {
 namespace {
@@ -48,9 +54,51 @@ void NoArrivals::Wake() {
   [[maybe_unused]] const ssize_t put = ::write(wakeFd_, &one, sizeof one);  // write(2) is async-signal-safe
 }
 
+namespace {
+
+// Readers plugged into this machine, from the udev monitor. The monitor reports every hidraw node
+// of a device with the reader's identifiers; only those that carry the reader's protocol (not its
+// keyboard interface) are handed on.
+class HotplugArrivals : public ReaderArrivals {
+ public:
+  bool listening() const { return monitor_.listening(); }
+
+  std::optional<std::string> WaitForArrival(std::chrono::milliseconds timeout) override {
+    if (pending_.empty()) {
+      ReaderHotplugMonitor::WaitResult result = monitor_.Wait(static_cast<std::uint32_t>(timeout.count()));
+      if (result.outcome != ReaderHotplugMonitor::Outcome::Added) return std::nullopt;
+      for (AddedHidrawNode& node : result.added) {
+        if (CarriesTheProtocol(node.devicePath)) pending_.push_back(std::move(node.devicePath));
+      }
+    }
+    if (pending_.empty()) return std::nullopt;
+    std::string path = std::move(pending_.front());
+    pending_.pop_front();
+    return path;
+  }
+
+  void Wake() override { monitor_.Wake(); }
+
+ private:
+  static bool CarriesTheProtocol(const std::string& devicePath) {
+    const std::string descriptor = ReadHidrawReportDescriptor(devicePath);
+    return ReaderReportsOf(std::span(reinterpret_cast<const std::uint8_t*>(descriptor.data()), descriptor.size()))
+        .has_value();
+  }
+
+  ReaderHotplugMonitor monitor_;
+  std::deque<std::string> pending_;
+};
+
+}  // namespace
+
 std::unique_ptr<ReaderArrivals> MakeHotplugArrivals(std::string& error) {
-  error = "hot-plug monitoring is not available in this build";
-  return nullptr;
+  auto arrivals = std::make_unique<HotplugArrivals>();
+  if (!arrivals->listening()) {
+    error = "cannot watch for readers being plugged in: the udev monitor could not be set up";
+    return nullptr;
+  }
+  return arrivals;
 }
 
 StopOnSignals::StopOnSignals(ReaderArrivals& arrivals) {

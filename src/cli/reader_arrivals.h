@@ -34,8 +34,8 @@ class NoArrivals : public ReaderArrivals {
   int wakeFd_;
 };
 
-// HOT-PLUG SEAM: the readers plugged into this machine, from the udev monitor. Not available in
-// this build yet: it returns none and sets `error`; the libudev monitor goes in here.
+// The readers plugged into this machine from now on, from the udev monitor; none (with `error`
+// set) when the monitor cannot be set up.
 std::unique_ptr<ReaderArrivals> MakeHotplugArrivals(std::string& error);
 
 // While it lives, SIGINT and SIGTERM set requested() and wake `arrivals` instead of ending the

@@ -3,7 +3,14 @@
 // They run on real time: the pause before reading and the link's own short limits.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <functional>
 #include <optional>
+#include <thread>
+
+#include <unistd.h>
 
 #include "cli/exit_codes.h"
 #include "cli/reader_access.h"
@@ -82,6 +89,53 @@ TEST(EmulatedReader, OnlyAKeyboardMeansNoReader) {
   const CliResult r = RunCliWith(access, {"read"});
   EXPECT_EQ(r.code, EXIT_NO_READER);
   EXPECT_NE(r.err.find("status 0xF1"), std::string::npos) << r.err;
+}
+
+// `watch` through the udev monitor: a reader present at the start is left alone, the reader's
+// keyboard node being added is passed over, the reader's own node being added is written and
+// checked, and Ctrl-C ends it with the count.
+TEST(EmulatedReader, WatchWritesEachReaderAsItIsPluggedIn) {
+  ScopedVariable real(READER_VARIABLE, nullptr);
+  EmulatedUsbDevice device({KEYBOARD, READER});
+  REQUIRE_EMULATION(device);
+  // The real readers, telling when `watch` has its udev monitor listening.
+  struct WatchedAccess : EnvironmentReaderAccess {
+    std::unique_ptr<ReaderArrivals> Arrivals(std::string& error) override {
+      auto arrivals = EnvironmentReaderAccess::Arrivals(error);
+      listening = arrivals != nullptr;
+      return arrivals;
+    }
+    std::atomic<bool> listening{false};
+  } access;
+  ScratchFolder folder;
+  const std::string profile = (folder.path() / "profile.json").string();
+  device.WithModel(1, [](ReaderModel& m) { m.record = DistinctRecord(); });
+  ASSERT_EQ(RunCliWith(access, {"read", "--save", profile}).code, EXIT_DONE);
+  device.WithModel(1, [](ReaderModel& m) { m.record = SettingsRecord{}; });
+
+  CliResult watch;
+  std::thread watching([&] { watch = RunCliWith(access, {"watch", profile}); });
+  // Bounded only so that a failing test ends; a passing one is done within a second.
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto waitFor = [&](const std::function<bool()>& done) {
+    while (!done() && std::chrono::steady_clock::now() < give_up) std::this_thread::yield();
+    return done();
+  };
+  const int opensBefore = device.opens(1);
+  ASSERT_TRUE(waitFor([&] { return access.listening.load(); }));
+  device.Uevent(0, "add");  // the reader's keyboard interface
+  device.Uevent(1, "add");
+  // Once the record has arrived the plug-in has been taken; Ctrl-C now lets the check finish first.
+  EXPECT_TRUE(waitFor([&] { return Received(device, 1) == DistinctRecord(); }));
+  ::kill(::getpid(), SIGINT);
+  watching.join();
+
+  EXPECT_EQ(watch.code, EXIT_DONE) << watch.err;
+  EXPECT_NE(watch.out.find("  /dev/hidraw1  E1  "), std::string::npos) << watch.out;
+  EXPECT_NE(watch.out.find("Stopped: 1 reader done, 0 failed."), std::string::npos) << watch.out;
+  EXPECT_EQ(device.opens(0), 0);
+  EXPECT_GE(device.opens(1) - opensBefore, 3);  // pacing query, write, read-back
+  device.WithModel(1, [](ReaderModel& m) { EXPECT_EQ(m.record, DistinctRecord()); });
 }
 
 }  // namespace
