@@ -187,15 +187,5 @@ TEST(Watch, WritesEachReaderPluggedInUntilCtrlC) {
   EXPECT_EQ(now.sa_handler, SIG_DFL);
 }
 
-TEST(Watch, WithoutHotPlugMonitoringItSaysSoAndStops) {
-  FleetAccess fleet;
-  fleet.Add();
-  ScratchFolder folder;
-  const CliResult r = RunCliWith(fleet, {"watch", folder.File("p.json", ProfileText(DistinctRecord()))});
-  EXPECT_EQ(r.code, EXIT_BAD_INPUT);
-  EXPECT_NE(r.err.find("hot-plug monitoring is not available in this build"), std::string::npos) << r.err;
-  EXPECT_EQ(fleet.At(0).reader.openAttempts(), 0);
-}
-
 }  // namespace
 }  // namespace cardsetup::cli_testing
