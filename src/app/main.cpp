@@ -1,6 +1,8 @@
+#include "app/command_line.h"
 #include "app/setup_app.h"
 
 int main(int argc, char** argv) {
+  if (const auto status = cardsetup::HandleCommandLine(argc, argv)) return *status;
   cardsetup::SetupApp app(argc, argv);
   return app.InitInstance() ? cardsetup::SetupApp::exec() : app.ExitCode();
 }

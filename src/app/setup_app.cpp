@@ -2,6 +2,7 @@
 
 #include "app/about_box.h"
 #include "app/app_resources.h"
+#include "app/command_line.h"
 #include "form/form_actions.h"
 #include "form/setup_form.h"
 #include "link/clock.h"
@@ -19,6 +20,7 @@ SetupApp::SetupApp(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(QString::fromUtf8(APP_NAME));
   setApplicationVersion(QString::fromUtf8(APP_VERSION));
   setWindowIcon(LoadAppIcon());
+  setDesktopFileName(QString::fromUtf8(kDesktopFileName));
 }
 
 bool SetupApp::InitInstance() {

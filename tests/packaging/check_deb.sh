@@ -1,36 +1,35 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a built tree, unpacks it into a scratch folder and checks that
-# everything a user needs is in it, at the paths where the system looks for it.
-# Usage: check_deb.sh BUILD_DIR SOURCE_DIR
-set -euo pipefail
-build=$1
+# Checks the unpacked Debian package: everything a user needs is in it at the paths where the
+# system looks for it, the control fields say what they should, and the Debian documents match.
+# Usage: check_deb.sh OUT_DIR SOURCE_DIR       (OUT_DIR as build_deb.sh left it)
+set -uo pipefail
+out=$1
 source=$2
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-cpack --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
-  { cat "$scratch/cpack.log" >&2; fail "cpack could not build the package"; }
-deb=$(ls "$scratch"/out/*.deb 2>/dev/null | head -n 1)
-[ -n "$deb" ] || fail "no .deb was produced"
-echo "package: $(basename "$deb")"
-
-dpkg-deb -x "$deb" "$scratch/root"
+root=$out/root
+deb=$(echo "$out"/*.deb)
 app_id=org.cardsetup.CardSetup
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
 for f in \
   usr/bin/card-setup \
   usr/bin/card-setup-cli \
   usr/lib/udev/rules.d/70-card-setup-reader.rules \
   usr/share/applications/$app_id.desktop \
+  usr/share/metainfo/$app_id.metainfo.xml \
   usr/share/icons/hicolor/16x16/apps/$app_id.png \
   usr/share/icons/hicolor/32x32/apps/$app_id.png \
-  usr/share/icons/hicolor/scalable/apps/$app_id.svg; do
-  [ -f "$scratch/root/$f" ] || fail "missing /$f"
-  echo "ok: /$f"
+  usr/share/icons/hicolor/scalable/apps/$app_id.svg \
+  usr/share/man/man1/card-setup.1.gz \
+  usr/share/man/man1/card-setup-cli.1.gz \
+  usr/share/bash-completion/completions/card-setup-cli \
+  usr/share/doc/card-setup/copyright \
+  usr/share/doc/card-setup/changelog.Debian.gz; do
+  if [ -f "$root/$f" ]; then echo "ok: /$f"; else fail "missing /$f"; fi
 done
 for f in usr/bin/card-setup usr/bin/card-setup-cli; do
-  [ -x "$scratch/root/$f" ] || fail "/$f is not executable"
+  [ -x "$root/$f" ] || fail "/$f is not executable"
+  file -b "$root/$f" | grep -q 'not stripped' && fail "/$f is not stripped"
 done
 
 # The rule must name the reader the code looks for, in udev's lowercase four-digit hex.
@@ -39,21 +38,58 @@ hex_of() { grep -E "constexpr std::uint16_t $1 = 0x" "$source/src/link/reader_pr
 vid=$(printf '%04x' "0x$(hex_of READER_VID)")
 pid=$(printf '%04x' "0x$(hex_of READER_PID)")
 [ "$vid" = 0801 ] && [ "$pid" = 0005 ] || fail "could not read the reader ids from the code ($vid:$pid)"
-rule="$scratch/root/usr/lib/udev/rules.d/70-card-setup-reader.rules"
+rule="$root/usr/lib/udev/rules.d/70-card-setup-reader.rules"
 grep -E "^[^#]*SUBSYSTEM==\"hidraw\"" "$rule" | grep -F "ATTRS{idVendor}==\"$vid\"" |
   grep -F "ATTRS{idProduct}==\"$pid\"" | grep -qF 'TAG+="uaccess"' ||
   fail "the udev rule does not give the seat access to hidraw $vid:$pid"
-echo "ok: udev rule matches $vid:$pid"
 
-desktop="$scratch/root/usr/share/applications/$app_id.desktop"
+# The desktop entry starts the program and groups its windows: on X11 the window's class is the
+# program's name, on Wayland its app id is the desktop id the program sets.
+desktop="$root/usr/share/applications/$app_id.desktop"
 desktop-file-validate "$desktop" || fail "the desktop entry is not valid"
 grep -qx "Exec=card-setup" "$desktop" || fail "the desktop entry does not start card-setup"
 grep -qx "Icon=$app_id" "$desktop" || fail "the desktop entry names another icon"
-echo "ok: desktop entry"
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
+[ -n "$wm_class" ] && [ -x "$root/usr/bin/$wm_class" ] ||
+  fail "StartupWMClass '$wm_class' is not the name of the program the entry starts"
+grep -qF "kDesktopFileName[] = \"$app_id\"" "$source/src/app/command_line.h" ||
+  fail "the program does not set the desktop file name $app_id"
 
-depends=$(dpkg-deb -f "$deb" Depends)
-echo "depends: $depends"
-for lib in libqt6widgets6 libhidapi-hidraw0; do
+# The control fields. The description must reach the package as written: one synopsis line, then
+# the extended description, each line within 80 columns, quotes intact.
+field() { dpkg-deb -f "$deb" "$1"; }
+echo "Description: $(field Description)"
+synopsis=$(field Description | head -n 1)
+[ "$synopsis" = "setup tool for a USB magnetic-stripe and RFID card reader" ] ||
+  fail "the synopsis is '$synopsis'"
+extended=$(field Description | tail -n +2)
+grep -qF 'saves it as "Card setup.txt".' <<<"$extended" || fail "the file name is garbled in the description"
+grep -E '[^ ];[^ ]' <<<"$extended" && fail "a list separator took the place of a space in the description"
+grep -qx ' \.' <<<"$extended" || fail "the description's two paragraphs are not kept apart"
+long=$(awk 'length($0) > 80' <<<"$extended")
+[ -z "$long" ] || fail "description lines longer than 80 columns: $long"
+maintainer=$(field Maintainer)
+[ "$maintainer" = "Card Setup developers <maintainers@cardsetup.org>" ] || fail "the maintainer is '$maintainer'"
+depends=$(field Depends)
+echo "Depends: $depends"
+for lib in libqt6widgets6 libhidapi-hidraw0 qt6-qpa-plugins; do
   grep -q "$lib" <<<"$depends" || fail "the package does not depend on $lib"
 done
-echo "1 passed, 0 failed"
+
+# The changelog's newest entry is this package's version; the copyright file is machine-readable.
+version=$(field Version)
+changelog_version=$(zcat "$root/usr/share/doc/card-setup/changelog.Debian.gz" | head -n 1 |
+                    sed -nE 's/^card-setup \(([^)]+)\).*/\1/p')
+[ "$version" = "$changelog_version" ] || fail "the package is $version, its changelog says $changelog_version"
+project_version=$(sed -nE 's/^project\(CardSetup VERSION ([0-9.]+).*/\1/p' "$source/CMakeLists.txt")
+[ "${version%-*}" = "$project_version" ] || fail "the package is $version, the project $project_version"
+copyright="$root/usr/share/doc/card-setup/copyright"
+head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file is not in the machine-readable format"
+# The licence text shipped is the one at the root of the source.
+diff <(sed -n '/^Permission is hereby granted/,$p' "$source/LICENSE") \
+     <(sed -n '/^ Permission is hereby granted/,$p' "$copyright" | sed -e 's/^ \.$//' -e 's/^ //') ||
+  fail "the copyright file's licence text differs from LICENSE"
+
+[ $failures -eq 0 ] || exit 1
+echo "the package's contents, control fields and documents are right"

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The installed manual pages say what the installed programs' --help says, line by line, and give
+# the program's version; the GUI answers --help and --version with no display at all.
+# Usage: man_pages.sh OUT_DIR
+set -uo pipefail
+root=$1/root
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+squeeze() { tr -s ' \t\n' ' '; }
+
+for program in card-setup card-setup-cli; do
+  # No display, no platform choice: --help must not need a window system.
+  help=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/$program" --help 2>&1)
+  status=$?
+  [ $status -eq 0 ] || { fail "$program --help ends with status $status: $help"; continue; }
+  page="$root/usr/share/man/man1/$program.1.gz"
+  # Plain text, no hyphenation and no line breaks to join: every phrase appears as written.
+  text=$(zcat "$page" | groff -man -Tascii -P-cbou -rLL=2000n -rHY=0 2>&1 | squeeze)
+  [ -n "$text" ] || { fail "$page renders to nothing"; continue; }
+  checked=0
+  failures_before=$failures
+  while IFS= read -r line; do
+    line=${line#Usage: }
+    # A heading ("Options:") becomes a section of the page (OPTIONS): case and colon go.
+    [[ $line =~ ^[A-Za-z].*:$ ]] && line=${line%:}
+    # A help line is a term and its explanation, two or more spaces apart; each must be in the page.
+    while IFS= read -r piece; do
+      piece=$(squeeze <<<"$piece" | sed -e 's/^ //' -e 's/ $//')
+      [ -n "$piece" ] || continue
+      checked=$((checked + 1))
+      grep -qiF -- "$piece" <<<"$text" || fail "$program(1) lacks \"$piece\" from its --help"
+    done < <(sed -E 's/ {2,}/\n/g' <<<"$line")
+  done <<<"$help"
+  [ $checked -ge 5 ] || fail "$program --help gave only $checked phrases to look for: $help"
+
+  if [ "$program" = card-setup ]; then
+    version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/$program" --version 2>&1)
+    [[ $version =~ ^card-setup\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "card-setup --version says '$version'"
+  else
+    version="$program $(dpkg-deb -f "$1"/*.deb Version | sed 's/-[^-]*$//')"
+  fi
+  footer=$(zcat "$page" | sed -nE 's/^\.TH [^ ]+ "?1"? "[^"]*" "([^"]*)".*/\1/p')
+  [ "$footer" = "$version" ] || fail "$program(1) is for '$footer', the program is '$version'"
+  [ $failures -eq $failures_before ] && echo "ok: $program(1) carries all $checked phrases of its --help, for $version"
+done
+exit $((failures > 0))
