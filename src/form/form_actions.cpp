@@ -1,6 +1,7 @@
 #include "form/form_actions.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCursor>
 
 #include "form/record_mapping.h"
@@ -33,7 +34,8 @@ class BusyButton {
   int id_;
 };
 
-QString Text(const char* text) { return QString::fromLatin1(text); }
+// An information line text in the installed translation, as written when there is none.
+QString Text(const char* text) { return QCoreApplication::translate("cardsetup::FormActions", text); }
 
 }  // namespace
 

@@ -17,16 +17,18 @@ namespace cardsetup {
 
 class SetupForm;
 
-// The texts the information line shows.
+// The texts the information line shows, as written; the line shows them in the installed
+// translation (context "cardsetup::FormActions").
 namespace info_text {
-inline constexpr const char* SETUP_SUCCESS = "Setup Device Success";
-inline constexpr const char* SETUP_FAIL = "Setup Device fail";
-inline constexpr const char* OPEN_USB_FAIL = "Open USB Fail";
-inline constexpr const char* READ_SUCCESS = "Read Configuration Success";
-inline constexpr const char* READ_FAIL = "Read Configuration Fail";
-inline constexpr const char* SAVED = "Save config to Card setup.txt in the current directory";
-inline constexpr const char* OPEN_FILE_ERROR = "Open File Error";
-inline constexpr const char* WRITE_FILE_ERROR = "Write File Error";
+inline constexpr const char* SETUP_SUCCESS = QT_TRANSLATE_NOOP("cardsetup::FormActions", "Setup Device Success");
+inline constexpr const char* SETUP_FAIL = QT_TRANSLATE_NOOP("cardsetup::FormActions", "Setup Device fail");
+inline constexpr const char* OPEN_USB_FAIL = QT_TRANSLATE_NOOP("cardsetup::FormActions", "Open USB Fail");
+inline constexpr const char* READ_SUCCESS = QT_TRANSLATE_NOOP("cardsetup::FormActions", "Read Configuration Success");
+inline constexpr const char* READ_FAIL = QT_TRANSLATE_NOOP("cardsetup::FormActions", "Read Configuration Fail");
+inline constexpr const char* SAVED =
+    QT_TRANSLATE_NOOP("cardsetup::FormActions", "Save config to Card setup.txt in the current directory");
+inline constexpr const char* OPEN_FILE_ERROR = QT_TRANSLATE_NOOP("cardsetup::FormActions", "Open File Error");
+inline constexpr const char* WRITE_FILE_ERROR = QT_TRANSLATE_NOOP("cardsetup::FormActions", "Write File Error");
 }  // namespace info_text
 
 // A settings record is sent at most this many times before the action gives up.

@@ -67,7 +67,7 @@ bool SetupForm::UpdateData(bool toMembers) {
   if (tooLong == nullptr) {
     return true;
   }
-  m_messageBox(this, QStringLiteral("Please enter no more than %1 characters.").arg(tooLong->maxChars));
+  m_messageBox(this, tr("Please enter no more than %1 characters.").arg(tooLong->maxChars));
   QLineEdit* edit = m_controls->Edit(tooLong->id);
   edit->setFocus(Qt::OtherFocusReason);
   edit->selectAll();
