@@ -238,7 +238,7 @@ TEST(TranslationCatalogue, HoldsEveryTranslatableTextOfTheSources) {
   const std::vector<CatalogueEntry> updated = ReadCatalogue(copy);
   for (const CatalogueEntry& entry : updated) {
     EXPECT_NE(entry.type, QStringLiteral("unfinished"))
-        << "not in the catalogue: " << entry.context.toStdString() << " / " << entry.source.toStdString();
+        << "missing or unfinished in the catalogue: " << entry.context.toStdString() << " / " << entry.source.toStdString();
   }
   // lupdate found the texts where they are: a template text, an information text, a tr() text.
   const auto inUse = [&updated](const char* context, const char* source) {

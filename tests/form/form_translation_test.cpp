@@ -9,10 +9,12 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTimer>
 
 #include "app/translation.h"
 #include "form/typing_limit.h"
@@ -117,6 +119,38 @@ TEST(FormTranslation, ChineseTranslatesEveryTextAndEachFitsItsControl) {
   const QString path = qEnvironmentVariable("CARD_SETUP_SCREENSHOT_ZH_CN");
   if (!path.isEmpty()) {
     EXPECT_TRUE(form.grab().toImage().save(path, "PNG")) << path.toStdString();
+  }
+}
+
+TEST(FormTranslation, TheFieldMessageBoxSpeaksTheLanguageDownToItsButton) {
+  struct Case {
+    const char* locale;
+    const char* message;
+    const char* button;
+  };
+  const Case cases[] = {
+      {"C", "Please enter no more than 2 characters.", "OK"},
+      {"zh_CN", "请输入不超过 2 个字符。", "确定"},  // Qt's own catalogue for the standard button
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    const Translation translation{QLocale(QString::fromLatin1(c.locale))};
+    SetupForm form;
+    form.show();
+    TypingLimit::SetTextUncut(qobject_cast<QLineEdit*>(form.GetDlgItem(ID_OUT_LENGTH)), QStringLiteral("100"));
+    QString message;
+    QString button;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      message = box->text();
+      button = box->button(QMessageBox::Ok)->text().remove('&');
+      box->accept();
+    });
+    form.accept();  // "EXIT" checks the fields first
+    EXPECT_EQ(message, QString::fromUtf8(c.message));
+    EXPECT_EQ(button, QString::fromUtf8(c.button));
+    EXPECT_TRUE(form.isVisible());  // the too-long field keeps it open
   }
 }
 
