@@ -10,14 +10,18 @@ using enum ControlKind;
 
 constexpr ControlSpec CONTROLS[] = {
     {ID_STATIC, Icon, APP_ICON_PATH, {11, 17, 20, 20}},
-    {ID_STATIC, Static, "KVR520-VARDA SETUP TOOLS 1.0", {40, 10, 119, 8}},
-    {ID_STATIC, Static, "Settings for the card reader", {40, 25, 119, 8}},
+    {ID_STATIC, Static, QT_TRANSLATE_NOOP("cardsetup::AboutBox", "KVR520-VARDA SETUP TOOLS 1.0"), {40, 10, 119, 8}},
+    {ID_STATIC, Static, QT_TRANSLATE_NOOP("cardsetup::AboutBox", "Settings for the card reader"), {40, 25, 119, 8}},
     {ID_OK, PushButton, "确定", {178, 7, 50, 14}, style::GROUP | style::DEFAULT_BUTTON},
 };
 
 }  // namespace
 
-const DialogTemplate ABOUT_BOX_TEMPLATE{"About KVR520-VARDA reader", 235, 55, {9, "宋体"}, CONTROLS};
+// The OK button's text is the same in every language.
+const DialogTemplate ABOUT_BOX_TEMPLATE{
+    QT_TRANSLATE_NOOP("cardsetup::AboutBox", "About KVR520-VARDA reader"), 235, 55, {9, "宋体"}, CONTROLS,
+    "cardsetup::AboutBox",
+};
 
 AboutBox::AboutBox(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QGroupBox>
 #include <QIcon>
@@ -20,17 +21,25 @@ namespace {
 
 constexpr int ICON_SIZE = 32;
 
+// A template text in the language of the installed translation (as written when there is none).
+QString Translated(const char* context, const char* text) {
+  if (context == nullptr || *text == '\0') {
+    return QString::fromUtf8(text);
+  }
+  return QCoreApplication::translate(context, text);
+}
+
 }  // namespace
 
 DialogControls::DialogControls(QDialog& dialog, const DialogTemplate& tpl) {
   const QFont font = MakeDialogFont(tpl.font);
   dialog.setFont(font);
-  dialog.setWindowTitle(QString::fromUtf8(tpl.caption));
+  dialog.setWindowTitle(Translated(tpl.context, tpl.caption));
   m_units = BaseUnitsOf(font);
   dialog.setFixedSize(MapDialogRect({0, 0, tpl.cx, tpl.cy}, m_units).size());
 
   for (const ControlSpec& control : tpl.controls) {
-    QWidget* widget = Create(dialog, control);
+    QWidget* widget = Create(dialog, control, tpl.context);
     widget->setGeometry(MapDialogRect(control.rect, m_units));
     if (control.kind == ControlKind::Icon) {
       widget->resize(ICON_SIZE, ICON_SIZE);
@@ -42,8 +51,10 @@ DialogControls::DialogControls(QDialog& dialog, const DialogTemplate& tpl) {
   }
 }
 
-QWidget* DialogControls::Create(QDialog& dialog, const ControlSpec& control) {
-  const QString text = QString::fromUtf8(control.text);
+QWidget* DialogControls::Create(QDialog& dialog, const ControlSpec& control, const char* context) {
+  // An edit field's initial text and a picture's resource path are data, never translated.
+  const bool data = control.kind == ControlKind::Edit || control.kind == ControlKind::Icon;
+  const QString text = data ? QString::fromUtf8(control.text) : Translated(context, control.text);
   switch (control.kind) {
     case ControlKind::PushButton: {
       auto* button = new QPushButton(text, &dialog);

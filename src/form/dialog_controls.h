@@ -19,7 +19,8 @@ class DialogControls {
  public:
   // Sets the dialog's caption, font and fixed size and creates its controls as children, in
   // template order (which is also the tab order). A push button with id ID_OK accepts the
-  // dialog, one with ID_CANCEL rejects it.
+  // dialog, one with ID_CANCEL rejects it. The caption and the controls' texts are shown in the
+  // installed translation when the template names a translation context.
   DialogControls(QDialog& dialog, const DialogTemplate& tpl);
 
   DialogControls(const DialogControls&) = delete;
@@ -39,7 +40,7 @@ class DialogControls {
   DialogBaseUnits BaseUnits() const { return m_units; }
 
  private:
-  QWidget* Create(QDialog& dialog, const ControlSpec& control);
+  QWidget* Create(QDialog& dialog, const ControlSpec& control, const char* context);
 
   DialogBaseUnits m_units;
   std::unordered_map<int, QWidget*> m_items;

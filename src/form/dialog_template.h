@@ -57,6 +57,9 @@ struct DialogTemplate {
   int cy = 0;
   DialogFont font;
   std::span<const ControlSpec> controls;
+  // The translation context of the caption and of the controls' texts (see QT_TRANSLATE_NOOP);
+  // nullptr shows them as written.
+  const char* context = nullptr;
 };
 
 }  // namespace cardsetup

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QLineEdit>
 
@@ -50,7 +51,8 @@ class BusyCursor {
   BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
-QString Text(const char* text) { return QString::fromLatin1(text); }
+// An information line text in the installed translation, as written when there is none.
+QString Text(const char* text) { return QCoreApplication::translate("cardsetup::FormActions", text); }
 
 // Bits and bytes of the record that no control of the form owns.
 struct ReaderOnlyBits {

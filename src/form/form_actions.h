@@ -18,23 +18,25 @@ namespace cardsetup {
 
 class SetupForm;
 
-// The texts the information line shows.
+// The texts the information line shows, as written; the line shows them in the installed
+// translation (context "cardsetup::FormActions").
 namespace info_text {
-inline constexpr const char* SETUP_SUCCESS = "Setup Device Success";
-inline constexpr const char* SETUP_FAIL = "Setup Device fail";
-inline constexpr const char* OPEN_USB_FAIL = "Open USB Fail";
-inline constexpr const char* READ_SUCCESS = "Read Configuration Success";
-inline constexpr const char* READ_FAIL = "Read Configuration Fail";
-inline constexpr const char* SAVED = "Save config to Card setup.txt in the current directory";
-inline constexpr const char* OPEN_FILE_ERROR = "Open File Error";
-inline constexpr const char* WRITE_FILE_ERROR = "Write File Error";
+inline constexpr const char* SETUP_SUCCESS = QT_TRANSLATE_NOOP("cardsetup::FormActions", "Setup Device Success");
+inline constexpr const char* SETUP_FAIL = QT_TRANSLATE_NOOP("cardsetup::FormActions", "Setup Device fail");
+inline constexpr const char* OPEN_USB_FAIL = QT_TRANSLATE_NOOP("cardsetup::FormActions", "Open USB Fail");
+inline constexpr const char* READ_SUCCESS = QT_TRANSLATE_NOOP("cardsetup::FormActions", "Read Configuration Success");
+inline constexpr const char* READ_FAIL = QT_TRANSLATE_NOOP("cardsetup::FormActions", "Read Configuration Fail");
+inline constexpr const char* SAVED =
+    QT_TRANSLATE_NOOP("cardsetup::FormActions", "Save config to Card setup.txt in the current directory");
+inline constexpr const char* OPEN_FILE_ERROR = QT_TRANSLATE_NOOP("cardsetup::FormActions", "Open File Error");
+inline constexpr const char* WRITE_FILE_ERROR = QT_TRANSLATE_NOOP("cardsetup::FormActions", "Write File Error");
 // A read whose password was sealed under another key: the reader's sealed bytes are sent back
 // unchanged until a new password is typed.
-inline constexpr const char* READ_SUCCESS_PASSWORD_KEPT =
-    "Read Configuration Success; password sealed under another key, kept as read";
+inline constexpr const char* READ_SUCCESS_PASSWORD_KEPT = QT_TRANSLATE_NOOP(
+    "cardsetup::FormActions", "Read Configuration Success; password sealed under another key, kept as read");
 // Shown at start while a built-in placeholder sealing key is in force.
-inline constexpr const char* PLACEHOLDER_KEY =
-    "Placeholder sealing key in use: set CARD_SETUP_DEVICE_KEY and CARD_SETUP_SEAL_FILLER";
+inline constexpr const char* PLACEHOLDER_KEY = QT_TRANSLATE_NOOP(
+    "cardsetup::FormActions", "Placeholder sealing key in use: set CARD_SETUP_DEVICE_KEY and CARD_SETUP_SEAL_FILLER");
 }  // namespace info_text
 
 // A settings record is sent at most this many times before the action gives up.

@@ -69,7 +69,7 @@ bool SetupForm::UpdateData(bool toMembers) {
   if (tooLong == nullptr) {
     return true;
   }
-  m_messageBox(this, QStringLiteral("Please enter no more than %1 characters.").arg(tooLong->maxChars));
+  m_messageBox(this, tr("Please enter no more than %1 characters.").arg(tooLong->maxChars));
   SelectField(tooLong->id);
   return false;
 }
@@ -77,7 +77,7 @@ bool SetupForm::UpdateData(bool toMembers) {
 bool SetupForm::CheckNumberFields() {
   for (const FieldBinding& binding : BINDINGS) {
     if (binding.number && !IsByteNumberText(this->*binding.member)) {
-      m_messageBox(this, QStringLiteral("Please enter a number from 0 to 255."));
+      m_messageBox(this, tr("Please enter a number from 0 to 255."));
       SelectField(binding.id);
       return false;
     }

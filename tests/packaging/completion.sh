@@ -33,13 +33,18 @@ expect() {  # expect WORD COMMAND-LINE...
   offered=$(offers "$@")
   grep -qxF -- "$want" <<<"$offered" || fail "'card-setup-cli $*<TAB>' does not offer $want"
 }
-options_in() { grep -oE '(^|[[:space:],[])--?[A-Za-z][A-Za-z0-9-]*' | sed -E 's/^[[:space:],[]//' | sort -u; }
+# The options a help text offers: those in its usage line and those its option lines start with
+# (a mention inside the prose, such as "('read --save')", is not an option of that command).
+options_in() {
+  grep -iE '^(usage:|[[:space:]]+-)' | sed -E 's/^([[:space:]]+-[^[:space:]]*).*/\1/' |
+    grep -oE '(^|[[:space:],[|])--?[A-Za-z][A-Za-z0-9-]*' | sed -E 's/^[[:space:],[|]//' | sort -u
+}
 file_options_in() { grep -oE -- '--[A-Za-z][A-Za-z0-9-]*[ =]FILE' | sed -E 's/[ =]FILE$//' | sort -u; }
 
 general=$("$cli" help) || { echo "FAIL: card-setup-cli help failed" >&2; exit 1; }
 commands=$(awk 'tolower($0) ~ /^(sub)?commands:/ { inside = 1; next }
                 inside && /^[^[:space:]]/ { inside = 0 }
-                inside && /^[[:space:]]+[a-z]/ { print $1 }' <<<"$general" | sort -u)
+                inside && /^  [a-z]/ { print $1 }' <<<"$general" | sort -u)
 [ "$(wc -w <<<"$commands")" -ge 3 ] || { echo "FAIL: no command list found in: $general" >&2; exit 1; }
 
 scratch=$(mktemp -d)

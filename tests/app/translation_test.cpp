@@ -1,0 +1,255 @@
+// Choosing the translation from the locale, the About box under each language, and the
+// catalogue itself: every entry translated, and every translatable text of the sources in it.
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTranslator>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+#include "app/about_box.h"
+#include "app/setup_app.h"
+#include "app/translation.h"
+#include "form/setup_form.h"
+
+namespace cardsetup {
+namespace {
+
+TEST(TranslationChoice, SimplifiedChineseLocalesGetTheChineseTranslationAndOthersNone) {
+  struct Case {
+    const char* locale;
+    const char* translation;
+  };
+  const Case cases[] = {
+      {"zh_CN", "zh_CN"}, {"zh_CN.UTF-8", "zh_CN"}, {"zh_Hans_CN", "zh_CN"}, {"zh_SG", "zh_CN"},
+      {"C", ""},          {"POSIX", ""},            {"en_US", ""},          {"en_US.UTF-8", ""},
+      {"de_DE", ""},      {"zh_TW", ""},            {"zh_HK", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    const QLocale locale(QString::fromLatin1(c.locale));
+    EXPECT_EQ(TranslationNameFor(locale), QString::fromLatin1(c.translation));
+    const std::unique_ptr<QTranslator> catalogue = LoadProgramCatalogue(locale);
+    ASSERT_EQ(catalogue != nullptr, *c.translation != '\0');
+    if (catalogue != nullptr) {
+      EXPECT_EQ(catalogue->translate("cardsetup::FormActions", "Open USB Fail"), QString::fromUtf8("打开 USB 设备失败"));
+    }
+
+    const Translation translation(locale);
+    EXPECT_EQ(translation.Installed(), *c.translation != '\0');
+    EXPECT_EQ(translation.Name(), QString::fromLatin1(c.translation));
+    const QString exit = QCoreApplication::translate("cardsetup::SetupForm", "EXIT");
+    EXPECT_EQ(exit, translation.Installed() ? QString::fromUtf8("退出") : QStringLiteral("EXIT"));
+  }
+  // Each translation takes itself out again.
+  EXPECT_EQ(QCoreApplication::translate("cardsetup::SetupForm", "EXIT"), QStringLiteral("EXIT"));
+}
+
+// Run in a child started with a chosen environment (see the next test): prints the translation
+// the application picked and the form's caption.
+TEST(TranslationChoice, DISABLED_ChildPrintsWhatTheApplicationPicked) {
+  auto* app = qobject_cast<SetupApp*>(QCoreApplication::instance());
+  ASSERT_NE(app, nullptr);
+  const SetupForm form;
+  std::printf("TRANSLATION=[%s]\nCAPTION=[%s]\n", qPrintable(app->TranslationName()),
+              form.windowTitle().toUtf8().constData());
+}
+
+TEST(TranslationChoice, TheApplicationFollowsTheLocaleOfItsEnvironment) {
+  struct Case {
+    QStringList environment;
+    const char* translation;
+    const char* caption;
+  };
+  const char* english = "VARDA Setup Tools v1.5     ";
+  const char* chinese = "VARDA 设置工具 v1.5     ";
+  const Case cases[] = {
+      {{"LC_ALL=zh_CN.UTF-8"}, "zh_CN", chinese},
+      {{"LANG=zh_CN.UTF-8"}, "zh_CN", chinese},
+      {{"LANG=C", "LC_MESSAGES=zh_CN.UTF-8"}, "zh_CN", chinese},
+      {{"LANG=zh_CN.UTF-8", "LC_ALL=C"}, "", english},
+      {{"LANG=C", "LANGUAGE=zh_CN"}, "", english},  // LANGUAGE does not count while messages are in C
+      {{"LANG=POSIX"}, "", english},
+      {{"LANG=en_US.UTF-8"}, "", english},
+      {{"LANG=de_DE.UTF-8"}, "", english},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.environment.join(' ').toStdString());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"LANG", "LC_ALL", "LC_MESSAGES", "LANGUAGE"}) {
+      environment.remove(QString::fromLatin1(name));
+    }
+    for (const QString& setting : c.environment) {
+      environment.insert(setting.section('=', 0, 0), setting.section('=', 1));
+    }
+    environment.insert(QStringLiteral("CARD_SETUP_TEST_KEEP_LOCALE"), QStringLiteral("1"));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=TranslationChoice.DISABLED_ChildPrintsWhatTheApplicationPicked"),
+                 QStringLiteral("--gtest_also_run_disabled_tests")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+    const QString output = QString::fromUtf8(child.readAllStandardOutput());
+    EXPECT_TRUE(output.contains(QStringLiteral("TRANSLATION=[%1]").arg(QString::fromLatin1(c.translation))))
+        << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("CAPTION=[%1]").arg(QString::fromUtf8(c.caption))))
+        << output.toStdString();
+  }
+}
+
+// Runs check once the next modal dialog's event loop is running.
+void WhenModal(std::function<void(QWidget* modal)> check) {
+  QTimer::singleShot(0, [check = std::move(check)] { check(QApplication::activeModalWidget()); });
+}
+
+TEST(AboutTranslation, TheAboutBoxAndItsItemInEachLanguage) {
+  struct Case {
+    const char* locale;
+    const char* caption;
+    const char* firstLine;
+  };
+  const Case cases[] = {
+      {"C", "About KVR520-VARDA reader", "KVR520-VARDA SETUP TOOLS 1.0"},
+      {"en_US", "About KVR520-VARDA reader", "KVR520-VARDA SETUP TOOLS 1.0"},
+      {"zh_CN", "关于 KVR520-VARDA 读卡器", "KVR520-VARDA 设置工具 1.0"},
+  };
+  auto& app = *qobject_cast<SetupApp*>(QCoreApplication::instance());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    const Translation translation{QLocale(QString::fromLatin1(c.locale))};
+    QString menuText;
+    QString caption;
+    QList<QLabel*> labels;
+    QStringList labelTexts;
+    QString ok;
+    WhenModal([&](QWidget* modal) {
+      auto* form = qobject_cast<SetupForm*>(modal);
+      ASSERT_NE(form, nullptr);
+      QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), form->mapToGlobal(QPoint(5, 5)));
+      QApplication::sendEvent(form, &event);
+      auto* menu = form->findChild<QMenu*>();
+      ASSERT_NE(menu, nullptr);
+      QAction* about = menu->actions().last();
+      menuText = about->text();
+      menu->close();
+      WhenModal([&](QWidget* aboutModal) {
+        auto* box = qobject_cast<AboutBox*>(aboutModal);
+        ASSERT_NE(box, nullptr);
+        caption = box->windowTitle();
+        auto* button = qobject_cast<QPushButton*>(box->GetDlgItem(1));
+        ok = button->text();
+        for (QLabel* label : box->findChildren<QLabel*>()) {
+          if (label->text().isEmpty()) continue;  // the picture
+          labelTexts << label->text();
+          EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
+              << label->text().toStdString() << " does not fit";
+        }
+        button->click();
+      });
+      about->trigger();
+      form->reject();
+    });
+    EXPECT_FALSE(app.InitInstance());
+    EXPECT_EQ(menuText, QString::fromUtf8("关于 PELTA SETUP TOOLS(&A)..."));  // the same in every language
+    EXPECT_EQ(ok, QString::fromUtf8("确定"));
+    EXPECT_EQ(caption, QString::fromUtf8(c.caption));
+    ASSERT_EQ(labelTexts.size(), 2);
+    EXPECT_EQ(labelTexts[0], QString::fromUtf8(c.firstLine));
+    EXPECT_EQ(labelTexts[1], c.locale == std::string("zh_CN") ? QString::fromUtf8("读卡器参数设置工具")
+                                                               : QStringLiteral("Settings for the card reader"));
+  }
+}
+
+struct CatalogueEntry {
+  QString context;
+  QString source;
+  QString translation;
+  QString type;  // "unfinished", "vanished", "obsolete", or empty when finished
+};
+
+std::vector<CatalogueEntry> ReadCatalogue(const QString& path) {
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+  std::vector<CatalogueEntry> entries;
+  QString context;
+  QXmlStreamReader xml(&file);
+  while (!xml.atEnd()) {
+    if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+    if (xml.name() == u"name") {
+      context = xml.readElementText();
+    } else if (xml.name() == u"message") {
+      entries.push_back({context, {}, {}, {}});
+    } else if (xml.name() == u"source") {
+      entries.back().source = xml.readElementText();
+    } else if (xml.name() == u"translation") {
+      entries.back().type = xml.attributes().value(QStringLiteral("type")).toString();
+      entries.back().translation = xml.readElementText();
+    }
+  }
+  EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+  return entries;
+}
+
+TEST(TranslationCatalogue, EveryEntryIsFinishedAndKeepsItsPlaceholders) {
+  const std::vector<CatalogueEntry> entries = ReadCatalogue(QString::fromUtf8(TEST_TS_FILE));
+  ASSERT_FALSE(entries.empty());
+  for (const CatalogueEntry& entry : entries) {
+    SCOPED_TRACE((entry.context + " / " + entry.source).toStdString());
+    EXPECT_EQ(entry.type, QString());
+    EXPECT_FALSE(entry.translation.isEmpty());
+    EXPECT_NE(entry.translation, entry.source);
+    for (const QString& placeholder : {QStringLiteral("%1"), QStringLiteral("%2")}) {
+      EXPECT_EQ(entry.source.contains(placeholder), entry.translation.contains(placeholder)) << placeholder.toStdString();
+    }
+  }
+}
+
+TEST(TranslationCatalogue, HoldsEveryTranslatableTextOfTheSources) {
+  // lupdate over the sources into a copy: a text the catalogue lacks comes out unfinished.
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString copy = folder.filePath(QStringLiteral("catalogue.ts"));
+  ASSERT_TRUE(QFile::copy(QString::fromUtf8(TEST_TS_FILE), copy));
+  QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+  QStringList arguments{QStringLiteral("-silent"), QStringLiteral("-locations"), QStringLiteral("none"),
+                        QStringLiteral("-I"), QString::fromUtf8(TEST_SOURCE_DIR)};
+  arguments << QString::fromUtf8(TEST_TRANSLATED_SOURCES).split('|', Qt::SkipEmptyParts);
+  arguments << QStringLiteral("-ts") << copy;
+  QProcess lupdate;
+  lupdate.start(QString::fromUtf8(TEST_LUPDATE), arguments);
+  ASSERT_TRUE(lupdate.waitForFinished(60000));
+  ASSERT_EQ(lupdate.exitCode(), 0) << lupdate.readAllStandardError().toStdString();
+
+  const std::vector<CatalogueEntry> updated = ReadCatalogue(copy);
+  for (const CatalogueEntry& entry : updated) {
+    EXPECT_NE(entry.type, QStringLiteral("unfinished"))
+        << "missing or unfinished in the catalogue: " << entry.context.toStdString() << " / " << entry.source.toStdString();
+  }
+  // lupdate found the texts where they are: a template text, an information text, a tr() text.
+  const auto inUse = [&updated](const char* context, const char* source) {
+    return std::any_of(updated.begin(), updated.end(), [&](const CatalogueEntry& entry) {
+      return entry.context == QLatin1String(context) && entry.source == QLatin1String(source) && entry.type.isEmpty();
+    });
+  };
+  EXPECT_TRUE(inUse("cardsetup::SetupForm", "EXIT"));
+  EXPECT_TRUE(inUse("cardsetup::FormActions", "Open USB Fail"));
+  EXPECT_TRUE(inUse("cardsetup::SetupForm", "Please enter no more than %1 characters."));
+}
+
+}  // namespace
+}  // namespace cardsetup

@@ -1,0 +1,228 @@
+// The form's texts under each language: as written with no translation (C and English locales),
+// all translated and each fitting its control with the Simplified Chinese one.
+#include <map>
+#include <string>
+#include <vector>
+
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTimer>
+
+#include "app/translation.h"
+#include "form/typing_limit.h"
+#include "reader_form_fixture.h"
+
+namespace cardsetup::testing {
+namespace {
+
+// Codes that read the same in every language.
+const QStringList SAME_IN_EVERY_LANGUAGE = {"ISO14443A-S50", "TRK1", "TRK2", "TRK3", "SS:", "ES:"};
+
+bool HasText(ControlKind kind) { return kind != ControlKind::Edit && kind != ControlKind::Icon; }
+
+// The form's controls in template order (they are its only direct child widgets until a menu is
+// added).
+std::vector<QWidget*> ControlsInOrder(const QDialog& dialog) {
+  const QList<QWidget*> children = dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  return {children.begin(), children.end()};
+}
+
+QString TextOf(const QWidget* widget) {
+  if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) return button->text();
+  if (const auto* group = qobject_cast<const QGroupBox*>(widget)) return group->title();
+  if (const auto* label = qobject_cast<const QLabel*>(widget)) return label->text();
+  return {};
+}
+
+// The width a control leaves for its text: check boxes and radio buttons without their indicator,
+// push buttons inside their frame.
+int TextRoom(QWidget* widget) {
+  QStyleOptionButton option;
+  option.initFrom(widget);
+  if (qobject_cast<QCheckBox*>(widget) != nullptr) {
+    return widget->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, widget).width();
+  }
+  if (qobject_cast<QRadioButton*>(widget) != nullptr) {
+    return widget->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, widget).width();
+  }
+  if (qobject_cast<QPushButton*>(widget) != nullptr) {
+    return widget->style()->subElementRect(QStyle::SE_PushButtonContents, &option, widget).width();
+  }
+  if (qobject_cast<QGroupBox*>(widget) != nullptr) {
+    return widget->width() - 2 * widget->fontMetrics().height();  // the title sits indented on the frame
+  }
+  return widget->contentsRect().width();
+}
+
+TEST(FormTranslation, CAndEnglishLocalesShowEveryTextAsWritten) {
+  for (const char* locale : {"C", "en_US", "en_US.UTF-8"}) {
+    SCOPED_TRACE(locale);
+    const Translation translation{QLocale(QString::fromLatin1(locale))};
+    EXPECT_FALSE(translation.Installed());
+
+    SetupForm form;
+    EXPECT_EQ(form.windowTitle(), QString::fromUtf8(SETTINGS_FORM_TEMPLATE.caption));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("VARDA Setup Tools v1.5     "));  // five trailing spaces
+    const std::vector<QWidget*> controls = ControlsInOrder(form);
+    ASSERT_EQ(controls.size(), SETTINGS_FORM_TEMPLATE.controls.size());
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+      const ControlSpec& spec = SETTINGS_FORM_TEMPLATE.controls[i];
+      if (HasText(spec.kind)) {
+        EXPECT_EQ(TextOf(controls[i]), QString::fromUtf8(spec.text)) << "control " << i;
+      }
+    }
+    // A few by hand, so that the table cannot vouch for itself.
+    EXPECT_EQ(TextOf(form.GetDlgItem(ID_GET_SETTINGS)), QStringLiteral("Get Settings From Device"));
+    EXPECT_EQ(TextOf(form.GetDlgItem(ID_RFID_CR)), QStringLiteral("RFID CR "));
+    EXPECT_EQ(TextOf(controls[2]), QStringLiteral("Settings"));                  // the outer group box
+    EXPECT_EQ(TextOf(controls[38]), QStringLiteral("Character Delay (100ms)"));  // a label
+  }
+}
+
+TEST(FormTranslation, ChineseTranslatesEveryTextAndEachFitsItsControl) {
+  const Translation translation{QLocale(QStringLiteral("zh_CN"))};
+  ASSERT_TRUE(translation.Installed());
+
+  SetupForm form;
+  form.show();
+  QApplication::processEvents();
+  EXPECT_EQ(form.windowTitle(), QString::fromUtf8("VARDA 设置工具 v1.5     "));
+  EXPECT_EQ(TextOf(form.GetDlgItem(ID_EXIT)), QString::fromUtf8("退出"));
+  EXPECT_EQ(TextOf(form.GetDlgItem(ID_GET_SETTINGS)), QString::fromUtf8("从设备读取设置"));
+
+  const std::vector<QWidget*> controls = ControlsInOrder(form);
+  ASSERT_EQ(controls.size(), SETTINGS_FORM_TEMPLATE.controls.size());
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    const ControlSpec& spec = SETTINGS_FORM_TEMPLATE.controls[i];
+    if (!HasText(spec.kind)) continue;
+    const QString source = QString::fromUtf8(spec.text);
+    const QString shown = TextOf(controls[i]);
+    SCOPED_TRACE(source.toStdString());
+    if (SAME_IN_EVERY_LANGUAGE.contains(source)) {
+      EXPECT_EQ(shown, source);
+    } else {
+      EXPECT_NE(shown, source) << "not translated";
+      EXPECT_FALSE(shown.isEmpty());
+    }
+    const int width = controls[i]->fontMetrics().horizontalAdvance(shown);
+    EXPECT_LE(width, TextRoom(controls[i])) << shown.toStdString() << " does not fit its control";
+  }
+
+  const QString path = qEnvironmentVariable("CARD_SETUP_SCREENSHOT_ZH_CN");
+  if (!path.isEmpty()) {
+    EXPECT_TRUE(form.grab().toImage().save(path, "PNG")) << path.toStdString();
+  }
+}
+
+TEST(FormTranslation, TheFieldMessageBoxSpeaksTheLanguageDownToItsButton) {
+  struct Case {
+    const char* locale;
+    const char* message;
+    const char* button;
+  };
+  const Case cases[] = {
+      {"C", "Please enter no more than 2 characters.", "OK"},
+      {"zh_CN", "请输入不超过 2 个字符。", "确定"},  // Qt's own catalogue for the standard button
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    const Translation translation{QLocale(QString::fromLatin1(c.locale))};
+    SetupForm form;
+    form.show();
+    TypingLimit::SetTextUncut(qobject_cast<QLineEdit*>(form.GetDlgItem(ID_OUT_LENGTH)), QStringLiteral("100"));
+    QString message;
+    QString button;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      message = box->text();
+      button = box->button(QMessageBox::Ok)->text().remove('&');
+      box->accept();
+    });
+    form.accept();  // "EXIT" checks the fields first
+    EXPECT_EQ(message, QString::fromUtf8(c.message));
+    EXPECT_EQ(button, QString::fromUtf8(c.button));
+    EXPECT_TRUE(form.isVisible());  // the too-long field keeps it open
+  }
+}
+
+// Drives the form into each outcome it reports and returns what it showed, by information text
+// (and by the field-length message).
+class MessagesTest : public FormFixture {
+ protected:
+  std::map<std::string, QString> Outcomes() {
+    std::map<std::string, QString> shown;
+    Click(ID_SET_DEVICE);
+    shown[info_text::SETUP_SUCCESS] = Info();
+    Click(ID_GET_SETTINGS);
+    shown[info_text::READ_SUCCESS] = Info();
+    Click(ID_SAVE_SETTINGS);
+    shown[info_text::SAVED] = Info();
+    reader.model().status = 0x42;  // the reader refuses
+    Click(ID_SET_DEVICE);
+    shown[info_text::SETUP_FAIL] = Info();
+    Click(ID_GET_SETTINGS);
+    shown[info_text::READ_FAIL] = Info();
+    reader.model().status = 0;
+    reader.Unplug();
+    Click(ID_GET_SETTINGS);
+    shown[info_text::OPEN_USB_FAIL] = Info();
+    reader.PlugIn();
+    FormActions blocked(form, link, clock, TestKeys(), (folder.path() + "/missing/Card setup.txt").toStdString());
+    blocked.Install();
+    Click(ID_SAVE_SETTINGS);
+    shown[info_text::OPEN_FILE_ERROR] = Info();
+    actions.Install();  // the form's own actions again
+    TypingLimit::SetTextUncut(Edit(ID_CHAR_DELAY), QStringLiteral("100"));
+    Click(ID_SAVE_SETTINGS);
+    EXPECT_EQ(messages.size(), 1);
+    shown["length"] = messages.value(0);
+    TypingLimit::SetTextUncut(Edit(ID_CHAR_DELAY), QStringLiteral("3"));  // as it was
+    return shown;
+  }
+};
+
+TEST_F(MessagesTest, CAndEnglishLocalesShowTheMessagesAsWritten) {
+  for (const char* locale : {"C", "en_US"}) {
+    SCOPED_TRACE(locale);
+    const Translation translation{QLocale(QString::fromLatin1(locale))};
+    messages.clear();
+    const std::map<std::string, QString> shown = Outcomes();
+    for (const auto& [text, info] : shown) {
+      if (text != "length") {
+        EXPECT_EQ(info, QString::fromLatin1(text.c_str()));
+      }
+    }
+    EXPECT_EQ(shown.at(info_text::SETUP_SUCCESS), QStringLiteral("Setup Device Success"));
+    EXPECT_EQ(shown.at(info_text::OPEN_USB_FAIL), QStringLiteral("Open USB Fail"));
+    EXPECT_EQ(shown.at("length"), QStringLiteral("Please enter no more than 2 characters."));
+  }
+}
+
+TEST_F(MessagesTest, ChineseShowsEveryMessageTranslatedAndWhole) {
+  const Translation translation{QLocale(QStringLiteral("zh_CN"))};
+  const std::map<std::string, QString> shown = Outcomes();
+  EXPECT_EQ(shown.size(), 8u);
+  const QLineEdit* line = Edit(ID_INFO);
+  const int room = line->contentsRect().width() - line->textMargins().left() - line->textMargins().right();
+  for (const auto& [text, info] : shown) {
+    SCOPED_TRACE(text);
+    EXPECT_NE(info, QString::fromLatin1(text.c_str()));
+    EXPECT_FALSE(info.isEmpty());
+    EXPECT_LE(line->fontMetrics().horizontalAdvance(info), room);
+  }
+  EXPECT_EQ(shown.at(info_text::SETUP_SUCCESS), QString::fromUtf8("设备设置成功"));
+  EXPECT_EQ(shown.at(info_text::SAVED), QString::fromUtf8("配置已保存到当前目录下的 Card setup.txt"));
+  EXPECT_EQ(shown.at("length"), QString::fromUtf8("请输入不超过 2 个字符。"));
+}
+
+}  // namespace
+}  // namespace cardsetup::testing
