@@ -182,7 +182,10 @@ bool SetUp() {
 void PrintRatio(const MedianKeeper& keeper, const char* command, const char* one, const char* how, const char* all) {
   const Median* a = keeper.Find(one);
   const Median* b = keeper.Find(all);
-  if (a == nullptr || b == nullptr) return;
+  if (a == nullptr || b == nullptr) {
+    std::printf("  %-9s one reader (%-20s no ratio: a run failed its check or was filtered out\n", command, how);
+    return;
+  }
   std::printf("  %-9s one reader (%-20s %7.1f ms   all %zu (--all) %7.1f ms   all/one %.3f   (median of %lld and %lld runs)\n",
               command, how, a->seconds * 1e3, READERS, b->seconds * 1e3, b->seconds / a->seconds, a->repetitions,
               b->repetitions);
