@@ -26,7 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
+struct ChildRun {
   int code = -1;
   std::string out;
   std::string err;
@@ -41,7 +41,7 @@ std::string ReadAll(const fs::path& path) {
 
 // The program with the caller's environment less every locale variable, plus `locale` (such as
 // "LANG=zh_CN.UTF-8") and the virtual reader.
-Run RunProgram(const std::vector<std::string>& locale, const std::vector<std::string>& args) {
+ChildRun RunProgram(const std::vector<std::string>& locale, const std::vector<std::string>& args) {
   std::vector<std::string> environment;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string setting = *entry;
@@ -68,7 +68,7 @@ Run RunProgram(const std::vector<std::string>& locale, const std::vector<std::st
   posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t child = 0;
-  Run run;
+  ChildRun run;
   const int spawned = posix_spawn(&child, argp[0], &actions, nullptr, argp.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   EXPECT_EQ(spawned, 0) << std::strerror(spawned);
@@ -181,7 +181,7 @@ TEST(CliLanguage, EnglishAndCLocalesPrintTheTextsAsWritten) {
     SCOPED_TRACE(locale.front());
     for (const Case& c : cases) {
       SCOPED_TRACE(c.args.empty() ? "(no arguments)" : c.args.front());
-      const Run run = RunProgram(locale, c.args);
+      const ChildRun run = RunProgram(locale, c.args);
       EXPECT_EQ(run.code, c.code);
       EXPECT_EQ(run.out, c.out);
       EXPECT_EQ(run.err, c.err);
@@ -196,10 +196,10 @@ TEST(CliLanguage, EveryReportIsTheSameUnderEachEnglishLocale) {
   for (const char* command : kCommands) runs.push_back({command, "--help"});
   for (const std::vector<std::string>& args : runs) {
     SCOPED_TRACE(args.front() + " " + (args.size() > 1 ? args[1] : ""));
-    const Run c = RunProgram({"LC_ALL=C"}, args);
+    const ChildRun c = RunProgram({"LC_ALL=C"}, args);
     EXPECT_FALSE(c.out.empty() && c.err.empty());
     for (const std::vector<std::string>& locale : kEnglishLocales) {
-      const Run english = RunProgram(locale, args);
+      const ChildRun english = RunProgram(locale, args);
       EXPECT_EQ(english.code, c.code) << locale.front();
       EXPECT_EQ(english.out, c.out) << locale.front();
       EXPECT_EQ(english.err, c.err) << locale.front();
@@ -224,7 +224,7 @@ TEST(CliLanguage, ChineseHelpLeavesNoEnglishSentence) {
   for (const char* command : kCommands) runs.push_back({command, "--help"});
   for (const std::vector<std::string>& args : runs) {
     SCOPED_TRACE(args.front());
-    const Run chinese = RunProgram(kChinese, args);
+    const ChildRun chinese = RunProgram(kChinese, args);
     EXPECT_EQ(chinese.code, 0);
     EXPECT_NE(chinese.out.find("card-setup-cli"), std::string::npos);
     std::istringstream lines(chinese.out);
@@ -238,14 +238,14 @@ TEST(CliLanguage, ChineseHelpLeavesNoEnglishSentence) {
 
 TEST(CliLanguage, ChineseMessagesAndTheSameJson) {
   const ProfileFile profile;
-  const Run error = RunProgram(kChinese, {"frobnicate"});
+  const ChildRun error = RunProgram(kChinese, {"frobnicate"});
   EXPECT_EQ(error.code, 1);
   EXPECT_EQ(error.err, "card-setup-cli: 未知命令 \"frobnicate\"\n请运行 'card-setup-cli help' 查看说明。\n");
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {"list", "--json"}, {"read", "--json"}, {"show", profile.path(), "--json"}, {"read", "--all", "--json"}}) {
     SCOPED_TRACE(args.front());
-    const Run c = RunProgram({"LC_ALL=C"}, args);
-    const Run chinese = RunProgram(kChinese, args);
+    const ChildRun c = RunProgram({"LC_ALL=C"}, args);
+    const ChildRun chinese = RunProgram(kChinese, args);
     EXPECT_EQ(c.code, 0);
     EXPECT_EQ(chinese.code, 0);
     EXPECT_EQ(chinese.out, c.out);
@@ -270,7 +270,7 @@ TEST(CliLanguage, ChineseReportsKeepTheirColumns) {
   const ProfileFile profile;
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{"read"}, {"show", profile.path()}}) {
     SCOPED_TRACE(args.front());
-    const Run chinese = RunProgram(kChinese, args);
+    const ChildRun chinese = RunProgram(kChinese, args);
     EXPECT_EQ(chinese.code, 0);
     EXPECT_NE(chinese.out.find("声音"), std::string::npos) << chinese.out;
     const std::vector<std::size_t> columns = ValueColumns(chinese.out, 1);
@@ -278,7 +278,7 @@ TEST(CliLanguage, ChineseReportsKeepTheirColumns) {
     for (std::size_t column : columns) EXPECT_EQ(column, columns.front()) << chinese.out;
   }
   // The table after --all: every cell of a column starts at the heading's column.
-  const Run table = RunProgram(kChinese, {"read", "--all"});
+  const ChildRun table = RunProgram(kChinese, {"read", "--all"});
   EXPECT_EQ(table.code, 0);
   const std::string tail = table.out.substr(table.out.rfind("\n\n") + 2);
   std::istringstream lines(tail);
