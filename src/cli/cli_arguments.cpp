@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "cli/cli_text.h"
+
 namespace cardsetup {
 namespace {
 
@@ -64,16 +66,20 @@ CliArguments ParseCliArguments(std::span<const std::string> args) {
   parsed.path = parser.value(path).toStdString();
   parsed.serial = parser.value(serial).toStdString();
   parsed.save = parser.value(save).toStdString();
-  if (parser.isSet(path) && parsed.path.empty()) parsed.error = "--path needs a device path, as 'list' shows it";
-  if (parser.isSet(serial) && parsed.serial.empty()) parsed.error = "--serial needs a serial number, as 'list' shows it";
-  if (parser.isSet(save) && parsed.save.empty()) parsed.error = "--save needs a file name";
+  if (parser.isSet(path) && parsed.path.empty()) parsed.error = Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "--path needs a device path, as 'list' shows it"));
+  if (parser.isSet(serial) && parsed.serial.empty()) parsed.error = Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "--serial needs a serial number, as 'list' shows it"));
+  if (parser.isSet(save) && parsed.save.empty()) parsed.error = Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "--save needs a file name"));
   if (parser.isSet(index)) {
     parsed.indexGiven = true;
     const std::string value = parser.value(index).toStdString();
-    if (!ParseIndex(value, parsed.index)) parsed.error = "--index takes a number from 1 to 65535, not \"" + value + "\"";
+    if (!ParseIndex(value, parsed.index)) {
+      parsed.error = Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "--index takes a number from 1 to 65535, not \"%1\""), {value});
+    }
   }
   const int choices = (parsed.indexGiven ? 1 : 0) + (parser.isSet(path) ? 1 : 0) + (parser.isSet(serial) ? 1 : 0) + (parsed.all ? 1 : 0);
-  if (parsed.error.empty() && choices > 1) parsed.error = "choose readers one way only: --index, --path, --serial or --all";
+  if (parsed.error.empty() && choices > 1) {
+    parsed.error = Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "choose readers one way only: --index, --path, --serial or --all"));
+  }
   return parsed;
 }
 

@@ -3,10 +3,13 @@
 #include <array>
 #include <utility>
 
+#include "cli/cli_text.h"
+
 namespace cardsetup {
 namespace {
 
-constexpr std::string_view kGeneral = R"(Usage: card-setup-cli [OPTIONS] COMMAND [ARGUMENTS]
+// Each text is one entry of the catalogue, so that a translation can lay out its columns anew.
+constexpr const char* kGeneral = QT_TRANSLATE_NOOP("cardsetup::cli", R"(Usage: card-setup-cli [OPTIONS] COMMAND [ARGUMENTS]
 
 Sets up the USB card reader (vendor 0801, product 0005) from a terminal or a script.
 
@@ -47,10 +50,10 @@ Environment:
   CARD_SETUP_DEVICE_KEY, CARD_SETUP_SEAL_FILLER
                               the password sealing key (16 hex digits) and filler (4 hex
                               digits) shared with the reader firmware, if not the built-in ones
-)";
+)");
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 8> kCommands{{
-    {"list", R"(Usage: card-setup-cli list [--json]
+constexpr std::array<std::pair<std::string_view, const char*>, 8> kCommands{{
+    {"list", QT_TRANSLATE_NOOP("cardsetup::cli", R"(Usage: card-setup-cli list [--json]
 
 Lists the attached readers, one a line: the index that --index takes, the device path, the
 maker and product names and the serial number where the reader gives them.
@@ -59,8 +62,8 @@ the permissions of the path, or whether another program holds it (see README).
   --json   print the same as one JSON array of objects: index (null when it cannot be
            opened), path, manufacturer, product, serial, openable
 Exit status 2 when no reader can be opened.
-)"},
-    {"read", R"(Usage: card-setup-cli [--index N | --path DEVICE | --serial S | --all] read [--json] [--save FILE]
+)")},
+    {"read", QT_TRANSLATE_NOOP("cardsetup::cli", R"(Usage: card-setup-cli [--index N | --path DEVICE | --serial S | --all] read [--json] [--save FILE]
 
 Reads the reader's settings record and prints it as one line of hex and then field by field:
 every flag as yes or no, sentinels as characters (in quotes; others as their code), numbers in
@@ -69,15 +72,15 @@ decimal. The password is shown only sealed, as the reader keeps it.
   --save FILE   write the whole record to FILE as a profile instead (JSON: every named field
                 and the hex, the password sealed), replacing FILE in one step; 'write FILE'
                 sends it to other readers exactly as it is
-)"},
-    {"defaults", R"(Usage: card-setup-cli [--index N | --path DEVICE | --serial S | --all] defaults [--no-verify]
+)")},
+    {"defaults", QT_TRANSLATE_NOOP("cardsetup::cli", R"(Usage: card-setup-cli [--index N | --path DEVICE | --serial S | --all] defaults [--no-verify]
 
 Sends the factory settings, with the password sealed under the sealing key, to the reader.
 A failed send is tried again, three attempts in all. Then the settings are read back and
 compared byte for byte: a difference is exit status 5, with both records in hex.
   --no-verify   do not read them back
-)"},
-    {"write", R"(Usage: card-setup-cli [--index N | --path DEVICE | --serial S | --all] write FILE [--no-verify]
+)")},
+    {"write", QT_TRANSLATE_NOOP("cardsetup::cli", R"(Usage: card-setup-cli [--index N | --path DEVICE | --serial S | --all] write FILE [--no-verify]
 
 Sends the settings of FILE to the reader. FILE is either
   - a profile ('read --save'): its record is sent exactly as it stands; or
@@ -89,8 +92,8 @@ The file is checked first; a bad file is reported and nothing is sent. A failed 
 again, three attempts in all. Then the settings are read back and compared byte for byte: a
 difference is exit status 5, with both records in hex.
   --no-verify   do not read them back
-)"},
-    {"set", R"(Usage: card-setup-cli [--index N | --path DEVICE | --serial S | --all] set NAME=VALUE ... [--no-verify]
+)")},
+    {"set", QT_TRANSLATE_NOOP("cardsetup::cli", R"(Usage: card-setup-cli [--index N | --path DEVICE | --serial S | --all] set NAME=VALUE ... [--no-verify]
 
 Changes single settings on the reader: reads its record, changes the named settings, sends it
 and reads it back to check it. NAME is a name that 'read --json' shows; VALUE is
@@ -102,34 +105,34 @@ and "password" takes the reading password in plain, 12 hex digits: it is sealed 
 sealing key before it is sent, and never printed. An unknown name or a bad value is exit
 status 1 with a message naming the setting, and nothing is sent.
   --no-verify   do not read the record back
-)"},
-    {"show", R"(Usage: card-setup-cli show FILE [--json]
+)")},
+    {"show", QT_TRANSLATE_NOOP("cardsetup::cli", R"(Usage: card-setup-cli show FILE [--json]
 
 Checks and decodes a profile or a saved settings file, like 'read' does for a reader; needs
 no reader. The password stays sealed: only its sealed bytes are shown.
   --json   print the same as one JSON object
-)"},
-    {"watch", R"(Usage: card-setup-cli watch FILE [--include-present]
+)")},
+    {"watch", QT_TRANSLATE_NOOP("cardsetup::cli", R"(Usage: card-setup-cli watch FILE [--include-present]
 
 Waits for readers to be plugged in and writes FILE (a profile or a "Card setup.txt", as
 'write' does) to each one as it appears, reading it back to check it. One line per reader:
 time, device path, serial number, outcome. Ctrl-C ends it, with a count of the readers done
 and failed; the exit status is the highest of theirs.
   --include-present   also write the readers already plugged in when it starts
-)"},
-    {"help", R"(Usage: card-setup-cli help [COMMAND]
+)")},
+    {"help", QT_TRANSLATE_NOOP("cardsetup::cli", R"(Usage: card-setup-cli help [COMMAND]
 
 Prints the overview, or the help of one command (the same as COMMAND --help).
-)"},
+)")},
 }};
 
 }  // namespace
 
-std::string_view GeneralHelp() { return kGeneral; }
+std::string GeneralHelp() { return Tr(kGeneral); }
 
-std::string_view CommandHelp(std::string_view command) {
+std::string CommandHelp(std::string_view command) {
   for (const auto& [name, text] : kCommands) {
-    if (name == command) return text;
+    if (name == command) return Tr(text);
   }
   return {};
 }

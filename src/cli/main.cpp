@@ -3,11 +3,16 @@
 #include <string>
 #include <vector>
 
+#include <QLocale>
+
+#include "cli/cli_text.h"
 #include "cli/reader_access.h"
 #include "cli/run_cli.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
+  // Texts in the language of the user's locale (LC_ALL, LC_MESSAGES, LANG); the output is UTF-8.
+  const cardsetup::CliLanguage language(QLocale::system());
   cardsetup::EnvironmentReaderAccess access;
   return cardsetup::RunCli(args, std::cout, std::cerr, access);
 }

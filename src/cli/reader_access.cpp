@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "cli/cli_text.h"
 #include "cli/indexed_transport.h"
 #include "link/hidapi_transport.h"
 #include "link/reader_protocol.h"
@@ -34,7 +35,7 @@ std::vector<ReaderInterface> EnvironmentReaderAccess::ListReaders() {
   // The same choice the transport was made by: the virtual reader is the one and only reader.
   if (IsVirtual()) {
     ReaderInterface reader;
-    reader.path = std::string("virtual reader (") + READER_VARIABLE + "=" + VIRTUAL_READER_VALUE + ")";
+    reader.path = std::string("virtual reader (") + READER_VARIABLE + "=" + VIRTUAL_READER_VALUE + ")";  // data: --json shows it
     reader.index = 1;
     reader.openable = true;
     return {reader};
@@ -57,8 +58,9 @@ std::unique_ptr<ReaderArrivals> EnvironmentReaderAccess::Arrivals(std::string& e
 bool ReaderVariableIsSound(std::string& error) {
   const char* value = std::getenv(READER_VARIABLE);
   if (value == nullptr || std::string_view(value) == VIRTUAL_READER_VALUE) return true;
-  error = std::string("environment variable ") + READER_VARIABLE + " may only be \"" + VIRTUAL_READER_VALUE +
-          "\" (a reader in software), or unset for real readers; it is \"" + value + "\"";
+  error = Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "environment variable %1 may only be \"%2\" (a reader in software), or unset for real "
+                                      "readers; it is \"%3\""),
+             {READER_VARIABLE, VIRTUAL_READER_VALUE, value});
   return false;
 }
 

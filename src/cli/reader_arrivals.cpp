@@ -10,6 +10,7 @@
 #include <deque>
 #include <span>
 
+#include "cli/cli_text.h"
 #include "link/hidapi_transport.h"
 #include "link/reader_hotplug.h"
 #include "link/reader_interfaces.h"
@@ -95,7 +96,7 @@ class HotplugArrivals : public ReaderArrivals {
 std::unique_ptr<ReaderArrivals> MakeHotplugArrivals(std::string& error) {
   auto arrivals = std::make_unique<HotplugArrivals>();
   if (!arrivals->listening()) {
-    error = "cannot watch for readers being plugged in: the udev monitor could not be set up";
+    error = Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "cannot watch for readers being plugged in: the udev monitor could not be set up"));
     return nullptr;
   }
   return arrivals;

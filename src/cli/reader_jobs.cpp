@@ -1,6 +1,9 @@
 #include "cli/reader_jobs.h"
 
+#include <algorithm>
+
 #include "cli/cli_help.h"
+#include "cli/cli_text.h"
 #include "cli/exit_codes.h"
 #include "cli/reader_outcome.h"
 #include "cli/record_fields.h"
@@ -14,7 +17,7 @@ namespace cardsetup {
 namespace {
 
 // The reader's whole record after the pause, or its exit status after saying what went wrong.
-std::optional<SettingsRecord> FetchRecord(ReaderRun& run, ReaderLink& link, std::string_view failure, int& exitCode) {
+std::optional<SettingsRecord> FetchRecord(ReaderRun& run, ReaderLink& link, const std::string& failure, int& exitCode) {
   run.clock.SleepMs(READ_PAUSE_MS);
   SettingsRecord record;
   const std::uint8_t status = ReadConfig(link, record);
@@ -26,8 +29,10 @@ std::optional<SettingsRecord> FetchRecord(ReaderRun& run, ReaderLink& link, std:
   // ReadConfig takes as many bytes as came; a short answer would show zeros as settings.
   const std::size_t received = link.responseLength - 1u;
   if (received < RECORD_SIZE) {
-    run.err << CLI_NAME << ": " << failure << ": the reader sent " << received << " bytes of its " << RECORD_SIZE
-            << "-byte settings record; try again\n";
+    run.err << CLI_NAME << ": "
+            << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1: the reader sent %2 bytes of its %3-byte settings record; try again"),
+                  {failure, std::to_string(received), std::to_string(RECORD_SIZE)})
+            << '\n';
     exitCode = EXIT_LINK_FAILED;
     return std::nullopt;
   }
@@ -39,17 +44,17 @@ std::optional<SettingsRecord> FetchRecord(ReaderRun& run, ReaderLink& link, std:
 int ReadJob(ReaderRun& run, const ReadPlan& plan) {
   ReaderLink link(run.transport, run.clock);
   int exitCode = EXIT_DONE;
-  const auto record = FetchRecord(run, link, "reading the settings failed", exitCode);
+  const auto record = FetchRecord(run, link, Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "reading the settings failed")), exitCode);
   if (!record) return exitCode;
   if (plan.collect != nullptr) {
     *plan.collect = RecordJson(*record);
   } else if (!plan.save.empty()) {
     const std::string error = SaveProfile(*record, plan.save);
     if (!error.empty()) {
-      run.err << CLI_NAME << ": " << plan.save << ": " << error << "; the profile was not saved\n";
+      run.err << CLI_NAME << ": " << plan.save << ": " << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1; the profile was not saved"), {error}) << '\n';
       return EXIT_BAD_INPUT;
     }
-    run.out << "Saved the settings of reader " << run.index << " to " << plan.save << ".\n";
+    run.out << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "Saved the settings of reader %1 to %2."), {std::to_string(run.index), plan.save}) << '\n';
   } else {
     plan.json ? PrintRecordJson(run.out, *record) : PrintRecordText(run.out, *record);
   }
@@ -61,12 +66,15 @@ int SendJob(ReaderRun& run, const SendPlan& plan) {
   SettingsRecord record = plan.record;
   int exitCode = EXIT_DONE;
   if (plan.kind != SendPlan::Kind::Record) {
-    const auto current = FetchRecord(run, link, "reading the settings to keep failed; nothing was sent", exitCode);
+    const auto current =
+        FetchRecord(run, link, Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "reading the settings to keep failed; nothing was sent")), exitCode);
     if (!current) return exitCode;
     if (plan.kind == SendPlan::Kind::SettingsFile) {
       record = WithReaderOnlySettings(plan.record, *current);
-      run.err << CLI_NAME << ": a \"Card setup.txt\" cannot carry these settings; kept those of reader " << run.index
-              << ": " << KeptSettingsText(*current) << '\n';
+      run.err << CLI_NAME << ": "
+              << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "a \"Card setup.txt\" cannot carry these settings; kept those of reader %1: %2"),
+                    {std::to_string(run.index), KeptSettingsText(*current)})
+              << '\n';
     } else {
       record = *current;
       ApplyAssignments(record, plan.assignments, plan.keys ? &*plan.keys : nullptr);
@@ -74,35 +82,55 @@ int SendJob(ReaderRun& run, const SendPlan& plan) {
   }
   const std::uint8_t status = SendRecord(link, record);
   if (status != STATUS_OK) {
-    ReportFailure(run.err, "sending " + plan.what + " failed " + std::to_string(WRITE_ATTEMPTS) + " times", status, run.index);
+    ReportFailure(run.err, Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "sending %1 failed %2 times"), {plan.what, std::to_string(WRITE_ATTEMPTS)}), status,
+                  run.index);
     return ExitCodeForStatus(status);
   }
-  run.out << "Sent " << plan.what << " to reader " << run.index << ".\n";
+  run.out << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "Sent %1 to reader %2."), {plan.what, std::to_string(run.index)}) << '\n';
   if (!plan.verify) return EXIT_DONE;
 
-  const auto kept = FetchRecord(run, link, "reading the settings back failed", exitCode);
+  const auto kept = FetchRecord(run, link, Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "reading the settings back failed")), exitCode);
   if (!kept) return exitCode;
   if (*kept != record) {
-    run.err << CLI_NAME << ": the reader did not keep the settings: reader " << run.index
-            << " gave back a record other than the one sent\n"
-            << "  sent:      " << RecordHex(record) << "\n"
-            << "  read back: " << RecordHex(*kept) << '\n';
+    const std::string sent = Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "sent:"));
+    const std::string readBack = Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "read back:"));
+    const std::size_t column = std::max(DisplayWidth(sent), DisplayWidth(readBack)) + 1;
+    run.err << CLI_NAME << ": "
+            << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "the reader did not keep the settings: reader %1 gave back a record other than the one sent"),
+                  {std::to_string(run.index)})
+            << '\n'
+            << "  " << PadToColumns(sent, column) << RecordHex(record) << '\n'
+            << "  " << PadToColumns(readBack, column) << RecordHex(*kept) << '\n';
     return EXIT_VERIFY_FAILED;
   }
-  run.out << "Read back from reader " << run.index << ": it keeps them.\n";
+  run.out << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "Read back from reader %1: it keeps them."), {std::to_string(run.index)})
+          << '\n';
   return EXIT_DONE;
 }
 
-std::string OutcomeText(int exitCode) {
+namespace {
+
+// Marked for the catalogue; "%1" is the exit status.
+const char* OutcomeSource(int exitCode) {
   switch (exitCode) {
-    case EXIT_DONE: return "done";
-    case EXIT_BAD_INPUT: return "failed (see above)";
-    case EXIT_NO_READER: return "no reader (status 0xF1)";
-    case EXIT_LINK_FAILED: return "link failure (status 0xFF)";
-    case EXIT_READER_STATUS: return "refused by the reader";
-    case EXIT_VERIFY_FAILED: return "verify failed";
-    default: return "exit status " + std::to_string(exitCode);
+    case EXIT_DONE: return QT_TRANSLATE_NOOP("cardsetup::cli", "done");
+    case EXIT_BAD_INPUT: return QT_TRANSLATE_NOOP("cardsetup::cli", "failed (see above)");
+    case EXIT_NO_READER: return QT_TRANSLATE_NOOP("cardsetup::cli", "no reader (status 0xF1)");
+    case EXIT_LINK_FAILED: return QT_TRANSLATE_NOOP("cardsetup::cli", "link failure (status 0xFF)");
+    case EXIT_READER_STATUS: return QT_TRANSLATE_NOOP("cardsetup::cli", "refused by the reader");
+    case EXIT_VERIFY_FAILED: return QT_TRANSLATE_NOOP("cardsetup::cli", "verify failed");
+    default: return QT_TRANSLATE_NOOP("cardsetup::cli", "exit status %1");
   }
 }
+
+}  // namespace
+
+std::string OutcomeText(int exitCode) {
+  std::string text = OutcomeSource(exitCode);
+  if (const std::size_t at = text.find("%1"); at != std::string::npos) text.replace(at, 2, std::to_string(exitCode));
+  return text;
+}
+
+std::string TranslatedOutcomeText(int exitCode) { return Tr(OutcomeSource(exitCode), {std::to_string(exitCode)}); }
 
 }  // namespace cardsetup

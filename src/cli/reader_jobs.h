@@ -48,7 +48,10 @@ struct SendPlan {
 
 int SendJob(ReaderRun& run, const SendPlan& plan);
 
-// A word or two for an exit status, for tables: "done", "verify failed", ...
+// A word or two for an exit status, as written (the "outcome" of --json): "done", "verify failed", ...
 std::string OutcomeText(int exitCode);
+
+// The same in the user's language, for the table of --all and the lines of watch.
+std::string TranslatedOutcomeText(int exitCode);
 
 }  // namespace cardsetup

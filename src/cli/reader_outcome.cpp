@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cli/cli_help.h"
+#include "cli/cli_text.h"
 #include "cli/exit_codes.h"
 #include "link/reader_commands.h"
 #include "link/reader_protocol.h"
@@ -33,22 +34,23 @@ std::uint8_t SendRecord(ReaderLink& link, const SettingsRecord& record) {
 void ReportFailure(std::ostream& err, std::string_view failure, std::uint8_t status, std::uint16_t readerIndex) {
   char code[8];
   std::snprintf(code, sizeof code, "0x%02X", status);
-  err << CLI_NAME << ": " << failure << " (status " << code << "): ";
+  err << CLI_NAME << ": " << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1 (status %2): "), {failure, code});
   switch (status) {
     case STATUS_OPEN_FAILED:
       if (readerIndex == 1) {
-        err << "no reader found: is it plugged in, and may this user open it? (see README)";
+        err << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "no reader found: is it plugged in, and may this user open it? (see README)"));
       } else {
-        err << "no reader number " << readerIndex << " found: see '" << CLI_NAME
-            << " list' for the readers this user can open (and README)";
+        err << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "no reader number %1 found: see '%2 list' for the readers this user can open (and "
+                                                  "README)"),
+                  {std::to_string(readerIndex), CLI_NAME});
       }
       break;
     case STATUS_LINK_FAILED:
-      err << "link failure: the reader did not answer, or not soundly; unplug it and plug it in "
-             "again, and make sure no other program is using it";
+      err << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "link failure: the reader did not answer, or not soundly; unplug it and plug it "
+                                                "in again, and make sure no other program is using it"));
       break;
     default:
-      err << "the reader refused the command with its own status";
+      err << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "the reader refused the command with its own status"));
       break;
   }
   err << '\n';

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "cli/cli_text.h"
 #include "settings/password_seal.h"
 
 namespace cardsetup {
@@ -68,11 +69,11 @@ std::optional<std::uint8_t> ParseCharacter(std::string_view text) {
 // Why a value does not fit the field, for the message.
 const char* Expected(FieldKind kind) {
   switch (kind) {
-    case FieldKind::Flag: return "true or false (yes/no, on/off, 1/0)";
+    case FieldKind::Flag: return QT_TRANSLATE_NOOP("cardsetup::cli", "true or false (yes/no, on/off, 1/0)");
     case FieldKind::Byte:
-    case FieldKind::Number: return "a number from 0 to 255 (decimal, or 0x and hex)";
-    case FieldKind::Character: return "one printable character, or its code as 0x and hex";
-    case FieldKind::Sealed: return "the eight sealed bytes as 16 hex digits";
+    case FieldKind::Number: return QT_TRANSLATE_NOOP("cardsetup::cli", "a number from 0 to 255 (decimal, or 0x and hex)");
+    case FieldKind::Character: return QT_TRANSLATE_NOOP("cardsetup::cli", "one printable character, or its code as 0x and hex");
+    case FieldKind::Sealed: return QT_TRANSLATE_NOOP("cardsetup::cli", "the eight sealed bytes as 16 hex digits");
   }
   return "";
 }
@@ -86,11 +87,11 @@ ParsedAssignments ParseAssignments(std::span<const std::string> texts) {
     parsed.assignments.clear();
     return parsed;
   };
-  if (texts.empty()) return fail("set needs at least one NAME=VALUE");
+  if (texts.empty()) return fail(Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "set needs at least one NAME=VALUE")));
   for (const std::string& text : texts) {
     const std::size_t equals = text.find('=');
     if (equals == std::string::npos || equals == 0) {
-      return fail("\"" + text + "\" is not NAME=VALUE");
+      return fail(Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "\"%1\" is not NAME=VALUE"), {text}));
     }
     const std::string name = text.substr(0, equals);
     const std::string_view value = std::string_view(text).substr(equals + 1);
@@ -98,7 +99,8 @@ ParsedAssignments ParseAssignments(std::span<const std::string> texts) {
     if (name == PLAIN_PASSWORD_NAME) {
       // The value is a secret: it is not repeated in the message.
       if (!ParseHexBytes(value, PASSWORD_SIZE, assignment.bytes.data())) {
-        return fail("setting \"password\" takes the reading password as 12 hex digits (the value given is not shown)");
+        return fail(Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "setting \"password\" takes the reading password as 12 hex digits (the value "
+                                                "given is not shown)")));
       }
       parsed.needsKeys = true;
       parsed.assignments.push_back(assignment);
@@ -106,8 +108,9 @@ ParsedAssignments ParseAssignments(std::span<const std::string> texts) {
     }
     const RecordField* field = FindRecordField(name);
     if (field == nullptr) {
-      if (name == "hex") return fail("setting \"hex\" is the whole record: set its fields by name");
-      return fail("unknown setting \"" + name + "\": the names are those 'read --json' shows, and \"password\"");
+      if (name == "hex") return fail(Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "setting \"hex\" is the whole record: set its fields by name")));
+      return fail(Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "unknown setting \"%1\": the names are those 'read --json' shows, and \"password\""),
+                     {name}));
     }
     assignment.field = field;
     bool good = false;
@@ -136,7 +139,7 @@ ParsedAssignments ParseAssignments(std::span<const std::string> texts) {
         break;
     }
     if (!good) {
-      return fail("setting \"" + name + "\" takes " + Expected(field->kind) + ", not \"" + std::string(value) + "\"");
+      return fail(Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "setting \"%1\" takes %2, not \"%3\""), {name, Tr(Expected(field->kind)), value}));
     }
     parsed.assignments.push_back(assignment);
   }

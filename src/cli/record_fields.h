@@ -24,7 +24,7 @@ struct RecordField {
   std::size_t at;
   std::uint8_t mask;
   const char* key;    // JSON member name
-  const char* label;  // for people; the form's captions where there is one
+  const char* label;  // for people; the form's captions where there is one (a catalogue entry: see Tr)
 };
 
 // Every field in record order.

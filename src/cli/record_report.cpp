@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/cli_text.h"
 #include "cli/record_fields.h"
 
 namespace cardsetup {
@@ -27,18 +28,20 @@ std::string CharacterText(std::uint8_t c) {
 }  // namespace
 
 void PrintRecordText(std::ostream& out, const SettingsRecord& record) {
+  // Labels in the user's language, the values in one column by terminal width.
   std::size_t width = 0;
-  for (const RecordField& field : RecordFields()) width = std::max(width, std::string_view(field.label).size() + 2);
-  out << "Record (hex): " << RecordHex(record) << '\n';
+  for (const RecordField& field : RecordFields()) width = std::max(width, DisplayWidth(Tr(field.label)) + 2);
+  out << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "Record (hex): %1"), {RecordHex(record)}) << '\n';
   for (const RecordField& field : RecordFields()) {
     const std::uint8_t value = record[field.at];
-    std::string label = field.kind == FieldKind::Flag ? std::string("  ") + field.label : field.label;
+    std::string label = field.kind == FieldKind::Flag ? "  " + Tr(field.label) : Tr(field.label);
     label += ':';
-    label.resize(width + 2, ' ');
-    out << label;
+    out << PadToColumns(std::move(label), width + 2);
     switch (field.kind) {
       case FieldKind::Byte: out << ByteHex(value); break;
-      case FieldKind::Flag: out << ((value & field.mask) != 0 ? "yes" : "no"); break;
+      case FieldKind::Flag:
+        out << ((value & field.mask) != 0 ? Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "yes")) : Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "no")));
+        break;
       case FieldKind::Character: out << CharacterText(value); break;
       case FieldKind::Number: out << static_cast<unsigned>(value); break;
       case FieldKind::Sealed: out << SealedPasswordHex(record); break;

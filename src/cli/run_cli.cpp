@@ -18,6 +18,7 @@
 
 #include "cli/cli_arguments.h"
 #include "cli/cli_help.h"
+#include "cli/cli_text.h"
 #include "cli/exit_codes.h"
 #include "cli/indexed_transport.h"
 #include "cli/reader_jobs.h"
@@ -65,28 +66,42 @@ constexpr CommandRules kRules[] = {
 };
 
 int UsageError(std::ostream& err, std::string_view why) {
-  err << CLI_NAME << ": " << why << "\n"
-      << "Try '" << CLI_NAME << " help'.\n";
+  err << CLI_NAME << ": " << why << "\n" << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "Try '%1 help'."), {CLI_NAME}) << '\n';
   return EXIT_BAD_INPUT;
 }
 
 // The option that the command does not take, or empty.
 std::string MisplacedOption(const CliArguments& args, unsigned takes) {
-  if (args.json && !(takes & JSON)) return "--json goes only with list, read and show";
-  if (!args.save.empty() && !(takes & SAVE)) return "--save goes only with read";
+  if (args.json && !(takes & JSON)) return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "--json goes only with list, read and show"));
+  if (!args.save.empty() && !(takes & SAVE)) return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "--save goes only with read"));
   const bool chose = args.indexGiven || !args.path.empty() || !args.serial.empty() || args.all;
-  if (chose && !(takes & CHOOSE)) return "--index, --path, --serial and --all go only with read, defaults, write and set";
-  if (args.noVerify && !(takes & VERIFY)) return "--no-verify goes only with defaults, write and set";
-  if (args.includePresent && !(takes & PRESENT)) return "--include-present goes only with watch";
-  if (args.verbose && !(takes & VERBOSE)) return "--verbose goes only with commands that talk to a reader";
-  if (!args.save.empty() && (args.json || args.all)) return "--save writes one reader's profile: not with --json or --all";
+  if (chose && !(takes & CHOOSE)) {
+    return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "--index, --path, --serial and --all go only with read, defaults, write and set"));
+  }
+  if (args.noVerify && !(takes & VERIFY)) return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "--no-verify goes only with defaults, write and set"));
+  if (args.includePresent && !(takes & PRESENT)) return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "--include-present goes only with watch"));
+  if (args.verbose && !(takes & VERBOSE)) return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "--verbose goes only with commands that talk to a reader"));
+  if (!args.save.empty() && (args.json || args.all)) {
+    return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "--save writes one reader's profile: not with --json or --all"));
+  }
   return {};
+}
+
+// Where a sealing key comes from, as the settings library names it, in the user's language.
+std::string KeySourceText(KeySource source) {
+  [[maybe_unused]] static constexpr const char* kNames[] = {
+      QT_TRANSLATE_NOOP("cardsetup::cli", "built-in placeholder"),
+      QT_TRANSLATE_NOOP("cardsetup::cli", "build setting"),
+      QT_TRANSLATE_NOOP("cardsetup::cli", "environment"),
+  };
+  return Tr(KeySourceName(source));
 }
 
 void PrintVersion(std::ostream& out) {
   out << CLI_NAME << ' ' << CARD_SETUP_VERSION << '\n' << "hidapi " << hid_version_str() << '\n';
   const SealKeysResult keys = LoadSealKeys();
-  out << "sealing key: " << KeySourceName(keys.deviceKeySource) << "; seal filler: " << KeySourceName(keys.sealFillerSource);
+  out << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "sealing key: %1; seal filler: %2"),
+            {KeySourceText(keys.deviceKeySource), KeySourceText(keys.sealFillerSource)});
   if (!keys.error.empty()) out << " (" << keys.error << ")";
   out << '\n';
 }
@@ -95,16 +110,21 @@ void PrintVersion(std::ostream& out) {
 void WarnOfPlaceholder(std::ostream& err) {
   const SealKeysResult keys = LoadSealKeys();
   if (!keys.placeholderInForce()) return;
-  err << CLI_NAME << ": warning: the password sealing ";
+  const char* warning;
   if (keys.deviceKeySource == KeySource::Placeholder && keys.sealFillerSource == KeySource::Placeholder) {
-    err << "key and filler are the built-in placeholders";
+    warning = QT_TRANSLATE_NOOP("cardsetup::cli",
+                                "warning: the password sealing key and filler are the built-in placeholders: a reader "
+                                "cannot open a password sealed under that (set %1 and %2, see README)");
   } else if (keys.deviceKeySource == KeySource::Placeholder) {
-    err << "key is the built-in placeholder";
+    warning = QT_TRANSLATE_NOOP("cardsetup::cli",
+                                "warning: the password sealing key is the built-in placeholder: a reader cannot open a "
+                                "password sealed under that (set %1 and %2, see README)");
   } else {
-    err << "filler is the built-in placeholder";
+    warning = QT_TRANSLATE_NOOP("cardsetup::cli",
+                                "warning: the password sealing filler is the built-in placeholder: a reader cannot "
+                                "open a password sealed under that (set %1 and %2, see README)");
   }
-  err << ": a reader cannot open a password sealed under that (set " << DEVICE_KEY_VARIABLE << " and "
-      << SEAL_FILLER_VARIABLE << ", see README)\n";
+  err << CLI_NAME << ": " << Tr(warning, {DEVICE_KEY_VARIABLE, SEAL_FILLER_VARIABLE}) << '\n';
 }
 
 int List(ReaderAccess& access, const CliArguments& args, std::ostream& out, std::ostream& err) {
@@ -129,15 +149,18 @@ int List(ReaderAccess& access, const CliArguments& args, std::ostream& out, std:
       std::string name = reader.manufacturer;
       if (!reader.product.empty()) name += (name.empty() ? "" : " ") + reader.product;
       if (!name.empty()) out << "  " << name;
-      if (!reader.serial.empty()) out << "  serial " << reader.serial;
+      if (!reader.serial.empty()) out << "  " << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "serial %1"), {reader.serial});
       if (!reader.openable) {
-        out << "  (cannot be opened: check its permissions and the udev rule, or whether another program holds it)";
+        out << "  "
+            << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "(cannot be opened: check its permissions and the udev rule, or whether another "
+                                                    "program holds it)"));
       }
       out << '\n';
     }
   }
   if (anyUsable) return EXIT_DONE;
-  err << CLI_NAME << ": no reader found: is it plugged in, and may this user open it? (see README)\n";
+  err << CLI_NAME << ": " << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "no reader found: is it plugged in, and may this user open it? (see README)"))
+      << '\n';
   return EXIT_NO_READER;
 }
 
@@ -181,20 +204,34 @@ std::optional<Target> ChooseOne(ReaderAccess& access, const CliArguments& args, 
   for (const ReaderInterface& reader : access.ListReaders()) {
     if ((byPath ? reader.path : reader.serial) == wanted) matching.push_back(reader);
   }
-  const std::string what = byPath ? "at " + wanted : "with serial number " + wanted;
   if (matching.empty()) {
-    err << CLI_NAME << ": no reader " << what << ": see '" << CLI_NAME << " list'\n";
+    err << CLI_NAME << ": "
+        << Tr(byPath ? QT_TRANSLATE_NOOP("cardsetup::cli", "no reader at %1: see '%2 list'")
+                     : QT_TRANSLATE_NOOP("cardsetup::cli", "no reader with serial number %1: see '%2 list'"),
+              {wanted, CLI_NAME})
+        << '\n';
     exitCode = EXIT_NO_READER;
     return std::nullopt;
   }
   if (matching.size() > 1) {
-    err << CLI_NAME << ": " << matching.size() << " readers " << what << ": choose one by --path\n";
+    err << CLI_NAME << ": "
+        << Tr(byPath ? QT_TRANSLATE_NOOP("cardsetup::cli", "%1 readers at %2: choose one by --path")
+                     : QT_TRANSLATE_NOOP("cardsetup::cli", "%1 readers with serial number %2: choose one by --path"),
+              {std::to_string(matching.size()), wanted})
+        << '\n';
     exitCode = EXIT_BAD_INPUT;
     return std::nullopt;
   }
   if (!matching[0].openable) {
-    err << CLI_NAME << ": the reader " << what << " cannot be opened: check its permissions and the udev rule, "
-        << "or whether another program holds it (see README)\n";
+    err << CLI_NAME << ": "
+        << Tr(byPath ? QT_TRANSLATE_NOOP("cardsetup::cli",
+                                         "the reader at %1 cannot be opened: check its permissions and the udev rule, "
+                                         "or whether another program holds it (see README)")
+                     : QT_TRANSLATE_NOOP("cardsetup::cli",
+                                         "the reader with serial number %1 cannot be opened: check its permissions and "
+                                         "the udev rule, or whether another program holds it (see README)"),
+              {wanted})
+        << '\n';
     exitCode = EXIT_NO_READER;
     return std::nullopt;
   }
@@ -219,7 +256,8 @@ int RunOnAll(ReaderAccess& access, const CliArguments& args, TraceSink* trace, c
     if (reader.openable) targets.push_back(TargetFor(access, reader, trace, true));
   }
   if (targets.empty()) {
-    err << CLI_NAME << ": no reader found: is one plugged in, and may this user open it? (see README)\n";
+    err << CLI_NAME << ": " << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "no reader found: is one plugged in, and may this user open it? (see README)"))
+        << '\n';
     return EXIT_NO_READER;
   }
   struct Result {
@@ -257,7 +295,9 @@ int RunOnAll(ReaderAccess& access, const CliArguments& args, TraceSink* trace, c
       continue;
     }
     if (!result.out.str().empty()) {
-      if (args.command == "read") out << "Reader " << reader.index << " (" << reader.path << "):\n";
+      if (args.command == "read") {
+        out << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "Reader %1 (%2):"), {std::to_string(reader.index), reader.path}) << '\n';
+      }
       out << result.out.str();
     }
   }
@@ -265,22 +305,25 @@ int RunOnAll(ReaderAccess& access, const CliArguments& args, TraceSink* trace, c
     PrintJson(out, QJsonDocument(array));
     return worst;
   }
-  std::size_t pathWidth = 4;
-  std::size_t serialWidth = 6;
+  // Columns by terminal width, so that headings in any language line up.
+  const std::string pathHeading = Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "path"));
+  const std::string serialHeading = Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "serial"));
+  std::size_t pathWidth = DisplayWidth(pathHeading);
+  std::size_t serialWidth = DisplayWidth(serialHeading);
   for (const Target& t : targets) {
-    pathWidth = std::max(pathWidth, t.reader.path.size());
-    serialWidth = std::max(serialWidth, t.reader.serial.size());
+    pathWidth = std::max(pathWidth, DisplayWidth(t.reader.path));
+    serialWidth = std::max(serialWidth, DisplayWidth(t.reader.serial));
   }
   auto row = [&](const std::string& index, const std::string& path, const std::string& serial, const std::string& outcome) {
-    out << index << std::string(index.size() < 7 ? 7 - index.size() : 1, ' ') << path
-        << std::string(pathWidth + 2 - path.size(), ' ') << serial << std::string(serialWidth + 2 - serial.size(), ' ')
+    out << PadToColumns(index, 7, 1) << PadToColumns(path, pathWidth + 2) << PadToColumns(serial, serialWidth + 2)
         << outcome << '\n';
   };
   out << '\n';
-  row("index", "path", "serial", "outcome");
+  row(Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "index")), pathHeading, serialHeading, Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "outcome")));
   for (std::size_t i = 0; i < targets.size(); ++i) {
     const ReaderInterface& reader = targets[i].reader;
-    row(std::to_string(reader.index), reader.path, reader.serial.empty() ? "-" : reader.serial, OutcomeText(results[i].code));
+    row(std::to_string(reader.index), reader.path, reader.serial.empty() ? "-" : reader.serial,
+        TranslatedOutcomeText(results[i].code));
   }
   return worst;
 }
@@ -289,13 +332,13 @@ int RunOnAll(ReaderAccess& access, const CliArguments& args, TraceSink* trace, c
 std::optional<SendPlan> PlanFromFile(const std::string& path, std::ostream& err) {
   const SettingsSource source = LoadSettingsSource(path);
   if (!source.record) {
-    err << CLI_NAME << ": " << path << ": " << source.error << "; nothing was sent\n";
+    err << CLI_NAME << ": " << path << ": " << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1; nothing was sent"), {source.error}) << '\n';
     return std::nullopt;
   }
   SendPlan plan;
   plan.kind = source.kind == SourceKind::Profile ? SendPlan::Kind::Record : SendPlan::Kind::SettingsFile;
   plan.record = *source.record;
-  plan.what = "the settings of " + path;
+  plan.what = Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "the settings of %1"), {path});
   return plan;
 }
 
@@ -319,7 +362,7 @@ int Watch(ReaderAccess& access, const CliArguments& args, TraceSink* trace, std:
   }
   WarnOfPlaceholder(err);
   StopOnSignals stop(*arrivals);
-  err << CLI_NAME << ": waiting for readers to be plugged in; Ctrl-C ends\n" << std::flush;
+  err << CLI_NAME << ": " << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "waiting for readers to be plugged in; Ctrl-C ends")) << '\n' << std::flush;
 
   int done = 0;
   int failed = 0;
@@ -333,11 +376,13 @@ int Watch(ReaderAccess& access, const CliArguments& args, TraceSink* trace, std:
       ReaderRun run{target.transport(), *target.clock, reader->index, jobOut, jobErr};
       code = SendJob(run, *plan);
     } else {
-      jobErr << CLI_NAME << ": " << path << " cannot be opened: check its permissions and the udev rule (see README)\n";
+      jobErr << CLI_NAME << ": "
+             << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1 cannot be opened: check its permissions and the udev rule (see README)"), {path})
+             << '\n';
     }
     err << jobErr.str();
     out << TimeOfDay() << "  " << path << "  " << (reader && !reader->serial.empty() ? reader->serial : "-") << "  "
-        << OutcomeText(code) << '\n'
+        << TranslatedOutcomeText(code) << '\n'
         << std::flush;
     (code == EXIT_DONE ? done : failed) += 1;
     worst = std::max(worst, code);
@@ -357,18 +402,21 @@ int Watch(ReaderAccess& access, const CliArguments& args, TraceSink* trace, std:
     }
     serve(found, *path);
   }
-  out << "Stopped: " << done << (done == 1 ? " reader" : " readers") << " done, " << failed << " failed.\n";
+  out << Tr(done == 1 ? QT_TRANSLATE_NOOP("cardsetup::cli", "Stopped: %1 reader done, %2 failed.")
+                      : QT_TRANSLATE_NOOP("cardsetup::cli", "Stopped: %1 readers done, %2 failed."),
+            {std::to_string(done), std::to_string(failed)})
+      << '\n';
   return worst;
 }
 
 int Help(const CliArguments& args, std::ostream& out, std::ostream& err) {
-  if (args.operands.size() > 1) return UsageError(err, "help takes at most one command");
+  if (args.operands.size() > 1) return UsageError(err, Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "help takes at most one command")));
   if (args.operands.empty()) {
     out << GeneralHelp();
     return EXIT_DONE;
   }
-  const std::string_view text = CommandHelp(args.operands[0]);
-  if (text.empty()) return UsageError(err, "there is no command \"" + args.operands[0] + "\"");
+  const std::string text = CommandHelp(args.operands[0]);
+  if (text.empty()) return UsageError(err, Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "there is no command \"%1\""), {args.operands[0]}));
   out << text;
   return EXIT_DONE;
 }
@@ -383,10 +431,10 @@ int RunCommand(const CliArguments& args, std::ostream& out, std::ostream& err, R
       out << GeneralHelp();
       return EXIT_DONE;
     }
-    return UsageError(err, args.error.empty() ? "no command given" : args.error);
+    return UsageError(err, args.error.empty() ? Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "no command given")) : args.error);
   }
-  if (args.help && !CommandHelp(args.command).empty()) {
-    out << CommandHelp(args.command);
+  if (const std::string help = args.help ? CommandHelp(args.command) : std::string(); !help.empty()) {
+    out << help;
     return EXIT_DONE;
   }
   if (args.command == "help") {
@@ -397,12 +445,13 @@ int RunCommand(const CliArguments& args, std::ostream& out, std::ostream& err, R
   for (const CommandRules& r : kRules) {
     if (r.name == args.command) rules = &r;
   }
-  if (rules == nullptr) return UsageError(err, "unknown command \"" + args.command + "\"");
+  if (rules == nullptr) return UsageError(err, Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "unknown command \"%1\""), {args.command}));
   if (!args.error.empty()) return UsageError(err, args.error);
   if (rules->operands == ANY ? args.operands.empty() : args.operands.size() != rules->operands) {
-    return UsageError(err, args.command + (rules->operands == 0     ? " takes no arguments"
-                                           : rules->operands == ANY ? " needs at least one NAME=VALUE"
-                                                                    : " takes one FILE"));
+    return UsageError(err, Tr(rules->operands == 0     ? QT_TRANSLATE_NOOP("cardsetup::cli", "%1 takes no arguments")
+                              : rules->operands == ANY ? QT_TRANSLATE_NOOP("cardsetup::cli", "%1 needs at least one NAME=VALUE")
+                                                       : QT_TRANSLATE_NOOP("cardsetup::cli", "%1 takes one FILE"),
+                              {args.command}));
   }
   if (const std::string misplaced = MisplacedOption(args, rules->takes); !misplaced.empty()) return UsageError(err, misplaced);
 
@@ -442,12 +491,12 @@ int RunCommand(const CliArguments& args, std::ostream& out, std::ostream& err, R
     if (args.command == "defaults") {
       const SealKeysResult keys = LoadSealKeys();
       if (!keys.keys) {
-        err << CLI_NAME << ": cannot seal the password: " << keys.error << "; nothing was sent\n";
+        err << CLI_NAME << ": " << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "cannot seal the password: %1; nothing was sent"), {keys.error}) << '\n';
         return EXIT_BAD_INPUT;
       }
       plan.record = MakeFactoryDefaults();
       SealPassword(plan.record, *keys.keys);
-      plan.what = "the factory settings";
+      plan.what = Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "the factory settings"));
     } else if (args.command == "write") {
       std::optional<SendPlan> fromFile = PlanFromFile(args.operands[0], err);
       if (!fromFile) return EXIT_BAD_INPUT;
@@ -455,20 +504,20 @@ int RunCommand(const CliArguments& args, std::ostream& out, std::ostream& err, R
     } else {  // set
       ParsedAssignments parsed = ParseAssignments(args.operands);
       if (!parsed.error.empty()) {
-        err << CLI_NAME << ": " << parsed.error << "; nothing was sent\n";
+        err << CLI_NAME << ": " << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1; nothing was sent"), {parsed.error}) << '\n';
         return EXIT_BAD_INPUT;
       }
       if (parsed.needsKeys) {
         const SealKeysResult keys = LoadSealKeys();
         if (!keys.keys) {
-          err << CLI_NAME << ": cannot seal the password: " << keys.error << "; nothing was sent\n";
+          err << CLI_NAME << ": " << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "cannot seal the password: %1; nothing was sent"), {keys.error}) << '\n';
           return EXIT_BAD_INPUT;
         }
         plan.keys = *keys.keys;
       }
       plan.kind = SendPlan::Kind::Changes;
       plan.assignments = std::move(parsed.assignments);
-      plan.what = "the changed settings";
+      plan.what = Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "the changed settings"));
     }
     plan.verify = !args.noVerify;
     WarnOfPlaceholder(err);
@@ -486,8 +535,8 @@ int RunCli(std::span<const std::string> argv, std::ostream& out, std::ostream& e
   out.flush();
   if (!out) {
     const int reason = errno;
-    err << CLI_NAME << ": writing to standard output failed" << (reason != 0 ? std::string(": ") + std::strerror(reason) : "")
-        << '\n';
+    err << CLI_NAME << ": " << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "writing to standard output failed"))
+        << (reason != 0 ? std::string(": ") + std::strerror(reason) : "") << '\n';
     if (exitCode == EXIT_DONE) exitCode = EXIT_BAD_INPUT;
   }
   return exitCode;

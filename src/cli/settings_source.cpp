@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "cli/cli_text.h"
 #include "cli/record_fields.h"
 #include "settings/settings_file.h"
 #include "settings/settings_file_reader.h"
@@ -28,12 +29,12 @@ struct ReaderOnly {
   const char* label;
 };
 constexpr ReaderOnly kReaderOnly[] = {
-    {offset::OUTPUT_LENGTH, 0xFF, "Out Length"},
-    {offset::FLAGS_A, flags_a::ENCRYPTED, "Encrypted"},
-    {offset::FLAGS_B, flags_b::REVERSE_OUTPUT, "Reverse output"},
-    {offset::FLAGS_B, flags_b::OUTPUT_CHAR, "Output_Char"},
-    {offset::FLAGS_B, flags_b::DEC_OUTPUT, "Dec Output enable"},
-    {offset::FLAGS_A, flags_a::KEY_DIVERSIFY, "Key Diversify"},
+    {offset::OUTPUT_LENGTH, 0xFF, QT_TRANSLATE_NOOP("cardsetup::cli", "Out Length")},
+    {offset::FLAGS_A, flags_a::ENCRYPTED, QT_TRANSLATE_NOOP("cardsetup::cli", "Encrypted")},
+    {offset::FLAGS_B, flags_b::REVERSE_OUTPUT, QT_TRANSLATE_NOOP("cardsetup::cli", "Reverse output")},
+    {offset::FLAGS_B, flags_b::OUTPUT_CHAR, QT_TRANSLATE_NOOP("cardsetup::cli", "Output_Char")},
+    {offset::FLAGS_B, flags_b::DEC_OUTPUT, QT_TRANSLATE_NOOP("cardsetup::cli", "Dec Output enable")},
+    {offset::FLAGS_A, flags_a::KEY_DIVERSIFY, QT_TRANSLATE_NOOP("cardsetup::cli", "Key Diversify")},
 };
 
 SettingsSource Fail(std::string why) {
@@ -48,13 +49,13 @@ std::string SystemReason(int error) { return std::strerror(error); }
 std::optional<std::string> ReadWholeFile(const std::string& path, std::string& error) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    error = "cannot open: " + SystemReason(errno);
+    error = Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "cannot open: %1"), {SystemReason(errno)});
     return std::nullopt;
   }
   std::string text;
   struct stat info {};
   if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-    error = "cannot read: " + SystemReason(EISDIR);
+    error = Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "cannot read: %1"), {SystemReason(EISDIR)});
     ::close(fd);
     return std::nullopt;
   }
@@ -63,14 +64,14 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::string& e
     const ssize_t got = ::read(fd, chunk, sizeof chunk);
     if (got < 0) {
       if (errno == EINTR) continue;
-      error = "cannot read: " + SystemReason(errno);
+      error = Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "cannot read: %1"), {SystemReason(errno)});
       ::close(fd);
       return std::nullopt;
     }
     if (got == 0) break;
     text.append(chunk, static_cast<std::size_t>(got));
     if (text.size() > MAX_SOURCE_SIZE) {
-      error = "the file is larger than any settings file or profile";
+      error = Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "the file is larger than any settings file or profile"));
       ::close(fd);
       return std::nullopt;
     }
@@ -86,23 +87,23 @@ std::string JsonValueText(const QJsonValue& value) {
     const double number = value.toDouble();
     return number == std::floor(number) ? std::to_string(static_cast<long long>(number)) : std::to_string(number);
   }
-  return "a value of another kind";
+  return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "a value of another kind"));
 }
 
 SettingsSource ParseProfile(const std::string& text) {
   QJsonParseError parseError;
   const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(text), &parseError);
   if (parseError.error != QJsonParseError::NoError) {
-    return Fail("not a sound profile: " + parseError.errorString().toStdString() + " at character " +
-                std::to_string(parseError.offset + 1));
+    return Fail(Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "not a sound profile: %1 at character %2"),
+                   {parseError.errorString().toStdString(), std::to_string(parseError.offset + 1)}));
   }
-  if (!document.isObject()) return Fail("not a profile: a profile is one JSON object");
+  if (!document.isObject()) return Fail(Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "not a profile: a profile is one JSON object")));
   const QJsonObject profile = document.object();
   const QJsonValue version = profile.value(PROFILE_VERSION_KEY);
-  if (!version.isDouble()) return Fail(std::string("not a profile: it has no \"") + PROFILE_VERSION_KEY + "\"");
+  if (!version.isDouble()) return Fail(Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "not a profile: it has no \"%1\""), {PROFILE_VERSION_KEY}));
   if (version.toDouble() != PROFILE_VERSION) {
-    return Fail("a profile of version " + JsonValueText(version) + "; this program reads version " +
-                std::to_string(PROFILE_VERSION));
+    return Fail(Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "a profile of version %1; this program reads version %2"),
+                   {JsonValueText(version), std::to_string(PROFILE_VERSION)}));
   }
   const std::string hex = profile.value("hex").toString().toStdString();
   SettingsRecord record;
@@ -112,7 +113,7 @@ SettingsSource ParseProfile(const std::string& text) {
     hexGood = digit(hex[2 * i]) && digit(hex[2 * i + 1]);
     if (hexGood) record[i] = static_cast<std::uint8_t>(std::stoi(hex.substr(2 * i, 2), nullptr, 16));
   }
-  if (!hexGood) return Fail("the profile's \"hex\" is not the record's 52 hex digits");
+  if (!hexGood) return Fail(Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "the profile's \"hex\" is not the record's 52 hex digits")));
 
   // Every field must be there and say what the hex says: an edit to one of them alone would
   // otherwise be lost without a word.
@@ -120,15 +121,16 @@ SettingsSource ParseProfile(const std::string& text) {
   for (auto it = expected.begin(); it != expected.end(); ++it) {
     if (it.key() == "hex") continue;
     const QJsonValue given = profile.value(it.key());
-    if (given.isUndefined()) return Fail("the profile lacks the setting \"" + it.key().toStdString() + "\"");
+    if (given.isUndefined()) return Fail(Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "the profile lacks the setting \"%1\""), {it.key().toStdString()}));
     if (given != it.value()) {
-      return Fail("the profile's setting \"" + it.key().toStdString() + "\" is " + JsonValueText(given) +
-                  " but its \"hex\" says " + JsonValueText(it.value()) + "; make them agree (or use 'set')");
+      return Fail(Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "the profile's setting \"%1\" is %2 but its \"hex\" says %3; make them agree (or "
+                                                     "use 'set')"),
+                     {it.key().toStdString(), JsonValueText(given), JsonValueText(it.value())}));
     }
   }
   for (auto it = profile.begin(); it != profile.end(); ++it) {
     if (it.key() != PROFILE_VERSION_KEY && !expected.contains(it.key())) {
-      return Fail("the profile has an unknown setting \"" + it.key().toStdString() + "\"");
+      return Fail(Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "the profile has an unknown setting \"%1\""), {it.key().toStdString()}));
     }
   }
   SettingsSource source;
@@ -148,7 +150,7 @@ SettingsSource LoadSettingsSource(const std::string& path) {
   SettingsFileContents contents = ParseSettingsFile(*text);
   if (!contents.record) {
     if (text->size() > SETTINGS_FILE_SIZE + 2 && text->rfind("CARD SETUP", 0) != 0) {
-      return Fail("neither a profile (JSON) nor a settings file (\"CARD SETUP\" and hex)");
+      return Fail(Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "neither a profile (JSON) nor a settings file (\"CARD SETUP\" and hex)")));
     }
     return Fail(contents.error);
   }
@@ -168,13 +170,13 @@ std::string SaveProfile(const SettingsRecord& record, const std::string& path) {
   // QSaveFile writes a temporary file beside the target and renames it over the target only when
   // everything was written; the direct-write fallback stays off so that failures never cut a file.
   QSaveFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly)) return "cannot create: " + file.errorString().toStdString();
+  if (!file.open(QIODevice::WriteOnly)) return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "cannot create: %1"), {file.errorString().toStdString()});
   const qint64 written = file.write(text.data(), static_cast<qint64>(text.size()));
   if (written != static_cast<qint64>(text.size()) || !file.flush()) {
-    return "cannot write: " + file.errorString().toStdString();
+    return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "cannot write: %1"), {file.errorString().toStdString()});
   }
-  if (::fsync(file.handle()) != 0) return "cannot write: " + SystemReason(errno);
-  if (!file.commit()) return "cannot write: " + file.errorString().toStdString();
+  if (::fsync(file.handle()) != 0) return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "cannot write: %1"), {SystemReason(errno)});
+  if (!file.commit()) return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "cannot write: %1"), {file.errorString().toStdString()});
   return {};
 }
 
@@ -190,9 +192,10 @@ std::string KeptSettingsText(const SettingsRecord& record) {
   std::string text;
   for (const ReaderOnly& kept : kReaderOnly) {
     if (!text.empty()) text += ", ";
-    text += kept.label;
+    text += Tr(kept.label);
     text += ' ';
-    text += kept.mask == 0xFF ? std::to_string(record[kept.at]) : (record.has(kept.at, kept.mask) ? "yes" : "no");
+    text += kept.mask == 0xFF ? std::to_string(record[kept.at])
+                              : (record.has(kept.at, kept.mask) ? Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "yes")) : Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "no")));
   }
   return text;
 }

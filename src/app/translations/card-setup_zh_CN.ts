@@ -222,4 +222,831 @@
         <translation>读取配置成功；密码由其他密钥加密，已按读取原样保留</translation>
     </message>
 </context>
+<context>
+    <name>cardsetup::cli</name>
+    <message>
+        <source>--path needs a device path, as &apos;list&apos; shows it</source>
+        <translation>--path 需要一个设备路径，即 &apos;list&apos; 所示的路径</translation>
+    </message>
+    <message>
+        <source>--serial needs a serial number, as &apos;list&apos; shows it</source>
+        <translation>--serial 需要一个序列号，即 &apos;list&apos; 所示的序列号</translation>
+    </message>
+    <message>
+        <source>--save needs a file name</source>
+        <translation>--save 需要一个文件名</translation>
+    </message>
+    <message>
+        <source>--index takes a number from 1 to 65535, not &quot;%1&quot;</source>
+        <translation>--index 需要 1 到 65535 之间的数字，而不是 &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>choose readers one way only: --index, --path, --serial or --all</source>
+        <translation>只能用一种方式选择读卡器：--index、--path、--serial 或 --all</translation>
+    </message>
+    <message>
+        <source>Usage: card-setup-cli [OPTIONS] COMMAND [ARGUMENTS]
+
+Sets up the USB card reader (vendor 0801, product 0005) from a terminal or a script.
+
+Commands:
+  list [--json]       the attached readers: index, device path, maker, product, serial number
+  read [--json] [--save FILE]
+                      the reader&apos;s settings, as hex and as named fields, or saved as a profile
+  defaults            send the factory settings to the reader
+  write FILE          send the settings of FILE: a profile, or a &quot;Card setup.txt&quot;
+  set NAME=VALUE ...  change single settings on the reader (the names &apos;read --json&apos; shows)
+  show FILE [--json]  decode a profile or a saved settings file; needs no reader
+  watch FILE          write FILE to every reader plugged in, until Ctrl-C
+  help [COMMAND]      this text, or the help of one command
+
+Options:
+  --index N        use the N-th attached reader, as &apos;list&apos; numbers them (1 when not given)
+  --path DEVICE    use the reader at this device path
+  --serial S       use the reader with this serial number
+  --all            read, defaults, write and set: every reader at once, then a table
+  --no-verify      defaults, write and set: do not read the settings back to check them
+  --include-present  watch: also write the readers plugged in before it started
+  --verbose        trace every report to and from the reader on standard error
+  --version        the version, the hidapi version and where the sealing key comes from
+  --help           the help of the command it goes with
+
+Exit status:
+  0  done
+  1  bad command line, bad settings file or bad sealing key; nothing was sent
+  2  no reader found (status F1): not plugged in, not permitted, or held by another program
+  3  link failure (status FF): the reader did not answer, or not soundly
+  4  the reader answered with a status of its own (printed in hex)
+  5  verify failed: read back after the write, the reader did not keep the settings
+With --all, the highest status of all the readers.
+
+Environment:
+  CARD_SETUP_READER=virtual   use a reader in software instead of a real one (the only value
+                              it takes; unset for real readers)
+  CARD_SETUP_DEVICE_KEY, CARD_SETUP_SEAL_FILLER
+                              the password sealing key (16 hex digits) and filler (4 hex
+                              digits) shared with the reader firmware, if not the built-in ones
+</source>
+        <translation>用法：card-setup-cli [选项] 命令 [参数]
+
+从终端或脚本设置 USB 读卡器（厂商 0801，产品 0005）。
+
+命令：
+  list [--json]       列出已连接的读卡器：序号、设备路径、厂商、产品、序列号
+  read [--json] [--save FILE]
+                      读取读卡器的参数，以十六进制和逐项字段显示，或保存为配置文件
+  defaults            向读卡器写入出厂参数
+  write FILE          写入 FILE 中的参数：配置文件，或 &quot;Card setup.txt&quot;
+  set NAME=VALUE ...  修改读卡器上的单项参数（名称同 &apos;read --json&apos; 所示）
+  show FILE [--json]  解读配置文件或已保存的参数文件；无需读卡器
+  watch FILE          向每台新插入的读卡器写入 FILE，直到按下 Ctrl-C
+  help [COMMAND]      显示本说明，或某个命令的说明
+
+选项：
+  --index N        使用第 N 台已连接的读卡器，编号同 &apos;list&apos;（默认为 1）
+  --path DEVICE    使用该设备路径上的读卡器
+  --serial S       使用该序列号的读卡器
+  --all            用于 read、defaults、write 和 set：同时处理所有读卡器，最后列表汇总
+  --no-verify      用于 defaults、write 和 set：不回读参数进行校验
+  --include-present  用于 watch：也写入启动前已插入的读卡器
+  --verbose        在标准错误输出上记录与读卡器往来的每个报文
+  --version        显示版本、hidapi 版本以及加密密钥的来源
+  --help           显示所跟命令的说明
+
+退出状态：
+  0  完成
+  1  命令行、参数文件或加密密钥有误；未写入任何内容
+  2  未找到读卡器（状态 F1）：未插入、无权限，或被其他程序占用
+  3  通信失败（状态 FF）：读卡器无应答，或应答异常
+  4  读卡器返回了自身的状态码（以十六进制显示）
+  5  校验失败：写入后回读，读卡器未保存这些参数
+使用 --all 时，取所有读卡器中最高的状态。
+
+环境变量：
+  CARD_SETUP_READER=virtual   使用软件模拟的读卡器代替真实读卡器（只接受此值；
+                              使用真实读卡器时不要设置）
+  CARD_SETUP_DEVICE_KEY, CARD_SETUP_SEAL_FILLER
+                              与读卡器固件共用的密码加密密钥（16 位十六进制数）和
+                              填充值（4 位十六进制数），不使用内置值时设置
+</translation>
+    </message>
+    <message>
+        <source>Usage: card-setup-cli list [--json]
+
+Lists the attached readers, one a line: the index that --index takes, the device path, the
+maker and product names and the serial number where the reader gives them.
+An interface that this user cannot open is listed without an index: check the udev rule and
+the permissions of the path, or whether another program holds it (see README).
+  --json   print the same as one JSON array of objects: index (null when it cannot be
+           opened), path, manufacturer, product, serial, openable
+Exit status 2 when no reader can be opened.
+</source>
+        <translation>用法：card-setup-cli list [--json]
+
+列出已连接的读卡器，每行一台：--index 所用的序号、设备路径、厂商和产品名称，
+以及读卡器提供的序列号。
+当前用户无法打开的接口不带序号列出：请检查 udev 规则和该路径的权限，
+或是否有其他程序正在占用（见 README）。
+  --json   以一个 JSON 对象数组输出相同内容：index（无法打开时为 null）、
+           path、manufacturer、product、serial、openable
+没有可打开的读卡器时，退出状态为 2。
+</translation>
+    </message>
+    <message>
+        <source>Usage: card-setup-cli [--index N | --path DEVICE | --serial S | --all] read [--json] [--save FILE]
+
+Reads the reader&apos;s settings record and prints it as one line of hex and then field by field:
+every flag as yes or no, sentinels as characters (in quotes; others as their code), numbers in
+decimal. The password is shown only sealed, as the reader keeps it.
+  --json        print the same as one JSON object (with --all: one array, an entry per reader)
+  --save FILE   write the whole record to FILE as a profile instead (JSON: every named field
+                and the hex, the password sealed), replacing FILE in one step; &apos;write FILE&apos;
+                sends it to other readers exactly as it is
+</source>
+        <translation>用法：card-setup-cli [--index N | --path DEVICE | --serial S | --all] read [--json] [--save FILE]
+
+读取读卡器的参数记录，先以一行十六进制显示，再逐项列出字段：
+开关显示为“是”或“否”，起止符显示为字符（加引号；不可显示的字符显示其编码），
+数值以十进制显示。密码只以读卡器保存的加密形式显示。
+  --json        以一个 JSON 对象输出相同内容（与 --all 同用时：一个数组，每台读卡器一项）
+  --save FILE   改为将整条记录作为配置文件写入 FILE（JSON：每个命名字段及十六进制，
+                密码保持加密），一步替换 FILE；&apos;write FILE&apos; 会将其原样写入
+                其他读卡器
+</translation>
+    </message>
+    <message>
+        <source>Usage: card-setup-cli [--index N | --path DEVICE | --serial S | --all] defaults [--no-verify]
+
+Sends the factory settings, with the password sealed under the sealing key, to the reader.
+A failed send is tried again, three attempts in all. Then the settings are read back and
+compared byte for byte: a difference is exit status 5, with both records in hex.
+  --no-verify   do not read them back
+</source>
+        <translation>用法：card-setup-cli [--index N | --path DEVICE | --serial S | --all] defaults [--no-verify]
+
+向读卡器写入出厂参数，其中密码用加密密钥加密。
+写入失败时会重试，共尝试三次。随后回读参数并逐字节比较：
+如有差异，退出状态为 5，并以十六进制显示两条记录。
+  --no-verify   不回读参数
+</translation>
+    </message>
+    <message>
+        <source>Usage: card-setup-cli [--index N | --path DEVICE | --serial S | --all] write FILE [--no-verify]
+
+Sends the settings of FILE to the reader. FILE is either
+  - a profile (&apos;read --save&apos;): its record is sent exactly as it stands; or
+  - a &quot;Card setup.txt&quot; saved by the setup form. Such a file cannot carry the output length
+    (Out Length), &quot;Encrypted&quot;, &quot;Reverse output&quot;, &quot;Output_Char&quot;, &quot;Dec Output enable&quot; and
+    &quot;Key Diversify&quot;: these are read from the reader first and kept as they are, and standard
+    error says which values were kept.
+The file is checked first; a bad file is reported and nothing is sent. A failed send is tried
+again, three attempts in all. Then the settings are read back and compared byte for byte: a
+difference is exit status 5, with both records in hex.
+  --no-verify   do not read them back
+</source>
+        <translation>用法：card-setup-cli [--index N | --path DEVICE | --serial S | --all] write FILE [--no-verify]
+
+将 FILE 中的参数写入读卡器。FILE 可以是
+  - 配置文件（&apos;read --save&apos; 生成）：其记录按原样写入；或
+  - 设置窗口保存的 &quot;Card setup.txt&quot;。这种文件不包含输出长度
+    （Out Length）、&quot;Encrypted&quot;、&quot;Reverse output&quot;、&quot;Output_Char&quot;、&quot;Dec Output enable&quot; 和
+    &quot;Key Diversify&quot;：这些参数先从读卡器读取并保持不变，标准错误输出中
+    会列出保留的值。
+写入前先检查文件；文件有误时报告错误，不写入任何内容。写入失败时会重试，
+共尝试三次。随后回读参数并逐字节比较：如有差异，退出状态为 5，
+并以十六进制显示两条记录。
+  --no-verify   不回读参数
+</translation>
+    </message>
+    <message>
+        <source>Usage: card-setup-cli [--index N | --path DEVICE | --serial S | --all] set NAME=VALUE ... [--no-verify]
+
+Changes single settings on the reader: reads its record, changes the named settings, sends it
+and reads it back to check it. NAME is a name that &apos;read --json&apos; shows; VALUE is
+  flags                  true or false (also yes/no, on/off, 1/0)
+  numbers, flag bytes    0 to 255, in decimal or as 0x and hex
+  sentinels              one printable character, or its code as 0x and hex
+  passwordSealed         the eight sealed bytes as 16 hex digits
+and &quot;password&quot; takes the reading password in plain, 12 hex digits: it is sealed under the
+sealing key before it is sent, and never printed. An unknown name or a bad value is exit
+status 1 with a message naming the setting, and nothing is sent.
+  --no-verify   do not read the record back
+</source>
+        <translation>用法：card-setup-cli [--index N | --path DEVICE | --serial S | --all] set NAME=VALUE ... [--no-verify]
+
+修改读卡器上的单项参数：读取其记录，修改指定的参数，写回后再回读校验。
+NAME 为 &apos;read --json&apos; 所示的名称；VALUE 为
+  开关                   true 或 false（也可用 yes/no、on/off、1/0）
+  数值、标志字节         0 到 255，十进制或 0x 加十六进制
+  起止符                 一个可显示字符，或 0x 加十六进制的字符编码
+  passwordSealed         加密后的八个字节，16 位十六进制数
+&quot;password&quot; 接受明文读卡密码，12 位十六进制数：写入前用加密密钥加密，
+且从不显示。名称未知或取值有误时退出状态为 1，并给出指明该参数的提示，
+不写入任何内容。
+  --no-verify   不回读记录
+</translation>
+    </message>
+    <message>
+        <source>Usage: card-setup-cli show FILE [--json]
+
+Checks and decodes a profile or a saved settings file, like &apos;read&apos; does for a reader; needs
+no reader. The password stays sealed: only its sealed bytes are shown.
+  --json   print the same as one JSON object
+</source>
+        <translation>用法：card-setup-cli show FILE [--json]
+
+检查并解读配置文件或已保存的参数文件，与 &apos;read&apos; 对读卡器的显示相同；
+无需读卡器。密码保持加密：只显示加密后的字节。
+  --json   以一个 JSON 对象输出相同内容
+</translation>
+    </message>
+    <message>
+        <source>Usage: card-setup-cli watch FILE [--include-present]
+
+Waits for readers to be plugged in and writes FILE (a profile or a &quot;Card setup.txt&quot;, as
+&apos;write&apos; does) to each one as it appears, reading it back to check it. One line per reader:
+time, device path, serial number, outcome. Ctrl-C ends it, with a count of the readers done
+and failed; the exit status is the highest of theirs.
+  --include-present   also write the readers already plugged in when it starts
+</source>
+        <translation>用法：card-setup-cli watch FILE [--include-present]
+
+等待读卡器插入，每插入一台就写入 FILE（配置文件或 &quot;Card setup.txt&quot;，与
+&apos;write&apos; 相同），并回读校验。每台读卡器一行：
+时间、设备路径、序列号、结果。按 Ctrl-C 结束，并统计完成和失败的
+读卡器数量；退出状态取其中最高者。
+  --include-present   也写入启动时已插入的读卡器
+</translation>
+    </message>
+    <message>
+        <source>Usage: card-setup-cli help [COMMAND]
+
+Prints the overview, or the help of one command (the same as COMMAND --help).
+</source>
+        <translation>用法：card-setup-cli help [COMMAND]
+
+显示概述，或某个命令的说明（与 COMMAND --help 相同）。
+</translation>
+    </message>
+    <message>
+        <source>environment variable %1 may only be &quot;%2&quot; (a reader in software), or unset for real readers; it is &quot;%3&quot;</source>
+        <translation>环境变量 %1 只能为 &quot;%2&quot;（软件模拟的读卡器），使用真实读卡器时不要设置；当前为 &quot;%3&quot;</translation>
+    </message>
+    <message>
+        <source>cannot watch for readers being plugged in: the udev monitor could not be set up</source>
+        <translation>无法监视读卡器插入：未能建立 udev 监视</translation>
+    </message>
+    <message>
+        <source>%1: the reader sent %2 bytes of its %3-byte settings record; try again</source>
+        <translation>%1：读卡器只发送了其 %3 字节参数记录中的 %2 字节；请重试</translation>
+    </message>
+    <message>
+        <source>reading the settings failed</source>
+        <translation>读取参数失败</translation>
+    </message>
+    <message>
+        <source>%1; the profile was not saved</source>
+        <translation>%1；配置文件未保存</translation>
+    </message>
+    <message>
+        <source>Saved the settings of reader %1 to %2.</source>
+        <translation>已将读卡器 %1 的参数保存到 %2。</translation>
+    </message>
+    <message>
+        <source>reading the settings to keep failed; nothing was sent</source>
+        <translation>读取需保留的参数失败；未写入任何内容</translation>
+    </message>
+    <message>
+        <source>a &quot;Card setup.txt&quot; cannot carry these settings; kept those of reader %1: %2</source>
+        <translation>&quot;Card setup.txt&quot; 不包含以下参数；已保留读卡器 %1 的值：%2</translation>
+    </message>
+    <message>
+        <source>sending %1 failed %2 times</source>
+        <translation>写入%1失败 %2 次</translation>
+    </message>
+    <message>
+        <source>Sent %1 to reader %2.</source>
+        <translation>已将%1写入读卡器 %2。</translation>
+    </message>
+    <message>
+        <source>reading the settings back failed</source>
+        <translation>回读参数失败</translation>
+    </message>
+    <message>
+        <source>sent:</source>
+        <translation>写入：</translation>
+    </message>
+    <message>
+        <source>read back:</source>
+        <translation>回读：</translation>
+    </message>
+    <message>
+        <source>the reader did not keep the settings: reader %1 gave back a record other than the one sent</source>
+        <translation>读卡器未保存这些参数：读卡器 %1 回读的记录与写入的不同</translation>
+    </message>
+    <message>
+        <source>Read back from reader %1: it keeps them.</source>
+        <translation>已从读卡器 %1 回读：参数已保存。</translation>
+    </message>
+    <message>
+        <source>done</source>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <source>failed (see above)</source>
+        <translation>失败（见上文）</translation>
+    </message>
+    <message>
+        <source>no reader (status 0xF1)</source>
+        <translation>无读卡器（状态 0xF1）</translation>
+    </message>
+    <message>
+        <source>link failure (status 0xFF)</source>
+        <translation>通信失败（状态 0xFF）</translation>
+    </message>
+    <message>
+        <source>refused by the reader</source>
+        <translation>被读卡器拒绝</translation>
+    </message>
+    <message>
+        <source>verify failed</source>
+        <translation>校验失败</translation>
+    </message>
+    <message>
+        <source>exit status %1</source>
+        <translation>退出状态 %1</translation>
+    </message>
+    <message>
+        <source>%1 (status %2): </source>
+        <translation>%1（状态 %2）：</translation>
+    </message>
+    <message>
+        <source>no reader found: is it plugged in, and may this user open it? (see README)</source>
+        <translation>未找到读卡器：是否已插入？当前用户是否有权打开？（见 README）</translation>
+    </message>
+    <message>
+        <source>no reader number %1 found: see &apos;%2 list&apos; for the readers this user can open (and README)</source>
+        <translation>未找到第 %1 号读卡器：请用 &apos;%2 list&apos; 查看当前用户可打开的读卡器（另见 README）</translation>
+    </message>
+    <message>
+        <source>link failure: the reader did not answer, or not soundly; unplug it and plug it in again, and make sure no other program is using it</source>
+        <translation>通信失败：读卡器无应答或应答异常；请拔下后重新插入，并确认没有其他程序在使用它</translation>
+    </message>
+    <message>
+        <source>the reader refused the command with its own status</source>
+        <translation>读卡器以其自身的状态码拒绝了该命令</translation>
+    </message>
+    <message>
+        <source>true or false (yes/no, on/off, 1/0)</source>
+        <translation>true 或 false（yes/no、on/off、1/0）</translation>
+    </message>
+    <message>
+        <source>a number from 0 to 255 (decimal, or 0x and hex)</source>
+        <translation>0 到 255 之间的数（十进制，或 0x 加十六进制）</translation>
+    </message>
+    <message>
+        <source>one printable character, or its code as 0x and hex</source>
+        <translation>一个可显示字符，或 0x 加十六进制的字符编码</translation>
+    </message>
+    <message>
+        <source>the eight sealed bytes as 16 hex digits</source>
+        <translation>加密后的八个字节，16 位十六进制数</translation>
+    </message>
+    <message>
+        <source>set needs at least one NAME=VALUE</source>
+        <translation>set 至少需要一个 NAME=VALUE</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not NAME=VALUE</source>
+        <translation>&quot;%1&quot; 不是 NAME=VALUE 形式</translation>
+    </message>
+    <message>
+        <source>setting &quot;password&quot; takes the reading password as 12 hex digits (the value given is not shown)</source>
+        <translation>参数 &quot;password&quot; 需要 12 位十六进制数的读卡密码（所给的值不予显示）</translation>
+    </message>
+    <message>
+        <source>setting &quot;hex&quot; is the whole record: set its fields by name</source>
+        <translation>参数 &quot;hex&quot; 是整条记录：请按名称设置其字段</translation>
+    </message>
+    <message>
+        <source>unknown setting &quot;%1&quot;: the names are those &apos;read --json&apos; shows, and &quot;password&quot;</source>
+        <translation>未知参数 &quot;%1&quot;：可用名称为 &apos;read --json&apos; 所示的名称，以及 &quot;password&quot;</translation>
+    </message>
+    <message>
+        <source>setting &quot;%1&quot; takes %2, not &quot;%3&quot;</source>
+        <translation>参数 &quot;%1&quot; 需要%2，而不是 &quot;%3&quot;</translation>
+    </message>
+    <message>
+        <source>Mode flags (byte 0)</source>
+        <translation>模式标志（字节 0）</translation>
+    </message>
+    <message>
+        <source>Mag Card Auto-read</source>
+        <translation>磁卡自动读取</translation>
+    </message>
+    <message>
+        <source>RFID Auto-Read</source>
+        <translation>RFID 自动读取</translation>
+    </message>
+    <message>
+        <source>Sound On</source>
+        <translation>声音开启</translation>
+    </message>
+    <message>
+        <source>Key Diversify</source>
+        <translation>密钥分散</translation>
+    </message>
+    <message>
+        <source>Encrypted</source>
+        <translation>加密输出</translation>
+    </message>
+    <message>
+        <source>Output flags (byte 1)</source>
+        <translation>输出标志（字节 1）</translation>
+    </message>
+    <message>
+        <source>UID Auto-Read</source>
+        <translation>UID 自动读取</translation>
+    </message>
+    <message>
+        <source>Memory Auto-Read(Hex Data Values)</source>
+        <translation>存储区自动读取（十六进制数据）</translation>
+    </message>
+    <message>
+        <source>RFID SS</source>
+        <translation>RFID 起始符</translation>
+    </message>
+    <message>
+        <source>RFID ES</source>
+        <translation>RFID 结束符</translation>
+    </message>
+    <message>
+        <source>RFID CR</source>
+        <translation>RFID 回车</translation>
+    </message>
+    <message>
+        <source>Dec Output enable</source>
+        <translation>十进制输出</translation>
+    </message>
+    <message>
+        <source>Output_Char</source>
+        <translation>字符输出</translation>
+    </message>
+    <message>
+        <source>Reverse output</source>
+        <translation>反向输出</translation>
+    </message>
+    <message>
+        <source>RFID start sentinel</source>
+        <translation>RFID 起始符字符</translation>
+    </message>
+    <message>
+        <source>RFID end sentinel</source>
+        <translation>RFID 结束符字符</translation>
+    </message>
+    <message>
+        <source>RFID carriage return (byte 4)</source>
+        <translation>RFID 回车（字节 4）</translation>
+    </message>
+    <message>
+        <source>Password (sealed)</source>
+        <translation>密码（已加密）</translation>
+    </message>
+    <message>
+        <source>Start Read Address</source>
+        <translation>起始读取地址</translation>
+    </message>
+    <message>
+        <source>Blocks to Read</source>
+        <translation>读取块数</translation>
+    </message>
+    <message>
+        <source>Track enables (byte 13)</source>
+        <translation>磁道开关（字节 13）</translation>
+    </message>
+    <message>
+        <source>Track 1</source>
+        <translation>磁道 1</translation>
+    </message>
+    <message>
+        <source>Track 2</source>
+        <translation>磁道 2</translation>
+    </message>
+    <message>
+        <source>Track 3</source>
+        <translation>磁道 3</translation>
+    </message>
+    <message>
+        <source>Track 1 start sentinel</source>
+        <translation>磁道 1 起始符</translation>
+    </message>
+    <message>
+        <source>Track 2 start sentinel</source>
+        <translation>磁道 2 起始符</translation>
+    </message>
+    <message>
+        <source>Track 3 start sentinel</source>
+        <translation>磁道 3 起始符</translation>
+    </message>
+    <message>
+        <source>Track 1 end sentinel</source>
+        <translation>磁道 1 结束符</translation>
+    </message>
+    <message>
+        <source>Track 2 end sentinel</source>
+        <translation>磁道 2 结束符</translation>
+    </message>
+    <message>
+        <source>Track 3 end sentinel</source>
+        <translation>磁道 3 结束符</translation>
+    </message>
+    <message>
+        <source>Carriage-return flags (byte 20)</source>
+        <translation>回车标志（字节 20）</translation>
+    </message>
+    <message>
+        <source>Output (CR) flag at the end of the package</source>
+        <translation>数据包末尾输出回车（CR）</translation>
+    </message>
+    <message>
+        <source>Output (CR) flag at the end of the track1</source>
+        <translation>磁道 1 末尾输出回车（CR）</translation>
+    </message>
+    <message>
+        <source>Output (CR) flag at the end of the track2</source>
+        <translation>磁道 2 末尾输出回车（CR）</translation>
+    </message>
+    <message>
+        <source>Output (CR) flag at the end of the track3</source>
+        <translation>磁道 3 末尾输出回车（CR）</translation>
+    </message>
+    <message>
+        <source>Character Delay (100ms)</source>
+        <translation>字符延时（100ms）</translation>
+    </message>
+    <message>
+        <source>Out Length</source>
+        <translation>输出长度</translation>
+    </message>
+    <message>
+        <source>Reserved (byte 25)</source>
+        <translation>保留（字节 25）</translation>
+    </message>
+    <message>
+        <source>Record (hex): %1</source>
+        <translation>记录（十六进制）：%1</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>Try &apos;%1 help&apos;.</source>
+        <translation>请运行 &apos;%1 help&apos; 查看说明。</translation>
+    </message>
+    <message>
+        <source>--json goes only with list, read and show</source>
+        <translation>--json 只能与 list、read 和 show 一起使用</translation>
+    </message>
+    <message>
+        <source>--save goes only with read</source>
+        <translation>--save 只能与 read 一起使用</translation>
+    </message>
+    <message>
+        <source>--index, --path, --serial and --all go only with read, defaults, write and set</source>
+        <translation>--index、--path、--serial 和 --all 只能与 read、defaults、write 和 set 一起使用</translation>
+    </message>
+    <message>
+        <source>--no-verify goes only with defaults, write and set</source>
+        <translation>--no-verify 只能与 defaults、write 和 set 一起使用</translation>
+    </message>
+    <message>
+        <source>--include-present goes only with watch</source>
+        <translation>--include-present 只能与 watch 一起使用</translation>
+    </message>
+    <message>
+        <source>--verbose goes only with commands that talk to a reader</source>
+        <translation>--verbose 只能与访问读卡器的命令一起使用</translation>
+    </message>
+    <message>
+        <source>--save writes one reader&apos;s profile: not with --json or --all</source>
+        <translation>--save 保存一台读卡器的配置文件：不能与 --json 或 --all 同用</translation>
+    </message>
+    <message>
+        <source>built-in placeholder</source>
+        <translation>内置占位值</translation>
+    </message>
+    <message>
+        <source>build setting</source>
+        <translation>编译设置</translation>
+    </message>
+    <message>
+        <source>environment</source>
+        <translation>环境变量</translation>
+    </message>
+    <message>
+        <source>sealing key: %1; seal filler: %2</source>
+        <translation>加密密钥：%1；加密填充值：%2</translation>
+    </message>
+    <message>
+        <source>warning: the password sealing key and filler are the built-in placeholders: a reader cannot open a password sealed under that (set %1 and %2, see README)</source>
+        <translation>警告：密码加密密钥和填充值均为内置占位值：读卡器无法解开用它加密的密码（请设置 %1 和 %2，见 README）</translation>
+    </message>
+    <message>
+        <source>warning: the password sealing key is the built-in placeholder: a reader cannot open a password sealed under that (set %1 and %2, see README)</source>
+        <translation>警告：密码加密密钥为内置占位值：读卡器无法解开用它加密的密码（请设置 %1 和 %2，见 README）</translation>
+    </message>
+    <message>
+        <source>warning: the password sealing filler is the built-in placeholder: a reader cannot open a password sealed under that (set %1 and %2, see README)</source>
+        <translation>警告：密码加密填充值为内置占位值：读卡器无法解开用它加密的密码（请设置 %1 和 %2，见 README）</translation>
+    </message>
+    <message>
+        <source>serial %1</source>
+        <translation>序列号 %1</translation>
+    </message>
+    <message>
+        <source>(cannot be opened: check its permissions and the udev rule, or whether another program holds it)</source>
+        <translation>（无法打开：请检查其权限和 udev 规则，或是否有其他程序正在占用）</translation>
+    </message>
+    <message>
+        <source>no reader at %1: see &apos;%2 list&apos;</source>
+        <translation>%1 上没有读卡器：请查看 &apos;%2 list&apos;</translation>
+    </message>
+    <message>
+        <source>no reader with serial number %1: see &apos;%2 list&apos;</source>
+        <translation>没有序列号为 %1 的读卡器：请查看 &apos;%2 list&apos;</translation>
+    </message>
+    <message>
+        <source>%1 readers at %2: choose one by --path</source>
+        <translation>%2 上有 %1 台读卡器：请用 --path 选择一台</translation>
+    </message>
+    <message>
+        <source>%1 readers with serial number %2: choose one by --path</source>
+        <translation>序列号为 %2 的读卡器有 %1 台：请用 --path 选择一台</translation>
+    </message>
+    <message>
+        <source>the reader at %1 cannot be opened: check its permissions and the udev rule, or whether another program holds it (see README)</source>
+        <translation>无法打开 %1 上的读卡器：请检查其权限和 udev 规则，或是否有其他程序正在占用（见 README）</translation>
+    </message>
+    <message>
+        <source>the reader with serial number %1 cannot be opened: check its permissions and the udev rule, or whether another program holds it (see README)</source>
+        <translation>无法打开序列号为 %1 的读卡器：请检查其权限和 udev 规则，或是否有其他程序正在占用（见 README）</translation>
+    </message>
+    <message>
+        <source>no reader found: is one plugged in, and may this user open it? (see README)</source>
+        <translation>未找到读卡器：是否已插入读卡器？当前用户是否有权打开？（见 README）</translation>
+    </message>
+    <message>
+        <source>Reader %1 (%2):</source>
+        <translation>读卡器 %1（%2）：</translation>
+    </message>
+    <message>
+        <source>path</source>
+        <translation>路径</translation>
+    </message>
+    <message>
+        <source>serial</source>
+        <translation>序列号</translation>
+    </message>
+    <message>
+        <source>index</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <source>outcome</source>
+        <translation>结果</translation>
+    </message>
+    <message>
+        <source>%1; nothing was sent</source>
+        <translation>%1；未写入任何内容</translation>
+    </message>
+    <message>
+        <source>the settings of %1</source>
+        <translation>文件 %1 中的参数</translation>
+    </message>
+    <message>
+        <source>waiting for readers to be plugged in; Ctrl-C ends</source>
+        <translation>正在等待插入读卡器；按 Ctrl-C 结束</translation>
+    </message>
+    <message>
+        <source>%1 cannot be opened: check its permissions and the udev rule (see README)</source>
+        <translation>无法打开 %1：请检查其权限和 udev 规则（见 README）</translation>
+    </message>
+    <message>
+        <source>Stopped: %1 reader done, %2 failed.</source>
+        <translation>已停止：完成 %1 台读卡器，失败 %2 台。</translation>
+    </message>
+    <message>
+        <source>Stopped: %1 readers done, %2 failed.</source>
+        <translation>已停止：完成 %1 台读卡器，失败 %2 台。</translation>
+    </message>
+    <message>
+        <source>help takes at most one command</source>
+        <translation>help 最多接受一个命令</translation>
+    </message>
+    <message>
+        <source>there is no command &quot;%1&quot;</source>
+        <translation>没有命令 &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>no command given</source>
+        <translation>未指定命令</translation>
+    </message>
+    <message>
+        <source>unknown command &quot;%1&quot;</source>
+        <translation>未知命令 &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>%1 takes no arguments</source>
+        <translation>%1 不接受参数</translation>
+    </message>
+    <message>
+        <source>%1 needs at least one NAME=VALUE</source>
+        <translation>%1 至少需要一个 NAME=VALUE</translation>
+    </message>
+    <message>
+        <source>%1 takes one FILE</source>
+        <translation>%1 需要一个 FILE 参数</translation>
+    </message>
+    <message>
+        <source>cannot seal the password: %1; nothing was sent</source>
+        <translation>无法加密密码：%1；未写入任何内容</translation>
+    </message>
+    <message>
+        <source>the factory settings</source>
+        <translation>出厂参数</translation>
+    </message>
+    <message>
+        <source>the changed settings</source>
+        <translation>修改后的参数</translation>
+    </message>
+    <message>
+        <source>writing to standard output failed</source>
+        <translation>写入标准输出失败</translation>
+    </message>
+    <message>
+        <source>cannot open: %1</source>
+        <translation>无法打开：%1</translation>
+    </message>
+    <message>
+        <source>cannot read: %1</source>
+        <translation>无法读取：%1</translation>
+    </message>
+    <message>
+        <source>the file is larger than any settings file or profile</source>
+        <translation>文件大于任何参数文件或配置文件</translation>
+    </message>
+    <message>
+        <source>a value of another kind</source>
+        <translation>其他类型的值</translation>
+    </message>
+    <message>
+        <source>not a sound profile: %1 at character %2</source>
+        <translation>配置文件有误：%1（第 %2 个字符）</translation>
+    </message>
+    <message>
+        <source>not a profile: a profile is one JSON object</source>
+        <translation>不是配置文件：配置文件是一个 JSON 对象</translation>
+    </message>
+    <message>
+        <source>not a profile: it has no &quot;%1&quot;</source>
+        <translation>不是配置文件：缺少 &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>a profile of version %1; this program reads version %2</source>
+        <translation>配置文件版本为 %1；本程序读取版本 %2</translation>
+    </message>
+    <message>
+        <source>the profile&apos;s &quot;hex&quot; is not the record&apos;s 52 hex digits</source>
+        <translation>配置文件的 &quot;hex&quot; 不是记录的 52 位十六进制数</translation>
+    </message>
+    <message>
+        <source>the profile lacks the setting &quot;%1&quot;</source>
+        <translation>配置文件缺少参数 &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>the profile&apos;s setting &quot;%1&quot; is %2 but its &quot;hex&quot; says %3; make them agree (or use &apos;set&apos;)</source>
+        <translation>配置文件的参数 &quot;%1&quot; 为 %2，但其 &quot;hex&quot; 中为 %3；请使两者一致（或使用 &apos;set&apos;）</translation>
+    </message>
+    <message>
+        <source>the profile has an unknown setting &quot;%1&quot;</source>
+        <translation>配置文件含有未知参数 &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>neither a profile (JSON) nor a settings file (&quot;CARD SETUP&quot; and hex)</source>
+        <translation>既不是配置文件（JSON），也不是参数文件（&quot;CARD SETUP&quot; 加十六进制）</translation>
+    </message>
+    <message>
+        <source>cannot create: %1</source>
+        <translation>无法创建：%1</translation>
+    </message>
+    <message>
+        <source>cannot write: %1</source>
+        <translation>无法写入：%1</translation>
+    </message>
+</context>
 </TS>

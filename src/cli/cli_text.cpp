@@ -1,0 +1,93 @@
+#include "cli/cli_text.h"
+
+#include <QString>
+#include <QTranslator>
+#include <atomic>
+
+#include "app/translation.h"
+
+namespace cardsetup {
+namespace {
+
+std::atomic<const QTranslator*> chosenCatalogue{nullptr};
+
+// One code point of a UTF-8 text, moving past it; a malformed byte counts as one character.
+char32_t NextCodePoint(std::string_view text, std::size_t& at) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(at);
+  std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+  if (length == 0 || at + length > text.size()) {
+    ++at;
+    return lead;
+  }
+  char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(at + i) & 0xC0) != 0x80) {
+      ++at;
+      return lead;
+    }
+    code = code << 6 | (byte(at + i) & 0x3F);
+  }
+  at += length;
+  return code;
+}
+
+bool Combining(char32_t c) {
+  return (c >= 0x0300 && c <= 0x036F) || (c >= 0x200B && c <= 0x200F) || (c >= 0xFE00 && c <= 0xFE0F) ||
+         (c >= 0x20D0 && c <= 0x20FF);
+}
+
+// East Asian Wide and Fullwidth: Hangul Jamo, CJK punctuation, kana, ideographs, Hangul
+// syllables, compatibility ideographs, vertical and small forms, full-width forms, and the
+// supplementary ideograph planes.
+bool Wide(char32_t c) {
+  return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E) || (c >= 0x3041 && c <= 0x33FF) ||
+         (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xA4CF) ||
+         (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
+         (c >= 0xFF00 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
+}
+
+}  // namespace
+
+CliLanguage::CliLanguage(const QLocale& locale)
+    : catalogue_(LoadProgramCatalogue(locale)), previous_(chosenCatalogue.exchange(catalogue_.get())) {}
+
+CliLanguage::~CliLanguage() { chosenCatalogue.store(previous_); }
+
+std::string Tr(const char* source, std::initializer_list<std::string_view> args) {
+  std::string text = source;
+  if (const QTranslator* catalogue = chosenCatalogue.load()) {
+    const QString translated = catalogue->translate(CLI_TEXT_CONTEXT, source);
+    if (!translated.isEmpty()) text = translated.toStdString();
+  }
+  if (args.size() == 0) return text;
+  std::string result;
+  result.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::size_t number = i + 1 < text.size() && text[i] == '%' ? static_cast<std::size_t>(text[i + 1] - '0') : 0;
+    if (number >= 1 && number <= args.size() && number <= 9) {
+      result += args.begin()[number - 1];
+      ++i;
+    } else {
+      result += text[i];
+    }
+  }
+  return result;
+}
+
+std::size_t DisplayWidth(std::string_view utf8) {
+  std::size_t columns = 0;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const char32_t c = NextCodePoint(utf8, at);
+    columns += Combining(c) ? 0 : Wide(c) ? 2 : 1;
+  }
+  return columns;
+}
+
+std::string PadToColumns(std::string text, std::size_t columns, std::size_t least) {
+  const std::size_t width = DisplayWidth(text);
+  text.append(width < columns ? columns - width : least, ' ');
+  return text;
+}
+
+}  // namespace cardsetup
