@@ -642,7 +642,7 @@ Prints the overview, or the help of one command (the same as COMMAND --help).
     </message>
     <message>
         <source>Mag Card Auto-read</source>
-        <translation>磁卡自动读取</translation>
+        <translation>磁条卡自动读取</translation>
     </message>
     <message>
         <source>RFID Auto-Read</source>
@@ -650,7 +650,7 @@ Prints the overview, or the help of one command (the same as COMMAND --help).
     </message>
     <message>
         <source>Sound On</source>
-        <translation>声音开启</translation>
+        <translation>声音提示</translation>
     </message>
     <message>
         <source>Key Diversify</source>
@@ -658,7 +658,7 @@ Prints the overview, or the help of one command (the same as COMMAND --help).
     </message>
     <message>
         <source>Encrypted</source>
-        <translation>加密输出</translation>
+        <translation>加密</translation>
     </message>
     <message>
         <source>Output flags (byte 1)</source>
@@ -666,11 +666,11 @@ Prints the overview, or the help of one command (the same as COMMAND --help).
     </message>
     <message>
         <source>UID Auto-Read</source>
-        <translation>UID 自动读取</translation>
+        <translation>自动读取 UID</translation>
     </message>
     <message>
         <source>Memory Auto-Read(Hex Data Values)</source>
-        <translation>存储区自动读取（十六进制数据）</translation>
+        <translation>自动读取块数据（十六进制）</translation>
     </message>
     <message>
         <source>RFID SS</source>
@@ -690,11 +690,11 @@ Prints the overview, or the help of one command (the same as COMMAND --help).
     </message>
     <message>
         <source>Output_Char</source>
-        <translation>字符输出</translation>
+        <translation>输出字符</translation>
     </message>
     <message>
         <source>Reverse output</source>
-        <translation>反向输出</translation>
+        <translation>反序输出</translation>
     </message>
     <message>
         <source>RFID start sentinel</source>
@@ -714,7 +714,7 @@ Prints the overview, or the help of one command (the same as COMMAND --help).
     </message>
     <message>
         <source>Start Read Address</source>
-        <translation>起始读取地址</translation>
+        <translation>起始块地址</translation>
     </message>
     <message>
         <source>Blocks to Read</source>
