@@ -37,12 +37,6 @@ std::vector<std::uint8_t> KeyboardWithConsumerControl() {
 const EmulatedInterface KEYBOARD{KeyboardWithConsumerControl()};
 const EmulatedInterface READER{VENDOR_READER_DESCRIPTOR, true};
 
-std::optional<SettingsRecord> Received(EmulatedUsbDevice& device, std::size_t node) {
-  std::optional<SettingsRecord> received;
-  device.WithModel(node, [&](ReaderModel& m) { received = m.lastReceivedRecord; });
-  return received;
-}
-
 TEST(EmulatedReaders, ChosenBySerialByPathAndAllAtOnce) {
   ScopedVariable real(READER_VARIABLE, nullptr);
   EmulatedUsbDevice device(std::vector<EmulatedUsb>{{.serial = "R-100", .interfaces = {KEYBOARD, READER}},
@@ -72,14 +66,14 @@ TEST(EmulatedReaders, ChosenBySerialByPathAndAllAtOnce) {
   // By serial: only the second reader is written (and read back).
   CliResult r = RunCliWith(access, {"--serial", "R-200", "defaults"});
   ASSERT_EQ(r.code, EXIT_DONE) << r.err;
-  EXPECT_EQ(Received(device, 3), defaults);
-  EXPECT_EQ(Received(device, 1), std::nullopt);
+  EXPECT_EQ(device.LastReceived(3), defaults);
+  EXPECT_EQ(device.LastReceived(1), std::nullopt);
 
   // By path: the first.
   r = RunCliWith(access, {"--path", "/dev/hidraw1", "set", "characterDelay=9"});
   ASSERT_EQ(r.code, EXIT_DONE) << r.err;
-  ASSERT_TRUE(Received(device, 1).has_value());
-  EXPECT_EQ((*Received(device, 1))[offset::CHAR_DELAY], 9);
+  ASSERT_TRUE(device.LastReceived(1).has_value());
+  EXPECT_EQ((*device.LastReceived(1))[offset::CHAR_DELAY], 9);
 
   // A serial or path that is not a reader is no reader, and nothing is written.
   EXPECT_EQ(RunCliWith(access, {"--serial", "R-300", "defaults"}).code, EXIT_NO_READER);
@@ -88,8 +82,8 @@ TEST(EmulatedReaders, ChosenBySerialByPathAndAllAtOnce) {
   // All at once: both readers get the defaults, and the table lists each as done.
   r = RunCliWith(access, {"--all", "defaults"});
   ASSERT_EQ(r.code, EXIT_DONE) << r.err;
-  EXPECT_EQ(Received(device, 1), defaults);
-  EXPECT_EQ(Received(device, 3), defaults);
+  EXPECT_EQ(device.LastReceived(1), defaults);
+  EXPECT_EQ(device.LastReceived(3), defaults);
   EXPECT_NE(r.out.find("/dev/hidraw1"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("R-200"), std::string::npos) << r.out;
   for (std::size_t keyboard : {0u, 2u}) EXPECT_EQ(device.opens(keyboard), 0) << "keyboard node " << keyboard;

@@ -37,12 +37,6 @@ const EmulatedInterface READER{Bytes{0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0
 #define REQUIRE_EMULATION(device) \
   ASSERT_TRUE((device).mocked()) << "run under LD_PRELOAD=libumockdev-preload.so.0 (ctest sets it)"
 
-std::optional<SettingsRecord> Received(EmulatedUsbDevice& device, std::size_t i) {
-  std::optional<SettingsRecord> received;
-  device.WithModel(i, [&](ReaderModel& m) { received = m.lastReceivedRecord; });
-  return received;
-}
-
 TEST(EmulatedReader, ListAndReadThroughHidapi) {
   ScopedVariable real(READER_VARIABLE, nullptr);
   EmulatedUsbDevice device({KEYBOARD, READER});
@@ -75,8 +69,8 @@ TEST(EmulatedReader, DefaultsReachTheReaderChosenByIndex) {
   ASSERT_EQ(r.code, EXIT_DONE) << r.err;
   SettingsRecord expected = MakeFactoryDefaults();
   SealPassword(expected, *keys.keys);
-  EXPECT_EQ(Received(device, 2), expected);
-  EXPECT_EQ(Received(device, 1), std::nullopt);
+  EXPECT_EQ(device.LastReceived(2), expected);
+  EXPECT_EQ(device.LastReceived(1), std::nullopt);
   EXPECT_EQ(device.opens(0), 0);
 }
 
@@ -126,7 +120,7 @@ TEST(EmulatedReader, WatchWritesEachReaderAsItIsPluggedIn) {
   device.Uevent(0, "add");  // the reader's keyboard interface
   device.Uevent(1, "add");
   // Once the record has arrived the plug-in has been taken; Ctrl-C now lets the check finish first.
-  EXPECT_TRUE(waitFor([&] { return Received(device, 1) == DistinctRecord(); }));
+  EXPECT_TRUE(waitFor([&] { return device.LastReceived(1) == DistinctRecord(); }));
   ::kill(::getpid(), SIGINT);
   watching.join();
 

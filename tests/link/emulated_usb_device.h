@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,12 @@ class EmulatedUsbDevice {
 
   // Runs f on interface i's reader model, while its device side is held still.
   void WithModel(std::size_t i, const std::function<void(ReaderModel&)>& f);
+  // The last whole record interface i's reader model was sent; none before the first.
+  std::optional<SettingsRecord> LastReceived(std::size_t i) {
+    std::optional<SettingsRecord> received;
+    WithModel(i, [&received](ReaderModel& m) { received = m.lastReceivedRecord; });
+    return received;
+  }
   int opens(std::size_t i);   // times hidapi opened the node
   int writes(std::size_t i);  // output reports accepted
   // Queues bytes as one input report exactly as hidraw would hand them out.

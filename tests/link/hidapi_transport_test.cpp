@@ -73,9 +73,7 @@ TEST(HidapiReader, CommandsRunEndToEndBesideAKeyboardInterface) {
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(WriteConfig(link, sent), STATUS_OK);
   EXPECT_GE(MsSince(start), 4 * 17);  // a pause after each of the four full pieces
-  std::optional<SettingsRecord> received;
-  device.WithModel(1, [&](ReaderModel& m) { received = m.lastReceivedRecord; });
-  EXPECT_EQ(received, sent);
+  EXPECT_EQ(device.LastReceived(1), sent);
 
   SettingsRecord read;
   EXPECT_EQ(ReadConfig(link, read), STATUS_OK);

@@ -74,9 +74,7 @@ TEST(ReaderInterfaces, NumberedReaderWorksEndToEndUnderItsOutputReportId) {
   const SettingsRecord sent = Pattern(0x61);
   SettingsRecord echoed = sent;
   EXPECT_EQ(WriteConfig(link, echoed), STATUS_OK);
-  std::optional<SettingsRecord> received;
-  device.WithModel(0, [&](ReaderModel& m) { received = m.lastReceivedRecord; });
-  EXPECT_EQ(received, sent);
+  EXPECT_EQ(device.LastReceived(0), sent);
   EXPECT_EQ(ReadThrough(transport), sent);
   EXPECT_EQ(device.writes(0), 1 + 4 + 1);
   EXPECT_EQ(clock.NowMs(), 4 * PACING_PAUSE_MS);  // pacing was on for the four full pieces
