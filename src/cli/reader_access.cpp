@@ -11,12 +11,6 @@
 #include "link/virtual_reader.h"
 
 namespace cardsetup {
-namespace {
-
-// A transport kept alive by the one that numbers its readers.
-
-}  // namespace
-
 std::unique_ptr<HidTransport> ReaderAccess::TransportFor(const ReaderInterface& reader) {
   return std::make_unique<IndexedTransport>(Transport(), reader.index);
 }

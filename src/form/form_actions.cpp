@@ -1,6 +1,5 @@
 #include "form/form_actions.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>

@@ -1,15 +1,11 @@
 #include <functional>
 
-#include <QAction>
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -17,16 +13,15 @@
 #include "app/setup_app.h"
 #include "form/dialog_units.h"
 #include "form/setup_form.h"
+#include "app_test_support.h"
 
 namespace cardsetup {
 namespace {
 
 SetupApp& App() { return *qobject_cast<SetupApp*>(QCoreApplication::instance()); }
 
-// Runs check once the next modal dialog's event loop is running (no waiting on a clock).
-void WhenModal(std::function<void(QWidget* modal)> check) {
-  QTimer::singleShot(0, [check = std::move(check)] { check(QApplication::activeModalWidget()); });
-}
+using app_testing::ShowAboutFromContextMenu;
+using app_testing::WhenModal;
 
 QStringList LabelTexts(const QWidget& dialog) {
   QStringList texts;
@@ -77,23 +72,12 @@ TEST(SetupApp, TheContextMenuAboutItemShowsTheAboutBox) {
   WhenModal([&](QWidget* modal) {
     auto* form = qobject_cast<SetupForm*>(modal);
     ASSERT_NE(form, nullptr);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), form->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(form, &event);
-    auto* menu = form->findChild<QMenu*>();
-    ASSERT_NE(menu, nullptr);
-    QAction* about = menu->actions().last();
-    menuText = about->text();
-    menu->close();
-
-    WhenModal([&](QWidget* aboutModal) {
-      auto* box = qobject_cast<AboutBox*>(aboutModal);
-      ASSERT_NE(box, nullptr);
-      aboutWasModalOverForm = box->parentWidget() == form;
-      aboutCaption = box->windowTitle();
-      aboutTexts = LabelTexts(*box);
-      qobject_cast<QPushButton*>(box->GetDlgItem(1))->click();
+    menuText = ShowAboutFromContextMenu(*form, [&](AboutBox& box) {
+      aboutWasModalOverForm = box.parentWidget() == form;
+      aboutCaption = box.windowTitle();
+      aboutTexts = LabelTexts(box);
+      qobject_cast<QPushButton*>(box.GetDlgItem(1))->click();
     });
-    about->trigger();  // returns when the About box has closed
     form->reject();
   });
   EXPECT_FALSE(App().InitInstance());

@@ -5,17 +5,13 @@
 #include <functional>
 #include <string>
 
-#include <QAction>
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTranslator>
 #include <QXmlStreamReader>
 
@@ -25,6 +21,7 @@
 #include "app/setup_app.h"
 #include "app/translation.h"
 #include "form/setup_form.h"
+#include "app_test_support.h"
 
 namespace cardsetup {
 namespace {
@@ -112,10 +109,8 @@ TEST(TranslationChoice, TheApplicationFollowsTheLocaleOfItsEnvironment) {
   }
 }
 
-// Runs check once the next modal dialog's event loop is running.
-void WhenModal(std::function<void(QWidget* modal)> check) {
-  QTimer::singleShot(0, [check = std::move(check)] { check(QApplication::activeModalWidget()); });
-}
+using app_testing::ShowAboutFromContextMenu;
+using app_testing::WhenModal;
 
 TEST(AboutTranslation, TheAboutBoxAndItsItemInEachLanguage) {
   struct Case {
@@ -140,20 +135,11 @@ TEST(AboutTranslation, TheAboutBoxAndItsItemInEachLanguage) {
     WhenModal([&](QWidget* modal) {
       auto* form = qobject_cast<SetupForm*>(modal);
       ASSERT_NE(form, nullptr);
-      QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), form->mapToGlobal(QPoint(5, 5)));
-      QApplication::sendEvent(form, &event);
-      auto* menu = form->findChild<QMenu*>();
-      ASSERT_NE(menu, nullptr);
-      QAction* about = menu->actions().last();
-      menuText = about->text();
-      menu->close();
-      WhenModal([&](QWidget* aboutModal) {
-        auto* box = qobject_cast<AboutBox*>(aboutModal);
-        ASSERT_NE(box, nullptr);
-        caption = box->windowTitle();
-        auto* button = qobject_cast<QPushButton*>(box->GetDlgItem(1));
+      menuText = ShowAboutFromContextMenu(*form, [&](AboutBox& box) {
+        caption = box.windowTitle();
+        auto* button = qobject_cast<QPushButton*>(box.GetDlgItem(1));
         ok = button->text();
-        for (QLabel* label : box->findChildren<QLabel*>()) {
+        for (QLabel* label : box.findChildren<QLabel*>()) {
           if (label->text().isEmpty()) continue;  // the picture
           labelTexts << label->text();
           EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
@@ -161,7 +147,6 @@ TEST(AboutTranslation, TheAboutBoxAndItsItemInEachLanguage) {
         }
         button->click();
       });
-      about->trigger();
       form->reject();
     });
     EXPECT_FALSE(app.InitInstance());

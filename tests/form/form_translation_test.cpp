@@ -74,9 +74,9 @@ TEST(FormTranslation, CAndEnglishLocalesShowEveryTextAsWritten) {
     const std::vector<QWidget*> controls = ControlsInOrder(form);
     ASSERT_EQ(controls.size(), SETTINGS_FORM_TEMPLATE.controls.size());
     for (std::size_t i = 0; i < controls.size(); ++i) {
-      const ControlSpec& spec = SETTINGS_FORM_TEMPLATE.controls[i];
-      if (HasText(spec.kind)) {
-        EXPECT_EQ(TextOf(controls[i]), QString::fromUtf8(spec.text)) << "control " << i;
+      const ControlSpec& control = SETTINGS_FORM_TEMPLATE.controls[i];
+      if (HasText(control.kind)) {
+        EXPECT_EQ(TextOf(controls[i]), QString::fromUtf8(control.text)) << "control " << i;
       }
     }
     // A few by hand, so that the table cannot vouch for itself.
@@ -101,9 +101,9 @@ TEST(FormTranslation, ChineseTranslatesEveryTextAndEachFitsItsControl) {
   const std::vector<QWidget*> controls = ControlsInOrder(form);
   ASSERT_EQ(controls.size(), SETTINGS_FORM_TEMPLATE.controls.size());
   for (std::size_t i = 0; i < controls.size(); ++i) {
-    const ControlSpec& spec = SETTINGS_FORM_TEMPLATE.controls[i];
-    if (!HasText(spec.kind)) continue;
-    const QString source = QString::fromUtf8(spec.text);
+    const ControlSpec& control = SETTINGS_FORM_TEMPLATE.controls[i];
+    if (!HasText(control.kind)) continue;
+    const QString source = QString::fromUtf8(control.text);
     const QString shown = TextOf(controls[i]);
     SCOPED_TRACE(source.toStdString());
     if (SAME_IN_EVERY_LANGUAGE.contains(source)) {
