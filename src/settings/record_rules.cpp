@@ -2,11 +2,12 @@
 
 namespace cardsetup {
 
-bool RulesAllow(const SettingsRecord& record, SettingId id) {
+std::optional<SettingId> HeldBackBy(const SettingsRecord& record, SettingId id) {
   const Setting& setting = SettingOf(id);
-  if (setting.rival && IsOn(record, *setting.rival) && RulesAllow(record, *setting.rival)) return false;
-  if (!setting.master) return true;
-  return IsOn(record, *setting.master) && RulesAllow(record, *setting.master);
+  if (setting.rival && IsOn(record, *setting.rival) && RulesAllow(record, *setting.rival)) return setting.rival;
+  if (!setting.master) return std::nullopt;
+  if (!IsOn(record, *setting.master)) return setting.master;
+  return HeldBackBy(record, *setting.master);
 }
 
 std::vector<SettingId> ApplyRecordRules(SettingsRecord& record) {

@@ -4,6 +4,7 @@
 // bits are never touched. Every builder of a record that is sent applies them.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "settings/setting_table.h"
@@ -18,8 +19,11 @@ std::vector<SettingId> ApplyRecordRules(SettingsRecord& record);
 // Whether the record keeps the rules, that is whether the form could have sent it.
 bool KeepsRecordRules(const SettingsRecord& record);
 
-// Whether the rules allow the setting to be other than 0 in this record: its master is on and
-// its rival off (the master's own master counts too).
-bool RulesAllow(const SettingsRecord& record, SettingId id);
+// What keeps a setting at 0 in this record: its rival when that is on, or else the first master up
+// its chain that is off or is itself kept at 0 by its rival; none when the rules allow it.
+std::optional<SettingId> HeldBackBy(const SettingsRecord& record, SettingId id);
+
+// Whether the rules allow the setting to be other than 0 in this record.
+inline bool RulesAllow(const SettingsRecord& record, SettingId id) { return !HeldBackBy(record, id); }
 
 }  // namespace cardsetup
