@@ -65,13 +65,14 @@ Exit status 2 when no reader can be opened.
 )")},
     {"read", QT_TRANSLATE_NOOP("cardsetup::cli", R"(Usage: card-setup-cli [--index N | --path DEVICE | --serial S | --all] read [--json] [--save FILE]
 
-Reads the reader's settings record and prints it as one line of hex and then field by field:
-every flag as yes or no, sentinels as characters (in quotes; others as their code), numbers in
-decimal. The password is shown only sealed, as the reader keeps it.
-  --json        print the same as one JSON object (with --all: one array, an entry per reader)
-  --save FILE   write the whole record to FILE as a profile instead (JSON: every named field
-                and the hex, the password sealed), replacing FILE in one step; 'write FILE'
-                sends it to other readers exactly as it is
+Reads the reader's settings record and prints it as one line of hex and then setting by
+setting: every flag as yes or no, sentinels as characters (in quotes; others as their code),
+numbers in decimal. The password is shown only sealed, as the reader keeps it.
+  --json        print its profile, the JSON object --save writes (with --all: one array, an
+                entry per reader, its profile as "settings")
+  --save FILE   write the record to FILE as a profile instead (JSON: every setting by name,
+                the password sealed, bits that no setting owns as "spare"), replacing FILE in
+                one step; 'write FILE' sends it to other readers exactly as it is
 )")},
     {"defaults", QT_TRANSLATE_NOOP("cardsetup::cli", R"(Usage: card-setup-cli [--index N | --path DEVICE | --serial S | --all] defaults [--no-verify]
 
@@ -83,12 +84,15 @@ compared byte for byte: a difference is exit status 5, with both records in hex.
     {"write", QT_TRANSLATE_NOOP("cardsetup::cli", R"(Usage: card-setup-cli [--index N | --path DEVICE | --serial S | --all] write FILE [--no-verify]
 
 Sends the settings of FILE to the reader. FILE is either
-  - a profile ('read --save'): its record is sent exactly as it stands; or
+  - a profile ('read --save' or 'read --json', perhaps edited by hand): every setting is sent
+    as it stands; or
   - a "Card setup.txt" saved by the setup form. Such a file cannot carry the output length
     (Out Length), "Encrypted", "Reverse output", "Output_Char", "Dec Output enable" and
     "Key Diversify": these are read from the reader first and kept as they are, and standard
     error says which values were kept.
-The file is checked first; a bad file is reported and nothing is sent. A failed send is tried
+The file is checked first; a bad file is reported, naming what is wrong, and nothing is sent.
+Settings the reader's record rules do not keep together are sent as the rules correct them,
+as the setup form would send them, and standard error names them. A failed send is tried
 again, three attempts in all. Then the settings are read back and compared byte for byte: a
 difference is exit status 5, with both records in hex.
   --no-verify   do not read them back
@@ -98,19 +102,23 @@ difference is exit status 5, with both records in hex.
 Changes single settings on the reader: reads its record, changes the named settings, sends it
 and reads it back to check it. NAME is a name that 'read --json' shows; VALUE is
   flags                  true or false (also yes/no, on/off, 1/0)
-  numbers, flag bytes    0 to 255, in decimal or as 0x and hex
+  numbers                0 to 255, in decimal or as 0x and hex
   sentinels              one printable character, or its code as 0x and hex
   passwordSealed         the eight sealed bytes as 16 hex digits
 and "password" takes the reading password in plain, 12 hex digits: it is sealed under the
-sealing key before it is sent, and never printed. An unknown name or a bad value is exit
-status 1 with a message naming the setting, and nothing is sent.
+sealing key before it is sent, and never printed. What depends on a setting goes with it:
+magnetic reading off clears the tracks, their sentinels and carriage returns, UID reading
+clears memory reading, and standard error names what was cleared. A setting whose master is
+off, or whose rival is on, cannot be set (switch the master on in the same command). An
+unknown name, a bad value or such a setting is exit status 1 with a message naming the
+setting, and nothing is sent.
   --no-verify   do not read the record back
 )")},
     {"show", QT_TRANSLATE_NOOP("cardsetup::cli", R"(Usage: card-setup-cli show FILE [--json]
 
 Checks and decodes a profile or a saved settings file, like 'read' does for a reader; needs
 no reader. The password stays sealed: only its sealed bytes are shown.
-  --json   print the same as one JSON object
+  --json   print the profile of its settings, as 'read --json' does
 )")},
     {"watch", QT_TRANSLATE_NOOP("cardsetup::cli", R"(Usage: card-setup-cli watch FILE [--include-present]
 

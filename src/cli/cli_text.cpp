@@ -3,6 +3,7 @@
 #include <QString>
 #include <QTranslator>
 #include <atomic>
+#include <vector>
 
 #include "app/translation.h"
 
@@ -54,25 +55,50 @@ CliLanguage::CliLanguage(const QLocale& locale)
 
 CliLanguage::~CliLanguage() { chosenCatalogue.store(previous_); }
 
-std::string Tr(const char* source, std::initializer_list<std::string_view> args) {
-  std::string text = source;
+namespace {
+
+std::string Translated(const char* context, const char* source) {
   if (const QTranslator* catalogue = chosenCatalogue.load()) {
-    const QString translated = catalogue->translate(CLI_TEXT_CONTEXT, source);
-    if (!translated.isEmpty()) text = translated.toStdString();
+    const QString translated = catalogue->translate(context, source);
+    if (!translated.isEmpty()) return translated.toStdString();
   }
-  if (args.size() == 0) return text;
+  return source;
+}
+
+// %1, %2, ... replaced by the arguments in one pass.
+std::string Substituted(const std::string& text, std::span<const std::string_view> args) {
+  if (args.empty()) return text;
   std::string result;
   result.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     const std::size_t number = i + 1 < text.size() && text[i] == '%' ? static_cast<std::size_t>(text[i + 1] - '0') : 0;
     if (number >= 1 && number <= args.size() && number <= 9) {
-      result += args.begin()[number - 1];
+      result += args[number - 1];
       ++i;
     } else {
       result += text[i];
     }
   }
   return result;
+}
+
+}  // namespace
+
+std::string Tr(const char* source, std::initializer_list<std::string_view> args) {
+  return Substituted(Translated(CLI_TEXT_CONTEXT, source), std::span<const std::string_view>(args.begin(), args.size()));
+}
+
+std::string Tr(const SettingsText& text) {
+  const std::vector<std::string_view> args(text.args.begin(), text.args.end());
+  return Substituted(Translated(SETTINGS_TEXT_CONTEXT, text.source), args);
+}
+
+std::string Label(const Setting& setting) { return Translated(SETTINGS_TEXT_CONTEXT, setting.label); }
+
+std::string SettingNames(std::span<const SettingId> ids) {
+  std::string names;
+  for (const SettingId id : ids) names += (names.empty() ? "" : ", ") + std::string(SettingOf(id).name);
+  return names;
 }
 
 std::size_t DisplayWidth(std::string_view utf8) {

@@ -9,8 +9,12 @@
 #include <cstddef>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "settings/setting_table.h"
+#include "settings/settings_text.h"
 
 class QTranslator;
 
@@ -40,6 +44,13 @@ class CliLanguage {
 // A marked text in the chosen language, as UTF-8, with %1, %2, ... replaced by the arguments in
 // one pass (a '%' inside an argument stays as it is). Safe to call from several threads at once.
 std::string Tr(const char* source, std::initializer_list<std::string_view> args = {});
+
+// A message of the settings library, or a setting's label, in the chosen language.
+std::string Tr(const SettingsText& text);
+std::string Label(const Setting& setting);
+
+// The settings' names (as `set` and profiles spell them), separated by ", ".
+std::string SettingNames(std::span<const SettingId> ids);
 
 // The columns a UTF-8 text takes in a terminal: East Asian wide and full-width characters two,
 // combining marks none, everything else one.

@@ -6,12 +6,12 @@
 #include "cli/cli_text.h"
 #include "cli/exit_codes.h"
 #include "cli/reader_outcome.h"
-#include "cli/record_fields.h"
 #include "cli/record_report.h"
 #include "cli/settings_source.h"
 #include "link/reader_commands.h"
 #include "link/reader_link.h"
 #include "link/reader_protocol.h"
+#include "settings/profile.h"
 
 namespace cardsetup {
 namespace {
@@ -39,6 +39,41 @@ std::optional<SettingsRecord> FetchRecord(ReaderRun& run, ReaderLink& link, cons
   return record;
 }
 
+// The record to send built on the reader's own: a "Card setup.txt" merged with what it cannot
+// carry, or `set`'s changes; both kept to the record rules, saying what they changed. False after
+// saying why nothing can be sent.
+bool BuildOnReaders(ReaderRun& run, const SendPlan& plan, const SettingsRecord& current, SettingsRecord& record) {
+  const std::string reader = std::to_string(run.index);
+  if (plan.kind == SendPlan::Kind::SettingsFile) {
+    std::vector<SettingId> corrected;
+    record = WithReaderOnlySettings(plan.record, current, &corrected);
+    run.err << CLI_NAME << ": "
+            << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "a \"Card setup.txt\" cannot carry these settings; kept those of reader %1: %2"),
+                  {reader, KeptSettingsText(current)})
+            << '\n';
+    if (!corrected.empty()) {
+      run.err << CLI_NAME << ": "
+              << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "settings outside the record rules, corrected for reader %1: %2"),
+                    {reader, SettingNames(corrected)})
+              << '\n';
+    }
+  } else {
+    record = current;
+    const AppliedAssignments applied = ApplyAssignments(record, plan.assignments, plan.keys ? &*plan.keys : nullptr);
+    if (!applied.error.empty()) {
+      run.err << CLI_NAME << ": " << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "reader %1: %2; nothing was sent"), {reader, applied.error}) << '\n';
+      return false;
+    }
+    if (!applied.alsoChanged.empty()) {
+      run.err << CLI_NAME << ": "
+              << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "cleared with these changes on reader %1, as the record rules require: %2"),
+                    {reader, SettingNames(applied.alsoChanged)})
+              << '\n';
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int ReadJob(ReaderRun& run, const ReadPlan& plan) {
@@ -47,10 +82,13 @@ int ReadJob(ReaderRun& run, const ReadPlan& plan) {
   const auto record = FetchRecord(run, link, Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "reading the settings failed")), exitCode);
   if (!record) return exitCode;
   if (plan.collect != nullptr) {
-    *plan.collect = RecordJson(*record);
+    *plan.collect = ProfileJson(*record);
   } else if (!plan.save.empty()) {
-    const std::string error = SaveProfile(*record, plan.save);
-    if (!error.empty()) {
+    const FileWriteResult saved = SaveProfile(*record, plan.save);
+    if (saved.result != SaveResult::Saved) {
+      const std::string error = saved.result == SaveResult::OpenFailed
+                                    ? Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "cannot create: %1"), {saved.reason})
+                                    : Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "cannot write: %1"), {saved.reason});
       run.err << CLI_NAME << ": " << plan.save << ": " << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1; the profile was not saved"), {error}) << '\n';
       return EXIT_BAD_INPUT;
     }
@@ -69,16 +107,7 @@ int SendJob(ReaderRun& run, const SendPlan& plan) {
     const auto current =
         FetchRecord(run, link, Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "reading the settings to keep failed; nothing was sent")), exitCode);
     if (!current) return exitCode;
-    if (plan.kind == SendPlan::Kind::SettingsFile) {
-      record = WithReaderOnlySettings(plan.record, *current);
-      run.err << CLI_NAME << ": "
-              << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "a \"Card setup.txt\" cannot carry these settings; kept those of reader %1: %2"),
-                    {std::to_string(run.index), KeptSettingsText(*current)})
-              << '\n';
-    } else {
-      record = *current;
-      ApplyAssignments(record, plan.assignments, plan.keys ? &*plan.keys : nullptr);
-    }
+    if (!BuildOnReaders(run, plan, *current, record)) return EXIT_BAD_INPUT;
   }
   const std::uint8_t status = SendRecord(link, record);
   if (status != STATUS_OK) {

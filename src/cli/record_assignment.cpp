@@ -5,6 +5,7 @@
 
 #include "cli/cli_text.h"
 #include "settings/password_seal.h"
+#include "settings/record_rules.h"
 
 namespace cardsetup {
 namespace {
@@ -66,16 +67,56 @@ std::optional<std::uint8_t> ParseCharacter(std::string_view text) {
   return std::nullopt;
 }
 
-// Why a value does not fit the field, for the message.
-const char* Expected(FieldKind kind) {
+// Why a value does not fit the setting, for the message.
+const char* Expected(SettingKind kind) {
   switch (kind) {
-    case FieldKind::Flag: return QT_TRANSLATE_NOOP("cardsetup::cli", "true or false (yes/no, on/off, 1/0)");
-    case FieldKind::Byte:
-    case FieldKind::Number: return QT_TRANSLATE_NOOP("cardsetup::cli", "a number from 0 to 255 (decimal, or 0x and hex)");
-    case FieldKind::Character: return QT_TRANSLATE_NOOP("cardsetup::cli", "one printable character, or its code as 0x and hex");
-    case FieldKind::Sealed: return QT_TRANSLATE_NOOP("cardsetup::cli", "the eight sealed bytes as 16 hex digits");
+    case SettingKind::Flag:
+    case SettingKind::Choice: return QT_TRANSLATE_NOOP("cardsetup::cli", "true or false (yes/no, on/off, 1/0)");
+    case SettingKind::Number: return QT_TRANSLATE_NOOP("cardsetup::cli", "a number from 0 to 255 (decimal, or 0x and hex)");
+    case SettingKind::Character: return QT_TRANSLATE_NOOP("cardsetup::cli", "one printable character, or its code as 0x and hex");
+    case SettingKind::Sealed: return QT_TRANSLATE_NOOP("cardsetup::cli", "the eight sealed bytes as 16 hex digits");
   }
   return "";
+}
+
+// The value of one setting, or none when the text does not fit it.
+bool ParseValue(const Setting& setting, std::string_view value, Assignment& assignment) {
+  std::optional<std::uint8_t> byte;
+  switch (setting.kind) {
+    case SettingKind::Flag:
+    case SettingKind::Choice:
+      if (const auto flag = ParseFlag(value)) byte = *flag ? 1 : 0;
+      break;
+    case SettingKind::Number: byte = ParseByte(value); break;
+    case SettingKind::Character: byte = ParseCharacter(value); break;
+    case SettingKind::Sealed: return ParseHexBytes(value, SEALED_SIZE, assignment.bytes.data());
+  }
+  if (byte) assignment.bytes[0] = *byte;
+  return byte.has_value();
+}
+
+// The raw bytes `read --json` used to show beside the settings; named here only to say so.
+bool IsRawByteName(std::string_view name) {
+  for (const char* raw : {"flagsA", "flagsB", "rfidCarriageReturn", "trackEnables", "crFlags", "reserved", "hex", "spare"}) {
+    if (name == raw) return true;
+  }
+  return false;
+}
+
+bool TurnsOn(const Assignment& a) { return a.setting != nullptr && a.bytes[0] != 0 && a.setting->kind != SettingKind::Sealed; }
+
+// Two assignments that switch on a setting and its rival, which the rules never keep together.
+std::string RivalsIn(std::span<const Assignment> assignments) {
+  for (const Assignment& a : assignments) {
+    if (!TurnsOn(a) || !a.setting->rival) continue;
+    for (const Assignment& b : assignments) {
+      if (TurnsOn(b) && b.setting->id == *a.setting->rival) {
+        return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "\"%1\" and \"%2\" cannot both be on: the reader keeps only \"%2\""),
+                  {a.setting->name, b.setting->name});
+      }
+    }
+  }
+  return {};
 }
 
 }  // namespace
@@ -106,67 +147,54 @@ ParsedAssignments ParseAssignments(std::span<const std::string> texts) {
       parsed.assignments.push_back(assignment);
       continue;
     }
-    const RecordField* field = FindRecordField(name);
-    if (field == nullptr) {
-      if (name == "hex") return fail(Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "setting \"hex\" is the whole record: set its fields by name")));
+    const Setting* setting = FindSetting(name);
+    if (setting == nullptr) {
+      if (IsRawByteName(name)) {
+        return fail(Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "\"%1\" is not a setting but raw bytes of the record: set its settings by name"), {name}));
+      }
       return fail(Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "unknown setting \"%1\": the names are those 'read --json' shows, and \"password\""),
                      {name}));
     }
-    assignment.field = field;
-    bool good = false;
-    switch (field->kind) {
-      case FieldKind::Flag:
-        if (const auto flag = ParseFlag(value)) {
-          assignment.bytes[0] = *flag ? 1 : 0;
-          good = true;
-        }
-        break;
-      case FieldKind::Byte:
-      case FieldKind::Number:
-        if (const auto byte = ParseByte(value)) {
-          assignment.bytes[0] = *byte;
-          good = true;
-        }
-        break;
-      case FieldKind::Character:
-        if (const auto byte = ParseCharacter(value)) {
-          assignment.bytes[0] = *byte;
-          good = true;
-        }
-        break;
-      case FieldKind::Sealed:
-        good = ParseHexBytes(value, PASSWORD_SIZE + PASSWORD_TAIL_SIZE, assignment.bytes.data());
-        break;
-    }
-    if (!good) {
-      return fail(Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "setting \"%1\" takes %2, not \"%3\""), {name, Tr(Expected(field->kind)), value}));
+    assignment.setting = setting;
+    if (!ParseValue(*setting, value, assignment)) {
+      return fail(Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "setting \"%1\" takes %2, not \"%3\""), {name, Tr(Expected(setting->kind)), value}));
     }
     parsed.assignments.push_back(assignment);
   }
+  if (std::string rivals = RivalsIn(parsed.assignments); !rivals.empty()) return fail(std::move(rivals));
   return parsed;
 }
 
-void ApplyAssignments(SettingsRecord& record, std::span<const Assignment> assignments, const SealKeys* keys) {
+AppliedAssignments ApplyAssignments(SettingsRecord& record, std::span<const Assignment> assignments, const SealKeys* keys) {
   for (const Assignment& a : assignments) {
-    if (a.field == nullptr) {
+    if (a.setting == nullptr) {
       std::copy_n(a.bytes.begin(), PASSWORD_SIZE, record.data() + offset::PASSWORD);
       SealPassword(record, *keys);
-      continue;
-    }
-    const RecordField& f = *a.field;
-    switch (f.kind) {
-      case FieldKind::Flag:
-        record[f.at] = static_cast<std::uint8_t>(a.bytes[0] != 0 ? record[f.at] | f.mask : record[f.at] & ~f.mask);
-        break;
-      case FieldKind::Byte:
-      case FieldKind::Number:
-      case FieldKind::Character: record[f.at] = a.bytes[0]; break;
-      case FieldKind::Sealed:
-        std::copy_n(a.bytes.begin(), PASSWORD_SIZE, record.data() + offset::PASSWORD);
-        std::copy_n(a.bytes.begin() + PASSWORD_SIZE, PASSWORD_TAIL_SIZE, record.data() + offset::PASSWORD_TAIL);
-        break;
+    } else if (a.setting->kind == SettingKind::Sealed) {
+      SealedBytes sealed{};
+      std::copy_n(a.bytes.begin(), SEALED_SIZE, sealed.begin());
+      SetSealedPassword(record, sealed);
+    } else {
+      SetValue(record, *a.setting, a.bytes[0]);
     }
   }
+  AppliedAssignments applied;
+  for (const Assignment& a : assignments) {
+    if (!TurnsOn(a)) continue;
+    if (const std::optional<SettingId> holder = HeldBackBy(record, a.setting->id)) {
+      const Setting& by = SettingOf(*holder);
+      applied.error = IsOn(record, by.id)
+                          ? Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "setting \"%1\" cannot be on while \"%2\" is on"), {a.setting->name, by.name})
+                          : Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "setting \"%1\" goes only with \"%2\" on, and it is off"),
+                               {a.setting->name, by.name});
+      return applied;
+    }
+  }
+  for (const SettingId id : ApplyRecordRules(record)) {
+    const bool assigned = std::any_of(assignments.begin(), assignments.end(), [id](const Assignment& a) { return a.setting && a.setting->id == id; });
+    if (!assigned) applied.alsoChanged.push_back(id);
+  }
+  return applied;
 }
 
 }  // namespace cardsetup

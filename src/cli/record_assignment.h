@@ -1,4 +1,5 @@
-// `set NAME=VALUE`: single settings changed by the names `read --json` shows.
+// `set NAME=VALUE`: single settings changed by the names of the settings table, kept to the
+// record rules.
 #pragma once
 
 #include <array>
@@ -7,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/record_fields.h"
 #include "settings/seal_keys.h"
+#include "settings/setting_table.h"
 #include "settings/settings_record.h"
 
 namespace cardsetup {
@@ -17,8 +18,8 @@ namespace cardsetup {
 inline constexpr const char* PLAIN_PASSWORD_NAME = "password";
 
 struct Assignment {
-  const RecordField* field = nullptr;  // none for the plain password
-  std::array<std::uint8_t, 8> bytes{};  // the value: one byte, or the password's 6 plain or 8 sealed bytes
+  const Setting* setting = nullptr;    // none for the plain password
+  std::array<std::uint8_t, 8> bytes{};  // the value: one byte (a flag 0 or 1), or the password's 6 plain or 8 sealed bytes
 };
 
 struct ParsedAssignments {
@@ -27,12 +28,20 @@ struct ParsedAssignments {
   bool needsKeys = false;               // a plain password is among them
 };
 
-// Checks every NAME=VALUE. Values: flags true/false (yes/no, on/off, 1/0); bytes and numbers 0 to
-// 255, decimal or 0x and hex; sentinels one printable character or 0x and hex; passwordSealed 16
-// hex digits; password 12 hex digits. A password's value never appears in an error.
+// Checks every NAME=VALUE, and that no two of them switch on settings the record rules keep apart.
+// Values: flags true/false (yes/no, on/off, 1/0); numbers 0 to 255, decimal or 0x and hex;
+// sentinels one printable character or 0x and hex; passwordSealed 16 hex digits; password 12 hex
+// digits. A password's value never appears in an error.
 ParsedAssignments ParseAssignments(std::span<const std::string> texts);
 
-// Applies them in order; a plain password is sealed under `keys` (which must then be given).
-void ApplyAssignments(SettingsRecord& record, std::span<const Assignment> assignments, const SealKeys* keys);
+struct AppliedAssignments {
+  std::string error;                 // a setting the rules would not keep, and what it depends on
+  std::vector<SettingId> alsoChanged;  // settings the rules changed besides those assigned
+};
+
+// Applies them in order to the reader's record (a plain password sealed under `keys`, which must
+// then be given), then the record rules. Refused, leaving the record unusable, when an assigned
+// value is one the rules would not keep: its master is off or its rival on.
+AppliedAssignments ApplyAssignments(SettingsRecord& record, std::span<const Assignment> assignments, const SealKeys* keys);
 
 }  // namespace cardsetup

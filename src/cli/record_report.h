@@ -3,6 +3,7 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 
 #include "settings/settings_record.h"
 
@@ -10,10 +11,14 @@ class QJsonDocument;
 
 namespace cardsetup {
 
-// The record as one line of hex, then every field and flag by name, one per line.
+// The 26 bytes as 52 capital hex digits.
+std::string RecordHex(const SettingsRecord& record);
+
+// The record as one line of hex, then every setting by its label, one per line, and the spare
+// bits when any is set.
 void PrintRecordText(std::ostream& out, const SettingsRecord& record);
 
-// The same as one JSON object: "hex", then one member per field and flag (see RecordJson).
+// The record's profile, as `read --save` writes it.
 void PrintRecordJson(std::ostream& out, const SettingsRecord& record);
 
 // Any JSON document, indented, ending with a line end.

@@ -335,6 +335,7 @@ std::optional<SendPlan> PlanFromFile(const std::string& path, std::ostream& err)
     err << CLI_NAME << ": " << path << ": " << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1; nothing was sent"), {source.error}) << '\n';
     return std::nullopt;
   }
+  ReportCorrections(err, path, source);
   SendPlan plan;
   plan.kind = source.kind == SourceKind::Profile ? SendPlan::Kind::Record : SendPlan::Kind::SettingsFile;
   plan.record = *source.record;
@@ -461,6 +462,7 @@ int RunCommand(const CliArguments& args, std::ostream& out, std::ostream& err, R
       err << CLI_NAME << ": " << args.operands[0] << ": " << source.error << '\n';
       return EXIT_BAD_INPUT;
     }
+    ReportCorrections(err, args.operands[0], source);
     args.json ? PrintRecordJson(out, *source.record) : PrintRecordText(out, *source.record);
     return EXIT_DONE;
   }

@@ -4,38 +4,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QSaveFile>
-#include <cctype>
+#include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstring>
 
+#include "cli/cli_help.h"
 #include "cli/cli_text.h"
-#include "cli/record_fields.h"
+#include "settings/profile.h"
+#include "settings/record_rules.h"
 #include "settings/settings_file.h"
 #include "settings/settings_file_reader.h"
 
 namespace cardsetup {
 namespace {
 
-constexpr std::size_t MAX_SOURCE_SIZE = 64 * 1024;  // a profile is about 1.5 KiB
-
-// The bits of a record that a "Card setup.txt" always has cleared, whatever the form showed.
-struct ReaderOnly {
-  std::size_t at;
-  std::uint8_t mask;  // 0xFF: the whole byte
-  const char* label;
-};
-constexpr ReaderOnly kReaderOnly[] = {
-    {offset::OUTPUT_LENGTH, 0xFF, QT_TRANSLATE_NOOP("cardsetup::cli", "Out Length")},
-    {offset::FLAGS_A, flags_a::ENCRYPTED, QT_TRANSLATE_NOOP("cardsetup::cli", "Encrypted")},
-    {offset::FLAGS_B, flags_b::REVERSE_OUTPUT, QT_TRANSLATE_NOOP("cardsetup::cli", "Reverse output")},
-    {offset::FLAGS_B, flags_b::OUTPUT_CHAR, QT_TRANSLATE_NOOP("cardsetup::cli", "Output_Char")},
-    {offset::FLAGS_B, flags_b::DEC_OUTPUT, QT_TRANSLATE_NOOP("cardsetup::cli", "Dec Output enable")},
-    {offset::FLAGS_A, flags_a::KEY_DIVERSIFY, QT_TRANSLATE_NOOP("cardsetup::cli", "Key Diversify")},
-};
+constexpr std::size_t MAX_SOURCE_SIZE = 64 * 1024;  // a profile is about 1.3 KiB
 
 SettingsSource Fail(std::string why) {
   SettingsSource source;
@@ -80,73 +63,21 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::string& e
   return text;
 }
 
-std::string JsonValueText(const QJsonValue& value) {
-  if (value.isString()) return "\"" + value.toString().toStdString() + "\"";
-  if (value.isBool()) return value.toBool() ? "true" : "false";
-  if (value.isDouble()) {
-    const double number = value.toDouble();
-    return number == std::floor(number) ? std::to_string(static_cast<long long>(number)) : std::to_string(number);
-  }
-  return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "a value of another kind"));
-}
-
-SettingsSource ParseProfile(const std::string& text) {
-  QJsonParseError parseError;
-  const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(text), &parseError);
-  if (parseError.error != QJsonParseError::NoError) {
-    return Fail(Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "not a sound profile: %1 at character %2"),
-                   {parseError.errorString().toStdString(), std::to_string(parseError.offset + 1)}));
-  }
-  if (!document.isObject()) return Fail(Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "not a profile: a profile is one JSON object")));
-  const QJsonObject profile = document.object();
-  const QJsonValue version = profile.value(PROFILE_VERSION_KEY);
-  if (!version.isDouble()) return Fail(Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "not a profile: it has no \"%1\""), {PROFILE_VERSION_KEY}));
-  if (version.toDouble() != PROFILE_VERSION) {
-    return Fail(Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "a profile of version %1; this program reads version %2"),
-                   {JsonValueText(version), std::to_string(PROFILE_VERSION)}));
-  }
-  const std::string hex = profile.value("hex").toString().toStdString();
-  SettingsRecord record;
-  bool hexGood = hex.size() == 2 * RECORD_SIZE;
-  for (std::size_t i = 0; hexGood && i < RECORD_SIZE; ++i) {
-    const auto digit = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
-    hexGood = digit(hex[2 * i]) && digit(hex[2 * i + 1]);
-    if (hexGood) record[i] = static_cast<std::uint8_t>(std::stoi(hex.substr(2 * i, 2), nullptr, 16));
-  }
-  if (!hexGood) return Fail(Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "the profile's \"hex\" is not the record's 52 hex digits")));
-
-  // Every field must be there and say what the hex says: an edit to one of them alone would
-  // otherwise be lost without a word.
-  const QJsonObject expected = RecordJson(record);
-  for (auto it = expected.begin(); it != expected.end(); ++it) {
-    if (it.key() == "hex") continue;
-    const QJsonValue given = profile.value(it.key());
-    if (given.isUndefined()) return Fail(Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "the profile lacks the setting \"%1\""), {it.key().toStdString()}));
-    if (given != it.value()) {
-      return Fail(Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "the profile's setting \"%1\" is %2 but its \"hex\" says %3; make them agree (or "
-                                                     "use 'set')"),
-                     {it.key().toStdString(), JsonValueText(given), JsonValueText(it.value())}));
-    }
-  }
-  for (auto it = profile.begin(); it != profile.end(); ++it) {
-    if (it.key() != PROFILE_VERSION_KEY && !expected.contains(it.key())) {
-      return Fail(Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "the profile has an unknown setting \"%1\""), {it.key().toStdString()}));
-    }
-  }
-  SettingsSource source;
-  source.kind = SourceKind::Profile;
-  source.record = record;
-  return source;
-}
-
 }  // namespace
 
 SettingsSource LoadSettingsSource(const std::string& path) {
   std::string error;
   const std::optional<std::string> text = ReadWholeFile(path, error);
   if (!text) return Fail(error);
-  const std::size_t first = text->find_first_not_of(" \t\r\n");
-  if (first != std::string::npos && (*text)[first] == '{') return ParseProfile(*text);
+  SettingsSource source;
+  if (LooksLikeProfile(*text)) {
+    ProfileContents profile = ParseProfile(*text);
+    if (!profile.record) return Fail(Tr(profile.error));
+    source.kind = SourceKind::Profile;
+    source.record = profile.record;
+    source.corrected = std::move(profile.corrected);
+    return source;
+  }
   SettingsFileContents contents = ParseSettingsFile(*text);
   if (!contents.record) {
     if (text->size() > SETTINGS_FILE_SIZE + 2 && text->rfind("CARD SETUP", 0) != 0) {
@@ -154,48 +85,43 @@ SettingsSource LoadSettingsSource(const std::string& path) {
     }
     return Fail(contents.error);
   }
-  SettingsSource source;
   source.record = contents.record;
+  source.corrected = ApplyRecordRules(*source.record);
   return source;
 }
 
-std::string ProfileText(const SettingsRecord& record) {
-  QJsonObject profile = RecordJson(record);
-  profile.insert(PROFILE_VERSION_KEY, PROFILE_VERSION);
-  return QJsonDocument(profile).toJson(QJsonDocument::Indented).toStdString();
+// A file that breaks the record rules is taken as the rules correct it; this says what they changed.
+void ReportCorrections(std::ostream& err, const std::string& path, const SettingsSource& source) {
+  if (source.corrected.empty()) return;
+  err << CLI_NAME << ": " << path << ": "
+      << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "settings outside the record rules, taken as the rules correct them: %1"),
+            {SettingNames(source.corrected)})
+      << '\n';
 }
 
-std::string SaveProfile(const SettingsRecord& record, const std::string& path) {
-  const std::string text = ProfileText(record);
-  // QSaveFile writes a temporary file beside the target and renames it over the target only when
-  // everything was written; the direct-write fallback stays off so that failures never cut a file.
-  QSaveFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly)) return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "cannot create: %1"), {file.errorString().toStdString()});
-  const qint64 written = file.write(text.data(), static_cast<qint64>(text.size()));
-  if (written != static_cast<qint64>(text.size()) || !file.flush()) {
-    return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "cannot write: %1"), {file.errorString().toStdString()});
-  }
-  if (::fsync(file.handle()) != 0) return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "cannot write: %1"), {SystemReason(errno)});
-  if (!file.commit()) return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "cannot write: %1"), {file.errorString().toStdString()});
-  return {};
-}
-
-SettingsRecord WithReaderOnlySettings(const SettingsRecord& fromFile, const SettingsRecord& reader) {
+SettingsRecord WithReaderOnlySettings(const SettingsRecord& fromFile, const SettingsRecord& reader, std::vector<SettingId>* corrected) {
   SettingsRecord record = fromFile;
-  for (const ReaderOnly& kept : kReaderOnly) {
-    record[kept.at] = static_cast<std::uint8_t>((record[kept.at] & ~kept.mask) | (reader[kept.at] & kept.mask));
+  auto keep = [&](const RecordBits& bits) {
+    record[bits.at] = static_cast<std::uint8_t>((record[bits.at] & ~bits.mask) | (reader[bits.at] & bits.mask));
+  };
+  for (const Setting& setting : SettingTable()) {
+    if (!setting.inSettingsFile) std::for_each(setting.bits.begin(), setting.bits.end(), keep);
   }
+  for (std::size_t at = 0; at < RECORD_SIZE; ++at) keep(RecordBits{static_cast<std::uint8_t>(at), SpareMask()[at]});
+  std::vector<SettingId> changed = ApplyRecordRules(record);
+  if (corrected != nullptr) *corrected = std::move(changed);
   return record;
 }
 
 std::string KeptSettingsText(const SettingsRecord& record) {
   std::string text;
-  for (const ReaderOnly& kept : kReaderOnly) {
+  for (const Setting& setting : SettingTable()) {
+    if (setting.inSettingsFile) continue;
     if (!text.empty()) text += ", ";
-    text += Tr(kept.label);
-    text += ' ';
-    text += kept.mask == 0xFF ? std::to_string(record[kept.at])
-                              : (record.has(kept.at, kept.mask) ? Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "yes")) : Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "no")));
+    text += Label(setting) + ' ';
+    text += setting.kind == SettingKind::Number ? std::to_string(ValueOf(record, setting))
+            : ValueOf(record, setting) != 0    ? Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "yes"))
+                                               : Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "no"));
   }
   return text;
 }

@@ -3,38 +3,39 @@
 #pragma once
 
 #include <optional>
+#include <ostream>
 #include <string>
+#include <vector>
 
+#include "settings/setting_table.h"
 #include "settings/settings_record.h"
 
 namespace cardsetup {
 
-inline constexpr int PROFILE_VERSION = 1;
-inline constexpr const char* PROFILE_VERSION_KEY = "profileVersion";
-
 enum class SourceKind { Profile, SettingsFile };
 
 struct SettingsSource {
-  std::optional<SettingsRecord> record;  // set when the file is sound
+  std::optional<SettingsRecord> record;  // set when the file is sound: as the record rules correct it
+  std::vector<SettingId> corrected;      // the settings the rules corrected
   SourceKind kind = SourceKind::SettingsFile;
   std::string error;  // what is wrong otherwise, with the system's reason where there is one
 };
 
-// Reads and checks the file. A profile's fields must all be there and agree with its hex.
+// Reads and checks the file.
 SettingsSource LoadSettingsSource(const std::string& path);
 
-// A profile's text: the record's hex and every named field (password sealed), with the version.
-std::string ProfileText(const SettingsRecord& record);
+// A file that breaks the record rules is taken as the rules correct it; this says on `err` which
+// settings they changed, if any.
+void ReportCorrections(std::ostream& err, const std::string& path, const SettingsSource& source);
 
-// Writes a profile atomically (a temporary file renamed over the old one): empty on success,
-// otherwise why not, and any earlier file is left as it was.
-std::string SaveProfile(const SettingsRecord& record, const std::string& path);
+// The record to send for a "Card setup.txt": the file's record with what such a file cannot carry
+// (the settings the table marks so, and the spare bits) taken from the reader's, then kept to
+// the record rules; `corrected` gets the settings the rules corrected.
+SettingsRecord WithReaderOnlySettings(const SettingsRecord& fromFile, const SettingsRecord& reader,
+                                      std::vector<SettingId>* corrected = nullptr);
 
-// The record to send for a "Card setup.txt": the file's record with the settings such a file
-// cannot carry (output length and the flags named by KeptSettingsText) taken from the reader's.
-SettingsRecord WithReaderOnlySettings(const SettingsRecord& fromFile, const SettingsRecord& reader);
-
-// Those settings and their values in `record`, e.g. "Out Length 32, Encrypted no, ...".
+// The settings a "Card setup.txt" cannot carry and their values in `record`, e.g.
+// "Key Diversify no, ..., Out Length 32".
 std::string KeptSettingsText(const SettingsRecord& record);
 
 }  // namespace cardsetup

@@ -1,9 +1,5 @@
 #include "settings/settings_file.h"
 
-#include <unistd.h>
-
-#include <QSaveFile>
-#include <QString>
 #include <algorithm>
 #include <array>
 
@@ -42,27 +38,7 @@ std::string SettingsFileText(const SettingsRecord& record) {
 }
 
 SaveResult WriteSettingsFile(const SettingsRecord& record, const std::string& path) {
-  const std::string text = SettingsFileText(record);
-
-  // QSaveFile writes a new temporary file next to the target and renames it over the old one only once
-  // everything is written and flushed, so a failure at any step leaves the earlier file as it was.
-  // The direct-write fallback stays off: without it a folder that refuses new files makes open fail.
-  QSaveFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly)) {
-    return SaveResult::OpenFailed;
-  }
-  // commit() alone is not enough: it treats a short write during its final flush (a full disk, a file
-  // size limit) as success and ignores a failed sync, and would then put a cut-off file in place. So
-  // write, flush and sync are each checked here first; on any failure the destructor discards the
-  // temporary file and the earlier file stays.
-  const qint64 written = file.write(text.data(), static_cast<qint64>(text.size()));
-  if (written != static_cast<qint64>(text.size()) || !file.flush() || ::fsync(file.handle()) != 0) {
-    return SaveResult::WriteFailed;
-  }
-  if (!file.commit()) {
-    return SaveResult::WriteFailed;
-  }
-  return SaveResult::Saved;
+  return WriteFileAtomically(path, SettingsFileText(record)).result;
 }
 
 }  // namespace cardsetup

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "settings/atomic_file.h"
 #include "settings/settings_record.h"
 
 namespace cardsetup {
@@ -17,12 +18,6 @@ std::size_t BytesToHex(const std::uint8_t* bytes, std::size_t count, char* text)
 
 // The exact 68 bytes of the file for a (sealed) record.
 std::string SettingsFileText(const SettingsRecord& record);
-
-enum class SaveResult {
-  Saved,       // the new file is in place
-  OpenFailed,  // could not be created or opened for writing; the earlier file is untouched
-  WriteFailed  // writing, flushing or replacing failed; the earlier file is untouched
-};
 
 // Replaces the file at path atomically (temporary file in the same folder, flushed, renamed over).
 SaveResult WriteSettingsFile(const SettingsRecord& record, const std::string& path = SETTINGS_FILE_NAME);

@@ -226,7 +226,7 @@ TEST(TranslationCatalogue, HoldsEveryTranslatableTextOfTheSources) {
         << "missing or unfinished in the catalogue: " << entry.context.toStdString() << " / " << entry.source.toStdString();
   }
   // lupdate found the texts where they are: a template text, an information text, a tr() text,
-  // and the command-line companion's help, messages and field labels.
+  // the command-line companion's help and messages, and the settings' labels.
   const auto inUse = [&updated](const char* context, const char* source) {
     return std::any_of(updated.begin(), updated.end(), [&](const CatalogueEntry& entry) {
       return entry.context == QLatin1String(context) && entry.source == QLatin1String(source) && entry.type.isEmpty();
@@ -238,7 +238,7 @@ TEST(TranslationCatalogue, HoldsEveryTranslatableTextOfTheSources) {
   EXPECT_TRUE(inUse("cardsetup::cli", "Usage: card-setup-cli help [COMMAND]\n\n"
                                       "Prints the overview, or the help of one command (the same as COMMAND --help).\n"));
   EXPECT_TRUE(inUse("cardsetup::cli", "unknown command \"%1\""));
-  EXPECT_TRUE(inUse("cardsetup::cli", "Sound On"));
+  EXPECT_TRUE(inUse("cardsetup::settings", "Sound On"));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "cli/reader_access.h"
 #include "cli/reader_jobs.h"
 #include "cli/settings_source.h"
+#include "settings/profile.h"
 #include "cli_fixture.h"
 #include "emulated_usb_device.h"
 #include "link/reader_protocol.h"
@@ -45,7 +46,7 @@ TEST(EmulatedFleet, WriteAllSetsUpEightPacedReadersAndTablesThem) {
   for (std::size_t i = 0; i < READERS; ++i) device.WithModel(i, [](ReaderModel& m) { m.pacingByte = 0x02; });
   ScratchFolder folder;
   const std::string profile = (folder.path() / "profile.json").string();
-  ASSERT_EQ(SaveProfile(DistinctRecord(), profile), "");
+  ASSERT_EQ(SaveProfile(DistinctRecord(), profile).result, SaveResult::Saved);
   ManualClockReaders access;
 
   const CliResult r = RunCliWith(access, {"write", profile, "--all"});

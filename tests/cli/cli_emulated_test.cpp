@@ -15,6 +15,7 @@
 #include "cli/exit_codes.h"
 #include "cli/reader_access.h"
 #include "cli_fixture.h"
+#include "settings/profile.h"
 #include "emulated_usb_device.h"
 #include "link/transport_factory.h"
 #include "settings/password_seal.h"
@@ -50,8 +51,7 @@ TEST(EmulatedReader, ListAndReadThroughHidapi) {
 
   const CliResult read = RunCliWith(access, {"read", "--json"});
   ASSERT_EQ(read.code, EXIT_DONE) << read.err;
-  EXPECT_NE(read.out.find("\"hex\": \"854E5B1B00314253647586C80305253B2B3F5C220A0F97A8FF00\""), std::string::npos)
-      << read.out;
+  EXPECT_EQ(read.out, ProfileText(DistinctRecord()));
   EXPECT_EQ(device.opens(0), 0);
 }
 

@@ -18,6 +18,7 @@
 
 #include "cli/cli_text.h"
 #include "cli/settings_source.h"
+#include "settings/profile.h"
 
 extern char** environ;
 
@@ -117,45 +118,39 @@ the permissions of the path, or whether another program holds it (see README).
 Exit status 2 when no reader can be opened.
 )";
 constexpr char kShown[] = R"(Record (hex): 0711000001758D53E34153000007253B3B3F3F3F0103F2B92000
-Mode flags (byte 0):                          0x07
-  Mag Card Auto-read:                         yes
-  RFID Auto-Read:                             yes
-  Sound On:                                   yes
-  Key Diversify:                              no
-  Encrypted:                                  no
-Output flags (byte 1):                        0x11
-  UID Auto-Read:                              yes
-  Memory Auto-Read(Hex Data Values):          no
-  RFID SS:                                    no
-  RFID ES:                                    no
-  RFID CR:                                    yes
-  Dec Output enable:                          no
-  Output_Char:                                no
-  Reverse output:                             no
-RFID start sentinel:                          0x00
-RFID end sentinel:                            0x00
-RFID carriage return (byte 4):                1
-Password (sealed):                            758D53E34153F2B9
-Start Read Address:                           0
-Blocks to Read:                               0
-Track enables (byte 13):                      0x07
-  Track 1:                                    yes
-  Track 2:                                    yes
-  Track 3:                                    yes
-Track 1 start sentinel:                       '%'
-Track 2 start sentinel:                       ';'
-Track 3 start sentinel:                       ';'
-Track 1 end sentinel:                         '?'
-Track 2 end sentinel:                         '?'
-Track 3 end sentinel:                         '?'
-Carriage-return flags (byte 20):              0x01
-  Output (CR) flag at the end of the package: yes
-  Output (CR) flag at the end of the track1:  no
-  Output (CR) flag at the end of the track2:  no
-  Output (CR) flag at the end of the track3:  no
-Character Delay (100ms):                      3
-Out Length:                                   32
-Reserved (byte 25):                           0
+Mag Card Auto-read:                          yes
+RFID Auto-Read:                              yes
+Sound On:                                    yes
+Key Diversify:                               no
+Encrypted:                                   no
+UID Auto-Read:                               yes
+Memory Auto-Read(Hex Data Values):           no
+RFID SS:                                     no
+RFID ES:                                     no
+RFID CR:                                     yes
+Dec Output enable:                           no
+Output_Char:                                 no
+Reverse output:                              no
+RFID start sentinel:                         0x00
+RFID end sentinel:                           0x00
+Reading Password:                            758D53E34153F2B9 (sealed)
+Start Read Address:                          0
+Blocks to Read:                              0
+Track1:                                      yes
+Track2:                                      yes
+Track3:                                      yes
+Track 1 start sentinel:                      '%'
+Track 2 start sentinel:                      ';'
+Track 3 start sentinel:                      ';'
+Track 1 end sentinel:                        '?'
+Track 2 end sentinel:                        '?'
+Track 3 end sentinel:                        '?'
+Output (CR) flag at the end of the package:  yes
+Output (CR) flag at the end of the track1:   no
+Output (CR) flag at the end of the track2:   no
+Output (CR) flag at the end of the track3:   no
+Character Delay (100ms):                     3
+Out Length:                                  32
 )";
 
 TEST(CliLanguage, EnglishAndCLocalesPrintTheTextsAsWritten) {
@@ -274,7 +269,7 @@ TEST(CliLanguage, ChineseReportsKeepTheirColumns) {
     EXPECT_EQ(chinese.code, 0);
     EXPECT_NE(chinese.out.find("声音"), std::string::npos) << chinese.out;
     const std::vector<std::size_t> columns = ValueColumns(chinese.out, 1);
-    ASSERT_EQ(columns.size(), 39u) << chinese.out;
+    ASSERT_EQ(columns.size(), 33u) << chinese.out;
     for (std::size_t column : columns) EXPECT_EQ(column, columns.front()) << chinese.out;
   }
   // The table after --all: every cell of a column starts at the heading's column.

@@ -14,6 +14,7 @@
 
 #include "cli/exit_codes.h"
 #include "cli/settings_source.h"
+#include "settings/profile.h"
 #include "cli_fixture.h"
 #include "link/reader_protocol.h"
 

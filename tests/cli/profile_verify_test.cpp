@@ -3,13 +3,15 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "cli/exit_codes.h"
-#include "cli/record_fields.h"
+#include "cli/record_report.h"
 #include "cli/settings_source.h"
+#include "settings/profile.h"
 #include "cli_fixture.h"
 #include "link/reader_protocol.h"
 
@@ -23,66 +25,123 @@ std::string Contents(const std::string& path) {
   return text.str();
 }
 
-// What a Card setup.txt loses, a profile keeps: the record arrives at the next reader unchanged.
+// What a Card setup.txt loses, a profile keeps: the record arrives at the next reader unchanged,
+// the bits no setting owns included.
 TEST(Profile, CarriesTheWholeRecordFromOneReaderToAnother) {
   ScratchFolder folder;
   const std::string path = (folder.path() / "fleet.json").string();
-  VirtualAccess source(DistinctRecord());  // Out Length 255, Encrypted, Output_Char
+  SettingsRecord held = DistinctRecord();  // Out Length 255, Encrypted, Output_Char
+  held[offset::RESERVED] = 0x5A;
+  held[offset::FLAGS_A] |= 0x40;
+  VirtualAccess source(held);
   const CliResult saved = RunCliWith(source, {"read", "--save", path});
   ASSERT_EQ(saved.code, EXIT_DONE) << saved.err;
 
   const QJsonObject profile = QJsonDocument::fromJson(QByteArray::fromStdString(Contents(path))).object();
   EXPECT_EQ(profile[PROFILE_VERSION_KEY].toInt(), PROFILE_VERSION);
-  EXPECT_EQ(profile["hex"].toString(), "854E5B1B00314253647586C80305253B2B3F5C220A0F97A8FF00");
+  EXPECT_EQ(profile["$schema"].toString(), "file:///usr/share/card-setup/card-setup-profile.schema.json");
   EXPECT_EQ(profile["outputLength"].toInt(), 255);
   EXPECT_EQ(profile["passwordSealed"].toString(), "31425364758697A8");
+  EXPECT_EQ(profile["spare"].toString().toStdString(), "40" + std::string(48, '0') + "5A");
 
   VirtualAccess target(MakeFactoryDefaults());
   const CliResult written = RunCliWith(target, {"write", path});
   ASSERT_EQ(written.code, EXIT_DONE) << written.err;
   ASSERT_TRUE(target.reader.model().lastReceivedRecord);
-  EXPECT_EQ(*target.reader.model().lastReceivedRecord, DistinctRecord());
+  EXPECT_EQ(*target.reader.model().lastReceivedRecord, held);
   EXPECT_EQ(written.err.find("cannot carry"), std::string::npos) << written.err;
+  EXPECT_EQ(written.err.find("record rules"), std::string::npos) << written.err;
 
+  // `read --json` prints the same document, and `write` takes it.
+  const CliResult json = RunCliWith(source, {"read", "--json"});
+  EXPECT_EQ(json.out, Contents(path));
   const CliResult shown = RunCliWith(target, {"show", path, "--json"});
   EXPECT_EQ(shown.code, EXIT_DONE);
-  EXPECT_NE(shown.out.find("\"outputLength\": 255"), std::string::npos) << shown.out;
+  EXPECT_EQ(shown.out, Contents(path));
 }
 
-// A hand edit to a field that the hex does not share, a missing or unknown field, another
-// version: each is named, and nothing reaches the reader.
+// One value changed by hand is sent, and nothing else changes.
+TEST(Profile, AValueChangedByHandIsSent) {
+  ScratchFolder folder;
+  VirtualAccess source(DistinctRecord());
+  const CliResult json = RunCliWith(source, {"read", "--json"});
+  ASSERT_EQ(json.code, EXIT_DONE) << json.err;
+  std::string edited = json.out;
+  const std::size_t at = edited.find("\"characterDelay\": 15");
+  ASSERT_NE(at, std::string::npos) << edited;
+  edited.replace(at, std::string("\"characterDelay\": 15").size(), "\"characterDelay\": 5");
+  VirtualAccess target(MakeFactoryDefaults());
+  const CliResult written = RunCliWith(target, {"write", folder.File("edited.json", edited)});
+  ASSERT_EQ(written.code, EXIT_DONE) << written.err;
+  SettingsRecord expected = DistinctRecord();
+  expected[offset::CHAR_DELAY] = 5;
+  ASSERT_TRUE(target.reader.model().lastReceivedRecord);
+  EXPECT_EQ(*target.reader.model().lastReceivedRecord, expected);
+}
+
+// A member named twice, a value of the wrong type or out of range, an unknown member: named, and
+// nothing reaches the reader; `show` refuses the same.
 TEST(Profile, FaultsAreNamedAndNothingIsSent) {
-  const QJsonObject good = QJsonDocument::fromJson(QByteArray::fromStdString(ProfileText(DistinctRecord()))).object();
-  struct Case {
-    const char* name;
-    std::function<void(QJsonObject&)> edit;
-    const char* fault;
+  const std::string good = ProfileText(DistinctRecord());
+  auto edited = [&good](const std::string& from, const std::string& to) {
+    std::string text = good;
+    text.replace(text.find(from), from.size(), to);
+    return text;
   };
-  const Case cases[] = {
-      {"FieldDisagrees", [](QJsonObject& p) { p["outputLength"] = 32; }, "\"outputLength\" is 32 but its \"hex\" says 255"},
-      {"FieldMissing", [](QJsonObject& p) { p.remove("track2"); }, "lacks the setting \"track2\""},
-      {"UnknownField", [](QJsonObject& p) { p["outputLenght"] = 32; }, "unknown setting \"outputLenght\""},
-      {"NewerVersion", [](QJsonObject& p) { p[PROFILE_VERSION_KEY] = 2; }, "version 2"},
-      {"NoVersion", [](QJsonObject& p) { p.remove(PROFILE_VERSION_KEY); }, "not a profile"},
-      {"ShortHex", [](QJsonObject& p) { p["hex"] = "854E"; }, "52 hex digits"},
+  const std::pair<std::string, const char*> cases[] = {
+      {edited("{", "{ \"outputLength\": 32,"), "member \"outputLength\" is written twice"},
+      {edited("\"outputLength\": 255", "\"outputLength\": 1e300"), "member \"outputLength\" takes a whole number from 0 to 255, not 1e+300"},
+      {edited("\"track1\": true", "\"track1\": \"yes\""), "member \"track1\" takes true or false, not \"yes\""},
+      {edited("\"profileVersion\": 2,", "\"profileVersion\": 2, \"outputLenght\": 32,"), "unknown member \"outputLenght\""},
+      {"{\"hex\": ", "not a sound profile"},
   };
   ScratchFolder folder;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    QJsonObject profile = good;
-    c.edit(profile);
-    const std::string path = folder.File(std::string(c.name) + ".json", QJsonDocument(profile).toJson().toStdString());
+  int n = 0;
+  for (const auto& [text, fault] : cases) {
+    SCOPED_TRACE(fault);
+    const std::string path = folder.File("p" + std::to_string(++n) + ".json", text);
     VirtualAccess access;
     const CliResult r = RunCliWith(access, {"write", path});
     EXPECT_EQ(r.code, EXIT_BAD_INPUT);
-    EXPECT_NE(r.err.find(c.fault), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(path + ": "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(fault), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("nothing was sent"), std::string::npos) << r.err;
     EXPECT_EQ(access.reader.openAttempts(), 0);
+    const CliResult shown = RunCliWith(access, {"show", path});
+    EXPECT_EQ(shown.code, EXIT_BAD_INPUT);
+    EXPECT_EQ(shown.out, "");
+    EXPECT_NE(shown.err.find(fault), std::string::npos) << shown.err;
   }
+  // A byte order mark, as some editors write, is no fault.
   VirtualAccess access;
-  const CliResult broken = RunCliWith(access, {"write", folder.File("broken.json", "{\"hex\": ")});
-  EXPECT_EQ(broken.code, EXIT_BAD_INPUT);
-  EXPECT_NE(broken.err.find("not a sound profile"), std::string::npos) << broken.err;
+  const CliResult bom = RunCliWith(access, {"write", folder.File("bom.json", "\xEF\xBB\xBF" + good)});
+  EXPECT_EQ(bom.code, EXIT_DONE) << bom.err;
+}
+
+// A profile outside the record rules is sent as the rules correct it, and both `write` and `show`
+// say which settings they corrected.
+TEST(Profile, OneOutsideTheRulesIsSentCorrected) {
+  std::string text = ProfileText(DistinctRecord());
+  text.replace(text.find("\"magCardAutoRead\": true"), 23, "\"magCardAutoRead\": false");
+  ScratchFolder folder;
+  const std::string path = folder.File("p.json", text);
+  const std::string said = path + ": settings outside the record rules, taken as the rules correct them: outputChar, track1, track3, "
+                                  "track1StartSentinel, track2StartSentinel, track3StartSentinel, track1EndSentinel, "
+                                  "track2EndSentinel, track3EndSentinel, crEndOfTrack1, crEndOfTrack3\n";
+  SettingsRecord expected = DistinctRecord();
+  expected[offset::FLAGS_A] &= ~flags_a::MAG_AUTO_READ;
+  expected[offset::FLAGS_B] &= ~flags_b::OUTPUT_CHAR;
+  std::fill(expected.data() + offset::TRACK_ENABLES, expected.data() + offset::CR_FLAGS + 1, 0);
+  VirtualAccess access;
+  const CliResult written = RunCliWith(access, {"write", path});
+  ASSERT_EQ(written.code, EXIT_DONE) << written.err;
+  EXPECT_NE(written.err.find(said), std::string::npos) << written.err;
+  ASSERT_TRUE(access.reader.model().lastReceivedRecord);
+  EXPECT_EQ(*access.reader.model().lastReceivedRecord, expected);
+  const CliResult shown = RunCliWith(access, {"show", path, "--json"});
+  EXPECT_EQ(shown.code, EXIT_DONE);
+  EXPECT_NE(shown.err.find(said), std::string::npos) << shown.err;
+  EXPECT_EQ(shown.out, ProfileText(expected));
 }
 
 // The system's reason, and an earlier profile left whole when the new one cannot be written.

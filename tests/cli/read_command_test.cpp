@@ -3,6 +3,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <regex>
 
 #include "cli/exit_codes.h"
@@ -27,13 +28,11 @@ TEST(ReadCommand, PrintsTheRecordAsHexAndEveryFieldByName) {
   EXPECT_NE(r.out.find("Record (hex): 854E5B1B00314253647586C80305253B2B3F5C220A0F97A8FF00\n"), std::string::npos) << r.out;
 
   const std::pair<const char*, const char*> expected[] = {
-      {"Mode flags (byte 0)", "0x85"},
       {"Mag Card Auto-read", "yes"},
       {"RFID Auto-Read", "no"},
       {"Sound On", "yes"},
       {"Key Diversify", "no"},
       {"Encrypted", "yes"},
-      {"Output flags (byte 1)", "0x4E"},
       {"UID Auto-Read", "no"},
       {"Memory Auto-Read(Hex Data Values)", "yes"},
       {"RFID SS", "yes"},
@@ -44,31 +43,36 @@ TEST(ReadCommand, PrintsTheRecordAsHexAndEveryFieldByName) {
       {"Reverse output", "no"},
       {"RFID start sentinel", "'['"},
       {"RFID end sentinel", "0x1B"},
-      {"RFID carriage return (byte 4)", "0"},
-      {"Password (sealed)", "31425364758697A8"},
+      {"Reading Password", "31425364758697A8 (sealed)"},
       {"Start Read Address", "200"},
       {"Blocks to Read", "3"},
-      {"Track enables (byte 13)", "0x05"},
-      {"Track 1", "yes"},
-      {"Track 2", "no"},
-      {"Track 3", "yes"},
+      {"Track1", "yes"},
+      {"Track2", "no"},
+      {"Track3", "yes"},
       {"Track 1 start sentinel", "'%'"},
       {"Track 2 start sentinel", "';'"},
       {"Track 3 start sentinel", "'+'"},
       {"Track 1 end sentinel", "'?'"},
       {"Track 2 end sentinel", "'\\'"},
       {"Track 3 end sentinel", "'\"'"},
-      {"Carriage-return flags (byte 20)", "0x0A"},
       {"Output (CR) flag at the end of the package", "no"},
       {"Output (CR) flag at the end of the track1", "yes"},
       {"Output (CR) flag at the end of the track2", "no"},
       {"Output (CR) flag at the end of the track3", "yes"},
       {"Character Delay (100ms)", "15"},
       {"Out Length", "255"},
-      {"Reserved (byte 25)", "0"},
   };
   for (const auto& [label, value] : expected) EXPECT_TRUE(HasLine(r.out, label, value)) << label << " should be " << value;
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1 + std::size(expected)) << "one line per setting\n" << r.out;
   EXPECT_EQ(access.reader.opens(), 1);  // one attempt
+
+  // Bits no setting owns show only when the reader holds any.
+  SettingsRecord spare = DistinctRecord();
+  spare[offset::RESERVED] = 0x5A;
+  spare[offset::CR_FLAGS] |= 0x80;
+  VirtualAccess withSpare(spare);
+  const CliResult s = RunCliWith(withSpare, {"read"});
+  EXPECT_TRUE(HasLine(s.out, "Spare bits (hex)", "000000000000000000000000000000000000000080000000005A")) << s.out;
 }
 
 TEST(ReadCommand, JsonCarriesTheSameFields) {
@@ -79,8 +83,13 @@ TEST(ReadCommand, JsonCarriesTheSameFields) {
   const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(r.out), &error);
   ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString() << "\n" << r.out;
   const QJsonObject o = doc.object();
-  EXPECT_EQ(o["hex"].toString(), "854E5B1B00314253647586C80305253B2B3F5C220A0F97A8FF00");
-  EXPECT_EQ(o["flagsA"].toInt(), 0x85);
+  EXPECT_EQ(o["profileVersion"].toInt(), 2);
+  EXPECT_EQ(o["$schema"].toString(), "file:///usr/share/card-setup/card-setup-profile.schema.json");
+  // The named settings and nothing that repeats them.
+  for (const char* raw : {"hex", "flagsA", "flagsB", "trackEnables", "crFlags", "reserved", "rfidCarriageReturn", "spare"}) {
+    EXPECT_FALSE(o.contains(raw)) << raw;
+  }
+  EXPECT_EQ(o.size(), 2 + 33);
   EXPECT_TRUE(o["encrypted"].toBool());
   EXPECT_FALSE(o["rfidAutoRead"].toBool());
   EXPECT_TRUE(o["memoryAutoRead"].toBool());
@@ -95,7 +104,6 @@ TEST(ReadCommand, JsonCarriesTheSameFields) {
   EXPECT_EQ(o["startBlock"].toInt(), 200);
   EXPECT_EQ(o["characterDelay"].toInt(), 15);
   EXPECT_EQ(o["outputLength"].toInt(), 255);
-  EXPECT_TRUE(o["reserved"].isDouble());
 }
 
 TEST(ReadCommand, ShortAnswerIsALinkFailureNotARecord) {

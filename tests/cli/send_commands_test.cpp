@@ -8,6 +8,7 @@
 #include "settings/password_seal.h"
 #include "settings/seal_keys.h"
 #include "cli/settings_source.h"
+#include "settings/profile.h"
 #include "settings/settings_file.h"
 
 namespace cardsetup::cli_testing {
@@ -53,7 +54,8 @@ TEST(DefaultsCommand, MalformedKeyIsNamedAndNothingIsSent) {
 }
 
 // A "Card setup.txt" always has the output length and five flags cleared: those stay as the
-// reader holds them, and standard error says so; everything else comes from the file.
+// reader holds them, and standard error says so; everything else comes from the file. The record
+// sent keeps the record rules: the reader's "Dec Output enable" goes with the file's RFID reading off.
 TEST(WriteCommand, SendsASavedFileKeepingWhatTheFileCannotCarry) {
   ScratchFolder folder;
   const std::string path = (folder.path() / SETTINGS_FILE_NAME).string();
@@ -63,19 +65,22 @@ TEST(WriteCommand, SendsASavedFileKeepingWhatTheFileCannotCarry) {
   held[offset::OUTPUT_LENGTH] = 32;
   held[offset::FLAGS_A] |= flags_a::KEY_DIVERSIFY;
   held[offset::FLAGS_B] |= flags_b::REVERSE_OUTPUT | flags_b::DEC_OUTPUT;
+  held[offset::RESERVED] = 0x5A;  // no setting's: kept too
   VirtualAccess access(held);
   const CliResult r = RunCliWith(access, {"write", path});
   ASSERT_EQ(r.code, EXIT_DONE) << r.err;
   SettingsRecord expected = saved;
   expected[offset::OUTPUT_LENGTH] = 32;
   expected[offset::FLAGS_A] = (saved[offset::FLAGS_A] & ~flags_a::ENCRYPTED) | flags_a::KEY_DIVERSIFY;
-  expected[offset::FLAGS_B] = (saved[offset::FLAGS_B] & ~flags_b::OUTPUT_CHAR) | flags_b::REVERSE_OUTPUT | flags_b::DEC_OUTPUT;
+  expected[offset::FLAGS_B] = (saved[offset::FLAGS_B] & ~flags_b::OUTPUT_CHAR) | flags_b::REVERSE_OUTPUT;
+  expected[offset::RESERVED] = 0x5A;
   ASSERT_TRUE(access.reader.model().lastReceivedRecord);
   EXPECT_EQ(*access.reader.model().lastReceivedRecord, expected);
-  EXPECT_NE(r.err.find("Out Length 32, Encrypted no, Reverse output yes, Output_Char no, Dec Output enable yes, "
-                       "Key Diversify yes"),
+  EXPECT_NE(r.err.find("Key Diversify yes, Encrypted no, Dec Output enable yes, Output_Char no, Reverse output yes, "
+                       "Out Length 32"),
             std::string::npos)
       << r.err;
+  EXPECT_NE(r.err.find("settings outside the record rules, corrected for reader 1: decOutput\n"), std::string::npos) << r.err;
   EXPECT_NE(r.out.find("Read back from reader 1: it keeps them."), std::string::npos) << r.out;
 }
 

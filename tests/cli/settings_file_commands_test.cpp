@@ -79,8 +79,9 @@ TEST(ShowCommand, DecodesASavedFileWithoutAReader) {
   VirtualAccess access;
   const CliResult r = RunCliWith(access, {"show", path, "--json"});
   ASSERT_EQ(r.code, EXIT_DONE) << r.err;
-  EXPECT_NE(r.out.find("\"hex\": \"854E5B1B00314253647586C80305253B2B3F5C220A0F97A8FF00\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"passwordSealed\": \"31425364758697A8\""), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("\"startBlock\": 200"), std::string::npos);
+  EXPECT_EQ(r.err, "");
   EXPECT_EQ(access.reader.openAttempts(), 0);
 }
 

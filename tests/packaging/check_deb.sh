@@ -23,6 +23,7 @@ for f in \
   usr/share/man/man1/card-setup.1.gz \
   usr/share/man/man1/card-setup-cli.1.gz \
   usr/share/bash-completion/completions/card-setup-cli \
+  usr/share/card-setup/card-setup-profile.schema.json \
   usr/share/doc/card-setup/copyright \
   usr/share/doc/card-setup/changelog.Debian.gz; do
   if [ -f "$root/$f" ]; then echo "ok: /$f"; else fail "missing /$f"; fi
@@ -31,6 +32,13 @@ for f in usr/bin/card-setup usr/bin/card-setup-cli; do
   [ -x "$root/$f" ] || fail "/$f is not executable"
   file -b "$root/$f" | grep -q 'not stripped' && fail "/$f is not stripped"
 done
+
+# Profiles name their schema by the address it is installed at; the schema says the same of itself.
+schema_uri=$(sed -nE 's/.*PROFILE_SCHEMA_URI\[\] = "([^"]+)";.*/\1/p' "$source/src/settings/profile.h")
+[ "$schema_uri" = "file:///usr/share/card-setup/card-setup-profile.schema.json" ] ||
+  fail "profiles name their schema as '$schema_uri', not where the package installs it"
+grep -qF "\"\$id\": \"$schema_uri\"" "$root/usr/share/card-setup/card-setup-profile.schema.json" ||
+  fail "the installed schema does not give its own address as \$id"
 
 # The rule must name the reader the code looks for, in udev's lowercase four-digit hex.
 hex_of() { grep -E "constexpr std::uint16_t $1 = 0x" "$source/src/link/reader_protocol.h" |

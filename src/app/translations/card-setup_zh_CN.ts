@@ -353,28 +353,6 @@ Exit status 2 when no reader can be opened.
 </translation>
     </message>
     <message>
-        <source>Usage: card-setup-cli [--index N | --path DEVICE | --serial S | --all] read [--json] [--save FILE]
-
-Reads the reader&apos;s settings record and prints it as one line of hex and then field by field:
-every flag as yes or no, sentinels as characters (in quotes; others as their code), numbers in
-decimal. The password is shown only sealed, as the reader keeps it.
-  --json        print the same as one JSON object (with --all: one array, an entry per reader)
-  --save FILE   write the whole record to FILE as a profile instead (JSON: every named field
-                and the hex, the password sealed), replacing FILE in one step; &apos;write FILE&apos;
-                sends it to other readers exactly as it is
-</source>
-        <translation>用法：card-setup-cli [--index N | --path DEVICE | --serial S | --all] read [--json] [--save FILE]
-
-读取读卡器的参数记录，先以一行十六进制显示，再逐项列出字段：
-开关显示为“是”或“否”，起止符显示为字符（加引号；不可显示的字符显示其编码），
-数值以十进制显示。密码只以读卡器保存的加密形式显示。
-  --json        以一个 JSON 对象输出相同内容（与 --all 同用时：一个数组，每台读卡器一项）
-  --save FILE   改为将整条记录作为配置文件写入 FILE（JSON：每个命名字段及十六进制，
-                密码保持加密），一步替换 FILE；&apos;write FILE&apos; 会将其原样写入
-                其他读卡器
-</translation>
-    </message>
-    <message>
         <source>Usage: card-setup-cli [--index N | --path DEVICE | --serial S | --all] defaults [--no-verify]
 
 Sends the factory settings, with the password sealed under the sealing key, to the reader.
@@ -388,76 +366,6 @@ compared byte for byte: a difference is exit status 5, with both records in hex.
 写入失败时会重试，共尝试三次。随后回读参数并逐字节比较：
 如有差异，退出状态为 5，并以十六进制显示两条记录。
   --no-verify   不回读参数
-</translation>
-    </message>
-    <message>
-        <source>Usage: card-setup-cli [--index N | --path DEVICE | --serial S | --all] write FILE [--no-verify]
-
-Sends the settings of FILE to the reader. FILE is either
-  - a profile (&apos;read --save&apos;): its record is sent exactly as it stands; or
-  - a &quot;Card setup.txt&quot; saved by the setup form. Such a file cannot carry the output length
-    (Out Length), &quot;Encrypted&quot;, &quot;Reverse output&quot;, &quot;Output_Char&quot;, &quot;Dec Output enable&quot; and
-    &quot;Key Diversify&quot;: these are read from the reader first and kept as they are, and standard
-    error says which values were kept.
-The file is checked first; a bad file is reported and nothing is sent. A failed send is tried
-again, three attempts in all. Then the settings are read back and compared byte for byte: a
-difference is exit status 5, with both records in hex.
-  --no-verify   do not read them back
-</source>
-        <translation>用法：card-setup-cli [--index N | --path DEVICE | --serial S | --all] write FILE [--no-verify]
-
-将 FILE 中的参数写入读卡器。FILE 可以是
-  - 配置文件（&apos;read --save&apos; 生成）：其记录按原样写入；或
-  - 设置窗口保存的 &quot;Card setup.txt&quot;。这种文件不包含输出长度
-    （Out Length）、&quot;Encrypted&quot;、&quot;Reverse output&quot;、&quot;Output_Char&quot;、&quot;Dec Output enable&quot; 和
-    &quot;Key Diversify&quot;：这些参数先从读卡器读取并保持不变，标准错误输出中
-    会列出保留的值。
-写入前先检查文件；文件有误时报告错误，不写入任何内容。写入失败时会重试，
-共尝试三次。随后回读参数并逐字节比较：如有差异，退出状态为 5，
-并以十六进制显示两条记录。
-  --no-verify   不回读参数
-</translation>
-    </message>
-    <message>
-        <source>Usage: card-setup-cli [--index N | --path DEVICE | --serial S | --all] set NAME=VALUE ... [--no-verify]
-
-Changes single settings on the reader: reads its record, changes the named settings, sends it
-and reads it back to check it. NAME is a name that &apos;read --json&apos; shows; VALUE is
-  flags                  true or false (also yes/no, on/off, 1/0)
-  numbers, flag bytes    0 to 255, in decimal or as 0x and hex
-  sentinels              one printable character, or its code as 0x and hex
-  passwordSealed         the eight sealed bytes as 16 hex digits
-and &quot;password&quot; takes the reading password in plain, 12 hex digits: it is sealed under the
-sealing key before it is sent, and never printed. An unknown name or a bad value is exit
-status 1 with a message naming the setting, and nothing is sent.
-  --no-verify   do not read the record back
-</source>
-        <translation>用法：card-setup-cli [--index N | --path DEVICE | --serial S | --all] set NAME=VALUE ... [--no-verify]
-
-修改读卡器上的单项参数：读取其记录，修改指定的参数，写回后再回读校验。
-NAME 为 &apos;read --json&apos; 所示的名称；VALUE 为
-  开关                   true 或 false（也可用 yes/no、on/off、1/0）
-  数值、标志字节         0 到 255，十进制或 0x 加十六进制
-  起止符                 一个可显示字符，或 0x 加十六进制的字符编码
-  passwordSealed         加密后的八个字节，16 位十六进制数
-&quot;password&quot; 接受明文读卡密码，12 位十六进制数：写入前用加密密钥加密，
-且从不显示。名称未知或取值有误时退出状态为 1，并给出指明该参数的提示，
-不写入任何内容。
-  --no-verify   不回读记录
-</translation>
-    </message>
-    <message>
-        <source>Usage: card-setup-cli show FILE [--json]
-
-Checks and decodes a profile or a saved settings file, like &apos;read&apos; does for a reader; needs
-no reader. The password stays sealed: only its sealed bytes are shown.
-  --json   print the same as one JSON object
-</source>
-        <translation>用法：card-setup-cli show FILE [--json]
-
-检查并解读配置文件或已保存的参数文件，与 &apos;read&apos; 对读卡器的显示相同；
-无需读卡器。密码保持加密：只显示加密后的字节。
-  --json   以一个 JSON 对象输出相同内容
 </translation>
     </message>
     <message>
@@ -625,172 +533,12 @@ Prints the overview, or the help of one command (the same as COMMAND --help).
         <translation>参数 &quot;password&quot; 需要 12 位十六进制数的读卡密码（所给的值不予显示）</translation>
     </message>
     <message>
-        <source>setting &quot;hex&quot; is the whole record: set its fields by name</source>
-        <translation>参数 &quot;hex&quot; 是整条记录：请按名称设置其字段</translation>
-    </message>
-    <message>
         <source>unknown setting &quot;%1&quot;: the names are those &apos;read --json&apos; shows, and &quot;password&quot;</source>
         <translation>未知参数 &quot;%1&quot;：可用名称为 &apos;read --json&apos; 所示的名称，以及 &quot;password&quot;</translation>
     </message>
     <message>
         <source>setting &quot;%1&quot; takes %2, not &quot;%3&quot;</source>
         <translation>参数 &quot;%1&quot; 需要%2，而不是 &quot;%3&quot;</translation>
-    </message>
-    <message>
-        <source>Mode flags (byte 0)</source>
-        <translation>模式标志（字节 0）</translation>
-    </message>
-    <message>
-        <source>Mag Card Auto-read</source>
-        <translation>磁条卡自动读取</translation>
-    </message>
-    <message>
-        <source>RFID Auto-Read</source>
-        <translation>RFID 自动读取</translation>
-    </message>
-    <message>
-        <source>Sound On</source>
-        <translation>声音提示</translation>
-    </message>
-    <message>
-        <source>Key Diversify</source>
-        <translation>密钥分散</translation>
-    </message>
-    <message>
-        <source>Encrypted</source>
-        <translation>加密</translation>
-    </message>
-    <message>
-        <source>Output flags (byte 1)</source>
-        <translation>输出标志（字节 1）</translation>
-    </message>
-    <message>
-        <source>UID Auto-Read</source>
-        <translation>自动读取 UID</translation>
-    </message>
-    <message>
-        <source>Memory Auto-Read(Hex Data Values)</source>
-        <translation>自动读取块数据（十六进制）</translation>
-    </message>
-    <message>
-        <source>RFID SS</source>
-        <translation>RFID 起始符</translation>
-    </message>
-    <message>
-        <source>RFID ES</source>
-        <translation>RFID 结束符</translation>
-    </message>
-    <message>
-        <source>RFID CR</source>
-        <translation>RFID 回车</translation>
-    </message>
-    <message>
-        <source>Dec Output enable</source>
-        <translation>十进制输出</translation>
-    </message>
-    <message>
-        <source>Output_Char</source>
-        <translation>输出字符</translation>
-    </message>
-    <message>
-        <source>Reverse output</source>
-        <translation>反序输出</translation>
-    </message>
-    <message>
-        <source>RFID start sentinel</source>
-        <translation>RFID 起始符字符</translation>
-    </message>
-    <message>
-        <source>RFID end sentinel</source>
-        <translation>RFID 结束符字符</translation>
-    </message>
-    <message>
-        <source>RFID carriage return (byte 4)</source>
-        <translation>RFID 回车（字节 4）</translation>
-    </message>
-    <message>
-        <source>Password (sealed)</source>
-        <translation>密码（已加密）</translation>
-    </message>
-    <message>
-        <source>Start Read Address</source>
-        <translation>起始块地址</translation>
-    </message>
-    <message>
-        <source>Blocks to Read</source>
-        <translation>读取块数</translation>
-    </message>
-    <message>
-        <source>Track enables (byte 13)</source>
-        <translation>磁道开关（字节 13）</translation>
-    </message>
-    <message>
-        <source>Track 1</source>
-        <translation>磁道 1</translation>
-    </message>
-    <message>
-        <source>Track 2</source>
-        <translation>磁道 2</translation>
-    </message>
-    <message>
-        <source>Track 3</source>
-        <translation>磁道 3</translation>
-    </message>
-    <message>
-        <source>Track 1 start sentinel</source>
-        <translation>磁道 1 起始符</translation>
-    </message>
-    <message>
-        <source>Track 2 start sentinel</source>
-        <translation>磁道 2 起始符</translation>
-    </message>
-    <message>
-        <source>Track 3 start sentinel</source>
-        <translation>磁道 3 起始符</translation>
-    </message>
-    <message>
-        <source>Track 1 end sentinel</source>
-        <translation>磁道 1 结束符</translation>
-    </message>
-    <message>
-        <source>Track 2 end sentinel</source>
-        <translation>磁道 2 结束符</translation>
-    </message>
-    <message>
-        <source>Track 3 end sentinel</source>
-        <translation>磁道 3 结束符</translation>
-    </message>
-    <message>
-        <source>Carriage-return flags (byte 20)</source>
-        <translation>回车标志（字节 20）</translation>
-    </message>
-    <message>
-        <source>Output (CR) flag at the end of the package</source>
-        <translation>数据包末尾输出回车（CR）</translation>
-    </message>
-    <message>
-        <source>Output (CR) flag at the end of the track1</source>
-        <translation>磁道 1 末尾输出回车（CR）</translation>
-    </message>
-    <message>
-        <source>Output (CR) flag at the end of the track2</source>
-        <translation>磁道 2 末尾输出回车（CR）</translation>
-    </message>
-    <message>
-        <source>Output (CR) flag at the end of the track3</source>
-        <translation>磁道 3 末尾输出回车（CR）</translation>
-    </message>
-    <message>
-        <source>Character Delay (100ms)</source>
-        <translation>字符延时（100ms）</translation>
-    </message>
-    <message>
-        <source>Out Length</source>
-        <translation>输出长度</translation>
-    </message>
-    <message>
-        <source>Reserved (byte 25)</source>
-        <translation>保留（字节 25）</translation>
     </message>
     <message>
         <source>Record (hex): %1</source>
@@ -1001,42 +749,6 @@ Prints the overview, or the help of one command (the same as COMMAND --help).
         <translation>文件大于任何参数文件或配置文件</translation>
     </message>
     <message>
-        <source>a value of another kind</source>
-        <translation>其他类型的值</translation>
-    </message>
-    <message>
-        <source>not a sound profile: %1 at character %2</source>
-        <translation>配置文件有误：%1（第 %2 个字符）</translation>
-    </message>
-    <message>
-        <source>not a profile: a profile is one JSON object</source>
-        <translation>不是配置文件：配置文件是一个 JSON 对象</translation>
-    </message>
-    <message>
-        <source>not a profile: it has no &quot;%1&quot;</source>
-        <translation>不是配置文件：缺少 &quot;%1&quot;</translation>
-    </message>
-    <message>
-        <source>a profile of version %1; this program reads version %2</source>
-        <translation>配置文件版本为 %1；本程序读取版本 %2</translation>
-    </message>
-    <message>
-        <source>the profile&apos;s &quot;hex&quot; is not the record&apos;s 52 hex digits</source>
-        <translation>配置文件的 &quot;hex&quot; 不是记录的 52 位十六进制数</translation>
-    </message>
-    <message>
-        <source>the profile lacks the setting &quot;%1&quot;</source>
-        <translation>配置文件缺少参数 &quot;%1&quot;</translation>
-    </message>
-    <message>
-        <source>the profile&apos;s setting &quot;%1&quot; is %2 but its &quot;hex&quot; says %3; make them agree (or use &apos;set&apos;)</source>
-        <translation>配置文件的参数 &quot;%1&quot; 为 %2，但其 &quot;hex&quot; 中为 %3；请使两者一致（或使用 &apos;set&apos;）</translation>
-    </message>
-    <message>
-        <source>the profile has an unknown setting &quot;%1&quot;</source>
-        <translation>配置文件含有未知参数 &quot;%1&quot;</translation>
-    </message>
-    <message>
         <source>neither a profile (JSON) nor a settings file (&quot;CARD SETUP&quot; and hex)</source>
         <translation>既不是配置文件（JSON），也不是参数文件（&quot;CARD SETUP&quot; 加十六进制）</translation>
     </message>
@@ -1047,6 +759,358 @@ Prints the overview, or the help of one command (the same as COMMAND --help).
     <message>
         <source>cannot write: %1</source>
         <translation>无法写入：%1</translation>
+    </message>
+    <message>
+        <source>settings outside the record rules, corrected for reader %1: %2</source>
+        <translation>超出记录规则的参数，已为读卡器 %1 更正：%2</translation>
+    </message>
+    <message>
+        <source>reader %1: %2; nothing was sent</source>
+        <translation>读卡器 %1：%2；未写入任何内容</translation>
+    </message>
+    <message>
+        <source>cleared with these changes on reader %1, as the record rules require: %2</source>
+        <translation>按记录规则，读卡器 %1 上随这些修改一并清除：%2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; and &quot;%2&quot; cannot both be on: the reader keeps only &quot;%2&quot;</source>
+        <translation>&quot;%1&quot; 和 &quot;%2&quot; 不能同时开启：读卡器只保留 &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a setting but raw bytes of the record: set its settings by name</source>
+        <translation>&quot;%1&quot; 不是参数，而是记录的原始字节：请按名称设置其中的参数</translation>
+    </message>
+    <message>
+        <source>setting &quot;%1&quot; cannot be on while &quot;%2&quot; is on</source>
+        <translation>&quot;%2&quot; 开启时，参数 &quot;%1&quot; 不能开启</translation>
+    </message>
+    <message>
+        <source>setting &quot;%1&quot; goes only with &quot;%2&quot; on, and it is off</source>
+        <translation>参数 &quot;%1&quot; 只能在 &quot;%2&quot; 开启时使用，而它现在是关闭的</translation>
+    </message>
+    <message>
+        <source>%1 (sealed)</source>
+        <translation>%1（已加密）</translation>
+    </message>
+    <message>
+        <source>Spare bits (hex)</source>
+        <translation>备用位（十六进制）</translation>
+    </message>
+    <message>
+        <source>settings outside the record rules, taken as the rules correct them: %1</source>
+        <translation>超出记录规则的参数，已按规则更正：%1</translation>
+    </message>
+    <message>
+        <source>Usage: card-setup-cli [--index N | --path DEVICE | --serial S | --all] read [--json] [--save FILE]
+
+Reads the reader&apos;s settings record and prints it as one line of hex and then setting by
+setting: every flag as yes or no, sentinels as characters (in quotes; others as their code),
+numbers in decimal. The password is shown only sealed, as the reader keeps it.
+  --json        print its profile, the JSON object --save writes (with --all: one array, an
+                entry per reader, its profile as &quot;settings&quot;)
+  --save FILE   write the record to FILE as a profile instead (JSON: every setting by name,
+                the password sealed, bits that no setting owns as &quot;spare&quot;), replacing FILE in
+                one step; &apos;write FILE&apos; sends it to other readers exactly as it is
+</source>
+        <translation>用法：card-setup-cli [--index N | --path DEVICE | --serial S | --all] read [--json] [--save FILE]
+
+读取读卡器的参数记录，先以一行十六进制显示，再逐项列出参数：
+开关显示为“是”或“否”，起止符显示为字符（加引号；不可显示的字符显示其编码），
+数值以十进制显示。密码只以读卡器保存的加密形式显示。
+  --json        输出其配置文件，即 --save 写入的 JSON 对象（与 --all 同用时：一个数组，
+                每台读卡器一项，其配置文件在 &quot;settings&quot; 中）
+  --save FILE   改为将记录作为配置文件写入 FILE（JSON：按名称列出每个参数，密码保持
+                加密，不属于任何参数的位放在 &quot;spare&quot; 中），一步替换 FILE；
+                &apos;write FILE&apos; 会将其原样写入其他读卡器
+</translation>
+    </message>
+    <message>
+        <source>Usage: card-setup-cli [--index N | --path DEVICE | --serial S | --all] write FILE [--no-verify]
+
+Sends the settings of FILE to the reader. FILE is either
+  - a profile (&apos;read --save&apos; or &apos;read --json&apos;, perhaps edited by hand): every setting is sent
+    as it stands; or
+  - a &quot;Card setup.txt&quot; saved by the setup form. Such a file cannot carry the output length
+    (Out Length), &quot;Encrypted&quot;, &quot;Reverse output&quot;, &quot;Output_Char&quot;, &quot;Dec Output enable&quot; and
+    &quot;Key Diversify&quot;: these are read from the reader first and kept as they are, and standard
+    error says which values were kept.
+The file is checked first; a bad file is reported, naming what is wrong, and nothing is sent.
+Settings the reader&apos;s record rules do not keep together are sent as the rules correct them,
+as the setup form would send them, and standard error names them. A failed send is tried
+again, three attempts in all. Then the settings are read back and compared byte for byte: a
+difference is exit status 5, with both records in hex.
+  --no-verify   do not read them back
+</source>
+        <translation>用法：card-setup-cli [--index N | --path DEVICE | --serial S | --all] write FILE [--no-verify]
+
+将 FILE 中的参数写入读卡器。FILE 可以是
+  - 配置文件（&apos;read --save&apos; 或 &apos;read --json&apos; 生成，可手工修改）：每个参数按原样写入；或
+  - 设置窗口保存的 &quot;Card setup.txt&quot;。这种文件不包含输出长度
+    （Out Length）、&quot;Encrypted&quot;、&quot;Reverse output&quot;、&quot;Output_Char&quot;、&quot;Dec Output enable&quot; 和
+    &quot;Key Diversify&quot;：这些参数先从读卡器读取并保持不变，标准错误输出中
+    会列出保留的值。
+写入前先检查文件；文件有误时报告错在何处，不写入任何内容。
+读卡器的记录规则不允许同时存在的参数，按规则更正后写入（与设置窗口写入的相同），
+标准错误输出中会列出这些参数。写入失败时会重试，共尝试三次。
+随后回读参数并逐字节比较：如有差异，退出状态为 5，并以十六进制显示两条记录。
+  --no-verify   不回读参数
+</translation>
+    </message>
+    <message>
+        <source>Usage: card-setup-cli [--index N | --path DEVICE | --serial S | --all] set NAME=VALUE ... [--no-verify]
+
+Changes single settings on the reader: reads its record, changes the named settings, sends it
+and reads it back to check it. NAME is a name that &apos;read --json&apos; shows; VALUE is
+  flags                  true or false (also yes/no, on/off, 1/0)
+  numbers                0 to 255, in decimal or as 0x and hex
+  sentinels              one printable character, or its code as 0x and hex
+  passwordSealed         the eight sealed bytes as 16 hex digits
+and &quot;password&quot; takes the reading password in plain, 12 hex digits: it is sealed under the
+sealing key before it is sent, and never printed. What depends on a setting goes with it:
+magnetic reading off clears the tracks, their sentinels and carriage returns, UID reading
+clears memory reading, and standard error names what was cleared. A setting whose master is
+off, or whose rival is on, cannot be set (switch the master on in the same command). An
+unknown name, a bad value or such a setting is exit status 1 with a message naming the
+setting, and nothing is sent.
+  --no-verify   do not read the record back
+</source>
+        <translation>用法：card-setup-cli [--index N | --path DEVICE | --serial S | --all] set NAME=VALUE ... [--no-verify]
+
+修改读卡器上的单项参数：读取其记录，修改指定的参数，写回后再回读校验。
+NAME 为 &apos;read --json&apos; 所示的名称；VALUE 为
+  开关                   true 或 false（也可用 yes/no、on/off、1/0）
+  数值                   0 到 255，十进制或 0x 加十六进制
+  起止符                 一个可显示字符，或 0x 加十六进制的字符编码
+  passwordSealed         加密后的八个字节，16 位十六进制数
+&quot;password&quot; 接受明文读卡密码，12 位十六进制数：写入前用加密密钥加密，
+且从不显示。依赖某个参数的参数随之变化：关闭磁条卡读取会清除磁道、其起止符
+和回车设置，选择 UID 读取会清除块数据读取，标准错误输出中会列出被清除的参数。
+主参数关闭（或对立参数开启）时，依赖它的参数不能设置（可在同一命令中开启主参数）。
+名称未知、取值有误或设置这样的参数时退出状态为 1，并给出指明该参数的提示，
+不写入任何内容。
+  --no-verify   不回读记录
+</translation>
+    </message>
+    <message>
+        <source>Usage: card-setup-cli show FILE [--json]
+
+Checks and decodes a profile or a saved settings file, like &apos;read&apos; does for a reader; needs
+no reader. The password stays sealed: only its sealed bytes are shown.
+  --json   print the profile of its settings, as &apos;read --json&apos; does
+</source>
+        <translation>用法：card-setup-cli show FILE [--json]
+
+检查并解读配置文件或已保存的参数文件，与 &apos;read&apos; 对读卡器的显示相同；
+无需读卡器。密码保持加密：只显示加密后的字节。
+  --json   输出其参数的配置文件，与 &apos;read --json&apos; 相同
+</translation>
+    </message>
+</context>
+<context>
+    <name>cardsetup::settings</name>
+    <message>
+        <source>Mag Card Auto-read</source>
+        <translation>磁条卡自动读取</translation>
+    </message>
+    <message>
+        <source>RFID Auto-Read</source>
+        <translation>RFID 自动读取</translation>
+    </message>
+    <message>
+        <source>Sound On</source>
+        <translation>声音提示</translation>
+    </message>
+    <message>
+        <source>Key Diversify</source>
+        <translation>密钥分散</translation>
+    </message>
+    <message>
+        <source>Encrypted</source>
+        <translation>加密</translation>
+    </message>
+    <message>
+        <source>UID Auto-Read</source>
+        <translation>自动读取 UID</translation>
+    </message>
+    <message>
+        <source>Memory Auto-Read(Hex Data Values)</source>
+        <translation>自动读取块数据(十六进制)</translation>
+    </message>
+    <message>
+        <source>RFID SS</source>
+        <translation>RFID 起始符</translation>
+    </message>
+    <message>
+        <source>RFID ES</source>
+        <translation>RFID 结束符</translation>
+    </message>
+    <message>
+        <source>RFID CR</source>
+        <translation>RFID 回车</translation>
+    </message>
+    <message>
+        <source>Dec Output enable</source>
+        <translation>十进制输出</translation>
+    </message>
+    <message>
+        <source>Output_Char</source>
+        <translation>输出字符</translation>
+    </message>
+    <message>
+        <source>Reverse output</source>
+        <translation>反序输出</translation>
+    </message>
+    <message>
+        <source>RFID start sentinel</source>
+        <translation>RFID 起始符字符</translation>
+    </message>
+    <message>
+        <source>RFID end sentinel</source>
+        <translation>RFID 结束符字符</translation>
+    </message>
+    <message>
+        <source>Reading Password</source>
+        <translation>读卡密码</translation>
+    </message>
+    <message>
+        <source>Start Read Address</source>
+        <translation>起始块地址</translation>
+    </message>
+    <message>
+        <source>Blocks to Read</source>
+        <translation>读取块数</translation>
+    </message>
+    <message>
+        <source>Track1</source>
+        <translation>磁道1</translation>
+    </message>
+    <message>
+        <source>Track2</source>
+        <translation>磁道2</translation>
+    </message>
+    <message>
+        <source>Track3</source>
+        <translation>磁道3</translation>
+    </message>
+    <message>
+        <source>Track 1 start sentinel</source>
+        <translation>磁道 1 起始符</translation>
+    </message>
+    <message>
+        <source>Track 2 start sentinel</source>
+        <translation>磁道 2 起始符</translation>
+    </message>
+    <message>
+        <source>Track 3 start sentinel</source>
+        <translation>磁道 3 起始符</translation>
+    </message>
+    <message>
+        <source>Track 1 end sentinel</source>
+        <translation>磁道 1 结束符</translation>
+    </message>
+    <message>
+        <source>Track 2 end sentinel</source>
+        <translation>磁道 2 结束符</translation>
+    </message>
+    <message>
+        <source>Track 3 end sentinel</source>
+        <translation>磁道 3 结束符</translation>
+    </message>
+    <message>
+        <source>Output (CR) flag at the end of the package</source>
+        <translation>数据包末尾输出回车</translation>
+    </message>
+    <message>
+        <source>Output (CR) flag at the end of the track1</source>
+        <translation>磁道1末尾输出回车</translation>
+    </message>
+    <message>
+        <source>Output (CR) flag at the end of the track2</source>
+        <translation>磁道2末尾输出回车</translation>
+    </message>
+    <message>
+        <source>Output (CR) flag at the end of the track3</source>
+        <translation>磁道3末尾输出回车</translation>
+    </message>
+    <message>
+        <source>Character Delay (100ms)</source>
+        <translation>字符延时(100ms)</translation>
+    </message>
+    <message>
+        <source>Out Length</source>
+        <translation>输出长度</translation>
+    </message>
+    <message>
+        <source>member &quot;%1&quot; takes true or false, not %2</source>
+        <translation>成员 &quot;%1&quot; 应为 true 或 false，而不是 %2</translation>
+    </message>
+    <message>
+        <source>member &quot;%1&quot; takes a whole number from 0 to 255, not %2</source>
+        <translation>成员 &quot;%1&quot; 应为 0 到 255 之间的整数，而不是 %2</translation>
+    </message>
+    <message>
+        <source>member &quot;%1&quot; takes one character from U+0001 to U+00FF, or &quot;&quot; for none, not %2</source>
+        <translation>成员 &quot;%1&quot; 应为 U+0001 到 U+00FF 之间的一个字符，或以 &quot;&quot; 表示无，而不是 %2</translation>
+    </message>
+    <message>
+        <source>member &quot;%1&quot; takes the sealed password as 16 hex digits, not %2</source>
+        <translation>成员 &quot;%1&quot; 应为加密后的密码（16 位十六进制数），而不是 %2</translation>
+    </message>
+    <message>
+        <source>not a sound profile: %1 at character %2</source>
+        <translation>配置文件有误：%1（第 %2 个字符）</translation>
+    </message>
+    <message>
+        <source>not a profile: a profile is one JSON object</source>
+        <translation>不是配置文件：配置文件是一个 JSON 对象</translation>
+    </message>
+    <message>
+        <source>member &quot;%1&quot; is written twice; write each member once</source>
+        <translation>成员 &quot;%1&quot; 写了两次；每个成员只能写一次</translation>
+    </message>
+    <message>
+        <source>not a profile: it has no &quot;%1&quot;</source>
+        <translation>不是配置文件：缺少 &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>a profile of version %1; this program reads versions 1 and %2</source>
+        <translation>配置文件版本为 %1；本程序读取版本 1 和 %2</translation>
+    </message>
+    <message>
+        <source>the profile has an unknown member &quot;%1&quot;</source>
+        <translation>配置文件含有未知成员 &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>member &quot;%1&quot; takes the address of the profile&apos;s schema as a text, not %2</source>
+        <translation>成员 &quot;%1&quot; 应为配置文件模式（schema）地址的文本，而不是 %2</translation>
+    </message>
+    <message>
+        <source>the profile lacks the setting &quot;%1&quot;</source>
+        <translation>配置文件缺少参数 &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>member &quot;%1&quot; takes the record&apos;s 52 hex digits with only the spare bits set (bits 4-6 of byte 0, 3-7 of byte 13, 4-7 of byte 20, byte 25), not %2</source>
+        <translation>成员 &quot;%1&quot; 应为记录的 52 位十六进制数，且只设置备用位（字节 0 的位 4-6、字节 13 的位 3-7、字节 20 的位 4-7、字节 25），而不是 %2</translation>
+    </message>
+    <message>
+        <source>the profile of version 1 lacks its &quot;%1&quot;</source>
+        <translation>版本 1 的配置文件缺少 &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>member &quot;%1&quot; takes the record&apos;s 52 hex digits, not %2</source>
+        <translation>成员 &quot;%1&quot; 应为记录的 52 位十六进制数，而不是 %2</translation>
+    </message>
+    <message>
+        <source>the setting &quot;%1&quot; is %2 but the profile&apos;s &quot;hex&quot; says %3; make them agree, or leave &quot;hex&quot; out</source>
+        <translation>参数 &quot;%1&quot; 为 %2，但配置文件的 &quot;hex&quot; 中为 %3；请使两者一致，或删去 &quot;hex&quot;</translation>
+    </message>
+    <message>
+        <source>the member &quot;%1&quot; disagrees with the profile&apos;s &quot;hex&quot;</source>
+        <translation>成员 &quot;%1&quot; 与配置文件的 &quot;hex&quot; 不一致</translation>
+    </message>
+    <message>
+        <source>the byte &quot;%1&quot; is %2 but the profile&apos;s &quot;hex&quot; says %3</source>
+        <translation>字节 &quot;%1&quot; 为 %2，但配置文件的 &quot;hex&quot; 中为 %3</translation>
     </message>
 </context>
 </TS>

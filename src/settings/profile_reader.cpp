@@ -1,0 +1,152 @@
+// Reading a profile (see profile.h): every member checked, nothing taken on trust.
+#include <QJsonDocument>
+#include <QtGlobal>
+#include <algorithm>
+#include <span>
+
+#include "settings/json_members.h"
+#include "settings/profile.h"
+#include "settings/profile_members.h"
+#include "settings/record_rules.h"
+
+namespace cardsetup {
+namespace {
+
+// The raw bytes a version 1 profile wrote beside the settings, each equal to its byte of "hex".
+struct RawByte {
+  const char* name;
+  std::size_t at;
+};
+constexpr RawByte kVersion1Bytes[] = {
+    {"flagsA", offset::FLAGS_A},      {"flagsB", offset::FLAGS_B},   {"rfidCarriageReturn", offset::RFID_CR},
+    {"trackEnables", offset::TRACK_ENABLES}, {"crFlags", offset::CR_FLAGS}, {"reserved", offset::RESERVED},
+};
+
+ProfileContents Refuse(SettingsText why) {
+  ProfileContents contents;
+  contents.error = std::move(why);
+  return contents;
+}
+
+bool KnownMember(const QString& name, int version) {
+  const std::string key = name.toStdString();
+  if (FindSetting(key) != nullptr || key == PROFILE_VERSION_KEY || key == PROFILE_HEX_KEY) return true;
+  if (version >= 2) return key == PROFILE_SCHEMA_KEY || key == PROFILE_SPARE_KEY;
+  return std::any_of(std::begin(kVersion1Bytes), std::end(kVersion1Bytes), [&](const RawByte& raw) { return key == raw.name; });
+}
+
+// The profile's object, or why it is none.
+SettingsText ReadObject(std::string_view text, QJsonObject& profile) {
+  text = WithoutByteOrderMark(text);
+  const QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));
+  QJsonParseError parseError;
+  const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+  if (parseError.error != QJsonParseError::NoError) {
+    return {QT_TRANSLATE_NOOP("cardsetup::settings", "not a sound profile: %1 at character %2"),
+            {parseError.errorString().toStdString(), std::to_string(parseError.offset + 1)}};
+  }
+  if (!document.isObject()) return {QT_TRANSLATE_NOOP("cardsetup::settings", "not a profile: a profile is one JSON object"), {}};
+  if (const std::optional<std::string> repeated = RepeatedMember(text)) {
+    return {QT_TRANSLATE_NOOP("cardsetup::settings", "member \"%1\" is written twice; write each member once"), {*repeated}};
+  }
+  profile = document.object();
+  return {};
+}
+
+// The profile's version (1 or 2), or why it has none this program reads.
+SettingsText ReadVersion(const QJsonObject& profile, int& version) {
+  const QJsonValue value = profile.value(PROFILE_VERSION_KEY);
+  if (value.isUndefined()) return {QT_TRANSLATE_NOOP("cardsetup::settings", "not a profile: it has no \"%1\""), {PROFILE_VERSION_KEY}};
+  const std::optional<int> number = SmallInteger(value, PROFILE_VERSION);
+  if (!number || *number < 1) {
+    return {QT_TRANSLATE_NOOP("cardsetup::settings", "a profile of version %1; this program reads versions 1 and %2"),
+            {FoundText(value), std::to_string(PROFILE_VERSION)}};
+  }
+  version = *number;
+  for (auto it = profile.begin(); it != profile.end(); ++it) {
+    if (!KnownMember(it.key(), version)) {
+      return {QT_TRANSLATE_NOOP("cardsetup::settings", "the profile has an unknown member \"%1\""), {it.key().toStdString()}};
+    }
+  }
+  const QJsonValue schema = profile.value(PROFILE_SCHEMA_KEY);
+  if (!schema.isUndefined() && !schema.isString()) {
+    return {QT_TRANSLATE_NOOP("cardsetup::settings", "member \"%1\" takes the address of the profile's schema as a text, not %2"),
+            {PROFILE_SCHEMA_KEY, FoundText(schema)}};
+  }
+  return {};
+}
+
+SettingsText ReadSettings(const QJsonObject& profile, SettingsRecord& record) {
+  for (const Setting& setting : SettingTable()) {
+    const QJsonValue value = profile.value(setting.name);
+    if (value.isUndefined()) return {QT_TRANSLATE_NOOP("cardsetup::settings", "the profile lacks the setting \"%1\""), {setting.name}};
+    if (SettingsText why = ReadSettingMember(value, setting, record); !why.empty()) return why;
+  }
+  return {};
+}
+
+SettingsText ReadSpare(const QJsonObject& profile, SettingsRecord& record) {
+  const QJsonValue value = profile.value(PROFILE_SPARE_KEY);
+  if (value.isUndefined()) return {};
+  SettingsRecord spare;
+  if (!ParseHex(value, spare.data(), RECORD_SIZE) || SpareBits(spare) != spare) {
+    return {QT_TRANSLATE_NOOP("cardsetup::settings",
+                              "member \"%1\" takes the record's 52 hex digits with only the spare bits set (bits 4-6 of "
+                              "byte 0, 3-7 of byte 13, 4-7 of byte 20, byte 25), not %2"),
+            {PROFILE_SPARE_KEY, FoundText(value)}};
+  }
+  for (std::size_t i = 0; i < RECORD_SIZE; ++i) record[i] |= spare[i];
+  return {};
+}
+
+// A "hex" must say what the members say; version 1 needs one, with its raw bytes agreeing too.
+SettingsText CheckHex(const QJsonObject& profile, int version, SettingsRecord& record) {
+  const QJsonValue value = profile.value(PROFILE_HEX_KEY);
+  if (value.isUndefined() && version >= 2) return {};
+  if (value.isUndefined()) return {QT_TRANSLATE_NOOP("cardsetup::settings", "the profile of version 1 lacks its \"%1\""), {PROFILE_HEX_KEY}};
+  SettingsRecord hex;
+  if (!ParseHex(value, hex.data(), RECORD_SIZE)) {
+    return {QT_TRANSLATE_NOOP("cardsetup::settings", "member \"%1\" takes the record's 52 hex digits, not %2"),
+            {PROFILE_HEX_KEY, FoundText(value)}};
+  }
+  for (const Setting& setting : SettingTable()) {
+    if (!SameValue(hex, record, setting)) {
+      return {QT_TRANSLATE_NOOP("cardsetup::settings",
+                                "the setting \"%1\" is %2 but the profile's \"hex\" says %3; make them agree, or leave \"hex\" out"),
+              {setting.name, FoundText(SettingJson(record, setting)), FoundText(SettingJson(hex, setting))}};
+    }
+  }
+  if (version >= 2 && SpareBits(hex) != SpareBits(record)) {
+    return {QT_TRANSLATE_NOOP("cardsetup::settings", "the member \"%1\" disagrees with the profile's \"hex\""), {PROFILE_SPARE_KEY}};
+  }
+  for (const RawByte& raw : version >= 2 ? std::span<const RawByte>() : std::span<const RawByte>(kVersion1Bytes)) {
+    const QJsonValue byte = profile.value(raw.name);
+    if (!byte.isUndefined() && SmallInteger(byte, 255) != std::optional<int>(hex[raw.at])) {
+      return {QT_TRANSLATE_NOOP("cardsetup::settings", "the byte \"%1\" is %2 but the profile's \"hex\" says %3"),
+              {raw.name, FoundText(byte), std::to_string(hex[raw.at])}};
+    }
+  }
+  if (version < 2) record = hex;  // the first profiles keep the spare bits only in "hex"
+  return {};
+}
+
+}  // namespace
+
+ProfileContents ParseProfile(std::string_view text) {
+  QJsonObject profile;
+  int version = 0;
+  SettingsRecord record;
+  if (SettingsText why = ReadObject(text, profile); !why.empty()) return Refuse(std::move(why));
+  if (SettingsText why = ReadVersion(profile, version); !why.empty()) return Refuse(std::move(why));
+  if (SettingsText why = ReadSettings(profile, record); !why.empty()) return Refuse(std::move(why));
+  if (version >= 2) {
+    if (SettingsText why = ReadSpare(profile, record); !why.empty()) return Refuse(std::move(why));
+  }
+  if (SettingsText why = CheckHex(profile, version, record); !why.empty()) return Refuse(std::move(why));
+  ProfileContents contents;
+  contents.corrected = ApplyRecordRules(record);
+  contents.record = record;
+  return contents;
+}
+
+}  // namespace cardsetup
