@@ -1049,4 +1049,139 @@ Prints the overview, or the help of one command (the same as COMMAND --help).
         <translation>无法写入：%1</translation>
     </message>
 </context>
+<context>
+    <name>cardsetup::settings</name>
+    <message>
+        <source>Mag Card Auto-read</source>
+        <translation>磁条卡自动读取</translation>
+    </message>
+    <message>
+        <source>RFID Auto-Read</source>
+        <translation>RFID 自动读取</translation>
+    </message>
+    <message>
+        <source>Sound On</source>
+        <translation>声音提示</translation>
+    </message>
+    <message>
+        <source>Key Diversify</source>
+        <translation>密钥分散</translation>
+    </message>
+    <message>
+        <source>Encrypted</source>
+        <translation>加密</translation>
+    </message>
+    <message>
+        <source>UID Auto-Read</source>
+        <translation>自动读取 UID</translation>
+    </message>
+    <message>
+        <source>Memory Auto-Read(Hex Data Values)</source>
+        <translation>自动读取块数据(十六进制)</translation>
+    </message>
+    <message>
+        <source>RFID SS</source>
+        <translation>RFID 起始符</translation>
+    </message>
+    <message>
+        <source>RFID ES</source>
+        <translation>RFID 结束符</translation>
+    </message>
+    <message>
+        <source>RFID CR</source>
+        <translation>RFID 回车</translation>
+    </message>
+    <message>
+        <source>Dec Output enable</source>
+        <translation>十进制输出</translation>
+    </message>
+    <message>
+        <source>Output_Char</source>
+        <translation>输出字符</translation>
+    </message>
+    <message>
+        <source>Reverse output</source>
+        <translation>反序输出</translation>
+    </message>
+    <message>
+        <source>RFID start sentinel</source>
+        <translation>RFID 起始符字符</translation>
+    </message>
+    <message>
+        <source>RFID end sentinel</source>
+        <translation>RFID 结束符字符</translation>
+    </message>
+    <message>
+        <source>Reading Password</source>
+        <translation>读卡密码</translation>
+    </message>
+    <message>
+        <source>Start Read Address</source>
+        <translation>起始块地址</translation>
+    </message>
+    <message>
+        <source>Blocks to Read</source>
+        <translation>读取块数</translation>
+    </message>
+    <message>
+        <source>Track1</source>
+        <translation>磁道1</translation>
+    </message>
+    <message>
+        <source>Track2</source>
+        <translation>磁道2</translation>
+    </message>
+    <message>
+        <source>Track3</source>
+        <translation>磁道3</translation>
+    </message>
+    <message>
+        <source>Track 1 start sentinel</source>
+        <translation>磁道 1 起始符</translation>
+    </message>
+    <message>
+        <source>Track 2 start sentinel</source>
+        <translation>磁道 2 起始符</translation>
+    </message>
+    <message>
+        <source>Track 3 start sentinel</source>
+        <translation>磁道 3 起始符</translation>
+    </message>
+    <message>
+        <source>Track 1 end sentinel</source>
+        <translation>磁道 1 结束符</translation>
+    </message>
+    <message>
+        <source>Track 2 end sentinel</source>
+        <translation>磁道 2 结束符</translation>
+    </message>
+    <message>
+        <source>Track 3 end sentinel</source>
+        <translation>磁道 3 结束符</translation>
+    </message>
+    <message>
+        <source>Output (CR) flag at the end of the package</source>
+        <translation>数据包末尾输出回车</translation>
+    </message>
+    <message>
+        <source>Output (CR) flag at the end of the track1</source>
+        <translation>磁道1末尾输出回车</translation>
+    </message>
+    <message>
+        <source>Output (CR) flag at the end of the track2</source>
+        <translation>磁道2末尾输出回车</translation>
+    </message>
+    <message>
+        <source>Output (CR) flag at the end of the track3</source>
+        <translation>磁道3末尾输出回车</translation>
+    </message>
+    <message>
+        <source>Character Delay (100ms)</source>
+        <translation>字符延时(100ms)</translation>
+    </message>
+    <message>
+        <source>Out Length</source>
+        <translation>输出长度</translation>
+    </message>
+</context>
 </TS>
