@@ -17,8 +17,9 @@
 namespace cardsetup::testing {
 namespace {
 
-constexpr std::uint32_t SEED = 20260412;
-constexpr int RECORDS = 2000;
+constexpr std::uint32_t SEED_KEEPING = 20260412;
+constexpr std::uint32_t SEED_BREAKING = 20260413;
+constexpr int RECORDS = 1000;
 
 std::string Hex(const SettingsRecord& r) {
   static const char digits[] = "0123456789ABCDEF";
@@ -84,19 +85,23 @@ QString TextFor(const SettingsRecord& r, const FieldAt& field) {
   return {};
 }
 
-// Records of every kind: all random, corrected by the rules (so keeping them), corrected and then
-// one bit flipped. Most have a character delay and output length that fit their two-character
-// fields; some carry a password sealed under the form's own key, so that it opens.
+// Random records that keep the record rules (random bytes, corrected) or break them (random
+// bytes, or corrected with one bit flipped). Most have a character delay and output length that
+// fit their two-character fields; some carry a password sealed under the form's own key, so that
+// it opens.
 class ArbitraryRecords {
  public:
   explicit ArbitraryRecords(std::uint32_t seed) : random_(seed) {}
 
-  SettingsRecord Next() {
+  SettingsRecord Next(bool keepingRules) {
     SettingsRecord r;
-    for (std::uint8_t& b : r.bytes) b = Byte();
-    const int kind = Pick(0, 2);
-    if (kind >= 1) ApplyRecordRules(r);
-    if (kind == 2) r[Pick(0, RECORD_SIZE - 1)] ^= static_cast<std::uint8_t>(1u << Pick(0, 7));
+    do {
+      for (std::uint8_t& b : r.bytes) b = Byte();
+      if (keepingRules || Pick(0, 1) == 1) ApplyRecordRules(r);
+      if (!keepingRules) r[Pick(0, RECORD_SIZE - 1)] ^= static_cast<std::uint8_t>(1u << Pick(0, 7));
+    } while (KeepsRecordRules(r) != keepingRules);
+    // Neither the numbers nor the password depend on another setting: the record stays as it was
+    // against the rules.
     if (Pick(1, 4) > 1) {
       r[offset::CHAR_DELAY] %= 100;
       r[offset::OUTPUT_LENGTH] %= 100;
@@ -153,17 +158,18 @@ class ForeignRecordTest : public FormFixture {
     return message + QStringLiteral("; settings outside the reader's rules: ") + names.join(QStringLiteral(", ")) +
            QStringLiteral(", corrected by Set Device");
   }
-};
 
-TEST_F(ForeignRecordTest, GetThenSetSendsBackEveryRecordAsTheRulesKeepIt) {
-  ArbitraryRecords random(SEED);
-  int identical = 0, corrected = 0, tooLong = 0, passwordsShown = 0;
-  for (int n = 0; n < RECORDS && !HasFailure(); ++n) {
-    const SettingsRecord held = random.Next();
-    SCOPED_TRACE("record " + std::to_string(n) + " of seed " + std::to_string(SEED) + ": " + Hex(held));
-    FillFrom(random.Next(), random);
-    SettingsRecord expected = held;
-    ApplyRecordRules(expected);
+  struct Tally {
+    int sent = 0;
+    int refused = 0;  // a three-digit delay or output length: the user is asked to shorten it
+    int passwordsShown = 0;
+  };
+
+  // Fills the form from another record, reads `held`, checks what the form shows and says, sends
+  // the form back and checks that the reader received `expected`.
+  void ReadThenSend(const SettingsRecord& held, const SettingsRecord& expected, ArbitraryRecords& random,
+                    Tally& tally) {
+    FillFrom(random.Next(random.Pick(0, 1) == 1), random);
 
     reader.model().record = held;
     reader.model().lastReceivedRecord.reset();
@@ -171,30 +177,47 @@ TEST_F(ForeignRecordTest, GetThenSetSendsBackEveryRecordAsTheRulesKeepIt) {
     Click(ID_GET_SETTINGS);
     ExpectShows(held);
     EXPECT_EQ(Info(), ReadMessage(held, expected));
-    if (Button(ID_MEMORY_AUTO_READ)->isChecked() && OpenSealedPassword(held, TestKeys())) ++passwordsShown;
+    if (Button(ID_MEMORY_AUTO_READ)->isChecked() && OpenSealedPassword(held, TestKeys())) ++tally.passwordsShown;
 
     Click(ID_SET_DEVICE);
     if (held[offset::CHAR_DELAY] >= 100 || held[offset::OUTPUT_LENGTH] >= 100) {
       EXPECT_FALSE(reader.model().lastReceivedRecord.has_value());
       EXPECT_EQ(messages, QStringList{QStringLiteral("Please enter no more than 2 characters.")});
-      ++tooLong;
-      continue;
+      ++tally.refused;
+      return;
     }
     ASSERT_TRUE(reader.model().lastReceivedRecord.has_value()) << messages.join('|').toStdString();
     EXPECT_EQ(Hex(*reader.model().lastReceivedRecord), Hex(expected));
     EXPECT_EQ(Info(), QStringLiteral("Setup Device Success"));
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
-    (expected == held ? identical : corrected)++;
+    ++tally.sent;
   }
-  // Every kind occurred, so none of the branches above passed without being tried.
-  EXPECT_GT(identical, 0);
-  EXPECT_GT(corrected, 0);
-  EXPECT_GT(tooLong, 0);
-  EXPECT_GT(passwordsShown, 0);
-  std::printf("foreign records: %d from seed %u: %d sent back unchanged, %d sent corrected, %d refused for a "
-              "three-digit field; %d passwords opened and shown\n",
-              RECORDS, SEED, identical, corrected, tooLong, passwordsShown);
-}
+
+  void Run(bool keepingRules, std::uint32_t seed) {
+    ArbitraryRecords random(seed);
+    Tally tally;
+    for (int n = 0; n < RECORDS && !HasFailure(); ++n) {
+      const SettingsRecord held = random.Next(keepingRules);
+      SCOPED_TRACE("record " + std::to_string(n) + " of seed " + std::to_string(seed) + ": " + Hex(held));
+      // What the form could have sent comes back as read; anything else as the rules correct it.
+      SettingsRecord expected = held;
+      ASSERT_EQ(ApplyRecordRules(expected).empty(), keepingRules);
+      ReadThenSend(held, keepingRules ? held : expected, random, tally);
+    }
+    if (HasFailure()) return;
+    // Each branch above was taken, so none passed untried.
+    EXPECT_GT(tally.sent, 0);
+    EXPECT_GT(tally.refused, 0);
+    EXPECT_GT(tally.passwordsShown, 0);
+    std::printf("%d records %s the rules from seed %u: %d sent, %d refused for a three-digit field, "
+                "%d passwords opened and shown\n",
+                RECORDS, keepingRules ? "keeping" : "breaking", seed, tally.sent, tally.refused, tally.passwordsShown);
+  }
+};
+
+TEST_F(ForeignRecordTest, ARecordKeepingTheRulesComesBackExactlyAsRead) { Run(true, SEED_KEEPING); }
+
+TEST_F(ForeignRecordTest, ARecordBreakingTheRulesIsNamedAndSentCorrected) { Run(false, SEED_BREAKING); }
 
 }  // namespace
 }  // namespace cardsetup::testing
