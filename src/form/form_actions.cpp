@@ -90,7 +90,8 @@ void FormActions::Install() {
 void FormActions::ShowPlaceholderKeyNotice() { form_.SetInfo(Text(info_text::PLACEHOLDER_KEY)); }
 
 std::uint8_t FormActions::Send(const SettingsRecord& record) {
-  // "Set Device" has asked for pacing already, before it read the form.
+  // "Set Device" asks for pacing itself, before it reads the form; "Set Default" sends with the
+  // pacing in force.
   std::uint8_t status;
   {
     const BusyCursor busy;

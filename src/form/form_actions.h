@@ -40,6 +40,7 @@ inline constexpr const char* READ_SUCCESS_PASSWORD_KEPT = QT_TRANSLATE_NOOP(
 // %2 the corrected settings' labels joined by LIST_SEPARATOR.
 inline constexpr const char* READ_OUTSIDE_RULES = QT_TRANSLATE_NOOP(
     "cardsetup::FormActions", "%1; settings outside the reader's rules: %2, corrected by Set Device");
+// Between two names of a list in the information line.
 inline constexpr const char* LIST_SEPARATOR = QT_TRANSLATE_NOOP("cardsetup::FormActions", ", ");
 // Shown at start while a built-in placeholder sealing key is in force.
 inline constexpr const char* PLACEHOLDER_KEY = QT_TRANSLATE_NOOP(
