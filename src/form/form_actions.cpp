@@ -1,15 +1,19 @@
 #include "form/form_actions.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QLineEdit>
+#include <QStringList>
+#include <vector>
 
 #include "form/record_mapping.h"
 #include "form/settings_form_template.h"
 #include "form/setup_form.h"
 #include "link/reader_commands.h"
 #include "settings/password_seal.h"
+#include "settings/setting_table.h"
 
 namespace cardsetup {
 
@@ -53,17 +57,16 @@ class BusyCursor {
 // An information line text in the installed translation, as written when there is none.
 QString Text(const char* text) { return QCoreApplication::translate("cardsetup::FormActions", text); }
 
-// Bits and bytes of the record that no control of the form owns.
-struct ReaderOnlyBits {
-  std::size_t at;
-  std::uint8_t mask;
-};
-constexpr ReaderOnlyBits READER_ONLY_BITS[] = {
-    {offset::FLAGS_A, 0x70},        // between "Key Diversify" and "Encrypted"
-    {offset::TRACK_ENABLES, 0xF8},  // above the three tracks
-    {offset::CR_FLAGS, 0xF0},       // above the four carriage-return flags
-    {offset::RESERVED, 0xFF},
-};
+// What a successful read says: the password kept when another key sealed it, then the settings
+// that break the record rules, by their form labels, which "Set Device" will send corrected.
+QString ReadMessage(const SettingsRecord& read, bool passwordKept) {
+  const QString message = Text(passwordKept ? info_text::READ_SUCCESS_PASSWORD_KEPT : info_text::READ_SUCCESS);
+  const std::vector<SettingId> outside = SettingsOutsideRules(read);
+  if (outside.empty()) return message;
+  QStringList labels;
+  for (SettingId id : outside) labels << QCoreApplication::translate(SETTINGS_TEXT_CONTEXT, SettingOf(id).label);
+  return Text(info_text::READ_OUTSIDE_RULES).arg(message, labels.join(Text(info_text::LIST_SEPARATOR)));
+}
 
 }  // namespace
 
@@ -76,21 +79,25 @@ void FormActions::Install() {
   form_.SetAction(ID_SET_DEFAULT, [this] { OnSetDefault(); });
   form_.SetAction(ID_GET_SETTINGS, [this] { OnGetSettings(); });
   form_.SetAction(ID_SAVE_SETTINGS, [this] { OnSave(); });
-  // A password typed (or put back by "UID Auto-Read") replaces the one kept from the reader.
+  // A password typed, or "UID Auto-Read" clicked (which puts the transport key back, even when the
+  // field held it already), replaces the one kept from the reader.
   QObject::connect(form_.Controls().Edit(ID_PASSWORD), &QLineEdit::textChanged, &form_,
-                   [this] { keepReadPassword_ = false; });
+                   [this] { working_.PasswordReplaced(); });
+  QObject::connect(form_.Controls().Button(ID_UID_AUTO_READ), &QAbstractButton::clicked, &form_,
+                   [this] { working_.PasswordReplaced(); });
 }
 
 void FormActions::ShowPlaceholderKeyNotice() { form_.SetInfo(Text(info_text::PLACEHOLDER_KEY)); }
 
-std::uint8_t FormActions::SendRecord() {
-  // Every failure is retried, an open failure included; a failed attempt leaves the record as it was.
-  const BusyCursor busy;
-  std::uint8_t status = STATUS_LINK_FAILED;
-  for (int attempt = 0; attempt < WRITE_ATTEMPTS; ++attempt) {
-    status = WriteConfig(link_, record_);
-    if (status == STATUS_OK) break;
+std::uint8_t FormActions::Send(const SettingsRecord& record) {
+  // "Set Device" asks for pacing itself, before it reads the form; "Set Default" sends with the
+  // pacing in force.
+  std::uint8_t status;
+  {
+    const BusyCursor busy;
+    status = SendSettings(link_, record, Pacing::Keep);
   }
+  if (status == STATUS_OK) working_.Sent(record);
   return status;
 }
 
@@ -107,17 +114,6 @@ void FormActions::ReportWrite(std::uint8_t status) {
   }
 }
 
-void FormActions::KeepWhatTheFormDoesNotShow() {
-  if (!lastRead_) return;  // nothing read yet: those bits stay 0
-  for (const ReaderOnlyBits& bits : READER_ONLY_BITS) {
-    record_[bits.at] = static_cast<std::uint8_t>((record_[bits.at] & ~bits.mask) | ((*lastRead_)[bits.at] & bits.mask));
-  }
-  // Without memory reading the password is not in use and the form has none to send: the reader
-  // keeps its own. With memory reading, a password that did not open is kept until one is typed.
-  const bool memory = record_.has(offset::FLAGS_B, flags_b::MEMORY_AUTO_READ);
-  if (!memory || keepReadPassword_) CopySealedPassword(*lastRead_, record_);
-}
-
 void FormActions::OnSetDevice() {
   // The pacing answer decides how every later send is timed; the answer itself is not needed here.
   {
@@ -127,41 +123,40 @@ void FormActions::OnSetDevice() {
   BusyButton busy(form_, ID_SET_DEVICE);
   // A field that is too long or a number that is not one: the user has been told, nothing is sent.
   if (!form_.UpdateData(true) || !form_.CheckNumberFields()) return;
-  CollectForDevice(form_, record_, keys_);
-  KeepWhatTheFormDoesNotShow();
-  ReportWrite(SendRecord());
+  SettingsRecord collected;
+  CollectForDevice(form_, collected, keys_);
+  ReportWrite(Send(working_.ForSending(collected)));
 }
 
 void FormActions::OnSetDefault() {
   BusyButton busy(form_, ID_SET_DEFAULT);
-  record_ = MakeFactoryDefaults();
-  SealPassword(record_, keys_);
-  ReportWrite(SendRecord());
+  SettingsRecord defaults = MakeFactoryDefaults();
+  SealPassword(defaults, keys_);
+  ReportWrite(Send(defaults));
 }
 
 void FormActions::OnGetSettings() {
   BusyButton busy(form_, ID_GET_SETTINGS);
   if (!form_.UpdateData(true)) return;  // a field is too long: leave it for the user to mend
   form_.SetInfo(QString());
-  SettingsRecord read;
-  std::uint8_t status;
+  ReadOutcome outcome;
   {
     const BusyCursor cursor;
-    clock_.SleepMs(READ_SETTLE_MS);
-    status = ReadConfig(link_, read);
+    outcome = ReadSettings(link_, clock_);
   }
-  // A reader that answers with less than a whole record has not said what it holds.
-  if (status == STATUS_OK && link_.responseLength < 1u + RECORD_SIZE) status = STATUS_LINK_FAILED;
 
-  if (status == STATUS_OK) {
-    record_ = read;
-    lastRead_ = read;
-    const bool passwordOpens = !read.has(offset::FLAGS_B, flags_b::MEMORY_AUTO_READ) ||
-                               OpenSealedPassword(read, keys_).has_value();
-    form_.SetInfo(Text(passwordOpens ? info_text::READ_SUCCESS : info_text::READ_SUCCESS_PASSWORD_KEPT));
-    const PasswordShown shown = ShowRecord(form_, record_, keys_);
-    keepReadPassword_ = shown == PasswordShown::NotOpened;
-  } else if (status == STATUS_OPEN_FAILED) {
+  if (outcome.status == STATUS_OK) {
+    // The message first: the record may show a number too long for its field, which every later
+    // read of the fields would stop at.
+    const bool passwordKept = PasswordShownFor(*outcome.record, keys_) == PasswordShown::NotOpened;
+    form_.SetInfo(ReadMessage(*outcome.record, passwordKept));
+    ShowRecord(form_, *outcome.record, keys_);
+    working_.Read(*outcome.record, passwordKept);
+    return;
+  }
+  // Nothing of the reader read before may go to whichever reader is sent to next.
+  working_.Forget();
+  if (outcome.status == STATUS_OPEN_FAILED) {
     form_.SetInfo(Text(info_text::OPEN_USB_FAIL));
   } else {
     form_.SetInfo(Text(info_text::READ_FAIL));
@@ -172,8 +167,10 @@ void FormActions::OnGetSettings() {
 void FormActions::OnSave() {
   // A field that is too long or a number that is not one: the user has been told, nothing is saved.
   if (!form_.UpdateData(true) || !form_.CheckNumberFields()) return;
-  CollectForFile(form_, record_, keys_);
-  switch (WriteSettingsFile(record_, settingsPath_)) {
+  // The file's record is built apart: the working record stays as it is.
+  SettingsRecord record;
+  CollectForFile(form_, record, keys_);
+  switch (WriteSettingsFile(record, settingsPath_)) {
     case SaveResult::Saved:
       form_.SetInfo(Text(info_text::SAVED));
       break;

@@ -3,13 +3,14 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include <QString>
 
 #include "link/clock.h"
 #include "link/reader_link.h"
+#include "session/reader_exchange.h"
+#include "session/working_record.h"
 #include "settings/seal_keys.h"
 #include "settings/settings_file.h"
 #include "settings/settings_record.h"
@@ -34,15 +35,17 @@ inline constexpr const char* WRITE_FILE_ERROR = QT_TRANSLATE_NOOP("cardsetup::Fo
 // unchanged until a new password is typed.
 inline constexpr const char* READ_SUCCESS_PASSWORD_KEPT = QT_TRANSLATE_NOOP(
     "cardsetup::FormActions", "Read Configuration Success; password sealed under another key, kept as read");
+// A read whose record breaks the record rules (another tool wrote it): what the form shows of it,
+// and what "Set Device" sends, is the record as the rules correct it. %1 is the read's message,
+// %2 the corrected settings' labels joined by LIST_SEPARATOR.
+inline constexpr const char* READ_OUTSIDE_RULES = QT_TRANSLATE_NOOP(
+    "cardsetup::FormActions", "%1; settings outside the reader's rules: %2, corrected by Set Device");
+// Between two names of a list in the information line.
+inline constexpr const char* LIST_SEPARATOR = QT_TRANSLATE_NOOP("cardsetup::FormActions", ", ");
 // Shown at start while a built-in placeholder sealing key is in force.
 inline constexpr const char* PLACEHOLDER_KEY = QT_TRANSLATE_NOOP(
     "cardsetup::FormActions", "Placeholder sealing key in use: set CARD_SETUP_DEVICE_KEY and CARD_SETUP_SEAL_FILLER");
 }  // namespace info_text
-
-// A settings record is sent at most this many times before the action gives up.
-inline constexpr int WRITE_ATTEMPTS = 3;
-// The pause before "Get Settings From Device" asks the reader.
-inline constexpr std::uint32_t READ_SETTLE_MS = 200;
 
 class FormActions {
  public:
@@ -61,27 +64,20 @@ class FormActions {
   void OnGetSettings();
   void OnSave();
 
-  // The working record: rebuilt by "Set Device", "Set Default" and "Save", overwritten by a
-  // successful "Get Settings From Device".
-  const SettingsRecord& record() const { return record_; }
+  // What the form keeps of the reader between actions: replaced by a successful read and by a
+  // successful "Set Device" or "Set Default", dropped by a failed read; "Save" leaves it alone.
+  const WorkingRecord& working() const { return working_; }
 
  private:
-  std::uint8_t SendRecord();
+  std::uint8_t Send(const SettingsRecord& record);
   void ReportWrite(std::uint8_t status);
-  // What the form has no control for comes back as the reader last gave it.
-  void KeepWhatTheFormDoesNotShow();
 
   SetupForm& form_;
   ReaderLink& link_;
   Clock& clock_;
   SealKeys keys_;
   std::string settingsPath_;
-  SettingsRecord record_;
-  // The record of the last successful read; none before the first.
-  std::optional<SettingsRecord> lastRead_;
-  // The last read's password did not open under our keys and no password has been typed since:
-  // "Set Device" sends the reader's sealed bytes back as they were.
-  bool keepReadPassword_ = false;
+  WorkingRecord working_;
 };
 
 }  // namespace cardsetup

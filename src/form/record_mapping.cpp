@@ -8,14 +8,60 @@
 #include "form/setup_form.h"
 #include "form/text_conversions.h"
 #include "settings/password_seal.h"
+#include "settings/record_rules.h"
+#include "settings/setting_table.h"
 
 namespace cardsetup {
 
 namespace {
 
+using enum SettingKind;
+
 // A blank password field stands for six spaces.
 constexpr std::uint8_t BLANK_PASSWORD_BYTE = 0x20;
 constexpr std::size_t PASSWORD_HEX_DIGITS = 2 * PASSWORD_SIZE;
+
+// The member string each number and character field is bound to, and how a number is written
+// there. Which setting a field shows, and where that setting lives, is the setting table's.
+struct ValueField {
+  int control;
+  QString SetupForm::*text;
+  bool padded;  // a number shown with four digits ("0004")
+};
+constexpr ValueField VALUE_FIELDS[] = {
+    {ID_CHAR_DELAY, &SetupForm::m_strCharDelay, false}, {ID_START_BLOCK, &SetupForm::m_strStartAddr, true},
+    {ID_BLOCK_COUNT, &SetupForm::m_strBlocks, true},    {ID_TRACK1_SS, &SetupForm::m_strSS1, false},
+    {ID_TRACK2_SS, &SetupForm::m_strSS2, false},        {ID_TRACK3_SS, &SetupForm::m_strSS3, false},
+    {ID_TRACK1_ES, &SetupForm::m_strES1, false},        {ID_TRACK2_ES, &SetupForm::m_strES2, false},
+    {ID_TRACK3_ES, &SetupForm::m_strES3, false},        {ID_RFID_SS, &SetupForm::m_strRfidSS, false},
+    {ID_RFID_ES, &SetupForm::m_strRfidES, false},       {ID_OUT_LENGTH, &SetupForm::m_strOutLength, false},
+};
+
+const ValueField* FieldOf(const Setting& setting) {
+  const auto found = std::find_if(std::begin(VALUE_FIELDS), std::end(VALUE_FIELDS),
+                                  [&](const ValueField& field) { return field.control == setting.control; });
+  return found == std::end(VALUE_FIELDS) ? nullptr : &*found;
+}
+
+bool IsCheck(const Setting& setting) { return setting.kind == Flag || setting.kind == Choice; }
+
+// A setting's value as its control shows it: a check box or radio button checked, a number or a
+// character from the field's member string.
+std::uint8_t ValueOnForm(const SetupForm& form, const Setting& setting) {
+  if (IsCheck(setting)) return form.IsChecked(setting.control) ? 1 : 0;
+  const ValueField* field = FieldOf(setting);
+  if (field == nullptr) return 0;
+  const QString& text = form.*field->text;
+  return setting.kind == Character ? CharFromText(text) : NumberFromText(text);
+}
+
+// Whether a check box or radio button shows its setting as on. Every control shows its own bit,
+// whether its master is on or not; of a choice whose rival is on, only the rival shows, so that
+// the two RFID modes are never both selected (the record rules keep UID reading).
+bool ShownOn(const SettingsRecord& r, const Setting& setting) {
+  if (setting.kind == Choice && setting.rival && IsOn(r, *setting.rival)) return false;
+  return ValueOf(r, setting) != 0;
+}
 
 enum class Destination { Device, File };
 
@@ -23,115 +69,42 @@ void Collect(SetupForm& form, SettingsRecord& r, const SealKeys& keys, Destinati
   const bool forDevice = to == Destination::Device;
   r = SettingsRecord{};
 
-  r[offset::CHAR_DELAY] = NumberFromText(form.m_strCharDelay);
-  if (form.IsChecked(ID_SOUND_ON)) r.set(offset::FLAGS_A, flags_a::SOUND_ON);
-
-  if (form.IsChecked(ID_MAG_AUTO_READ)) {
-    r.set(offset::FLAGS_A, flags_a::MAG_AUTO_READ);
-    if (form.IsChecked(ID_CR_PACKAGE)) {
-      r.set(offset::CR_FLAGS, cr_flags::END_OF_PACKAGE);
-    } else {
-      if (form.IsChecked(ID_CR_TRACK1)) r.set(offset::CR_FLAGS, cr_flags::END_OF_TRACK1);
-      if (form.IsChecked(ID_CR_TRACK2)) r.set(offset::CR_FLAGS, cr_flags::END_OF_TRACK2);
-      if (form.IsChecked(ID_CR_TRACK3)) r.set(offset::CR_FLAGS, cr_flags::END_OF_TRACK3);
-    }
-    if (form.IsChecked(ID_TRACK1)) r.set(offset::TRACK_ENABLES, track_enables::TRACK1);
-    if (form.IsChecked(ID_TRACK2)) r.set(offset::TRACK_ENABLES, track_enables::TRACK2);
-    if (form.IsChecked(ID_TRACK3)) r.set(offset::TRACK_ENABLES, track_enables::TRACK3);
-    if (forDevice && form.IsChecked(ID_OUTPUT_CHAR)) r.set(offset::FLAGS_B, flags_b::OUTPUT_CHAR);
-    r[offset::TRACK1_START] = CharFromText(form.m_strSS1);
-    r[offset::TRACK2_START] = CharFromText(form.m_strSS2);
-    r[offset::TRACK3_START] = CharFromText(form.m_strSS3);
-    r[offset::TRACK1_END] = CharFromText(form.m_strES1);
-    r[offset::TRACK2_END] = CharFromText(form.m_strES2);
-    r[offset::TRACK3_END] = CharFromText(form.m_strES3);
+  // Every setting as its control shows it, then the record rules: a setting counts only while its
+  // master is checked and its rival is not, as "Set Device" has always collected the form. The
+  // file leaves out what a "Card setup.txt" does not carry.
+  for (const Setting& setting : SettingTable()) {
+    if (setting.kind == Sealed || setting.id == SettingId::OutputLength) continue;  // both below
+    if (!forDevice && !setting.inSettingsFile) continue;
+    SetValue(r, setting, ValueOnForm(form, setting));
   }
+  ApplyRecordRules(r);
 
-  if (forDevice && form.IsChecked(ID_ENCRYPTED)) r.set(offset::FLAGS_A, flags_a::ENCRYPTED);
-  if (forDevice && form.IsChecked(ID_REVERSE_OUTPUT)) r.set(offset::FLAGS_B, flags_b::REVERSE_OUTPUT);
-
-  if (form.IsChecked(ID_RFID_AUTO_READ)) {
-    r.set(offset::FLAGS_A, flags_a::RFID_AUTO_READ);
-    if (forDevice && form.IsChecked(ID_DEC_OUTPUT)) r.set(offset::FLAGS_B, flags_b::DEC_OUTPUT);
-  }
-
-  if (form.IsChecked(ID_UID_AUTO_READ)) r.set(offset::FLAGS_B, flags_b::UID_AUTO_READ);
-
-  if (form.IsChecked(ID_MEMORY_AUTO_READ)) {
-    r.set(offset::FLAGS_B, flags_b::MEMORY_AUTO_READ);
+  // The password only with memory reading; with UID reading its bytes stay 0 before sealing.
+  if (IsOn(r, SettingId::MemoryAutoRead)) {
     std::uint8_t* password = r.data() + offset::PASSWORD;
     if (!form.m_strPassword.isEmpty()) {
       HexToBytes(form.m_strPassword, PASSWORD_HEX_DIGITS, password);
     } else {
       std::fill_n(password, PASSWORD_SIZE, BLANK_PASSWORD_BYTE);
     }
-    r[offset::START_BLOCK] = NumberFromText(form.m_strStartAddr);
-    r[offset::BLOCK_COUNT] = NumberFromText(form.m_strBlocks);
-    if (forDevice && form.IsChecked(ID_KEY_DIVERSIFY)) r.set(offset::FLAGS_A, flags_a::KEY_DIVERSIFY);
-  }
-
-  if (form.IsChecked(ID_RFID_SS_ON)) {
-    r.set(offset::FLAGS_B, flags_b::RFID_START_SENTINEL);
-    r[offset::RFID_START_SENTINEL] = CharFromText(form.m_strRfidSS);
-  }
-  if (form.IsChecked(ID_RFID_ES_ON)) {
-    r.set(offset::FLAGS_B, flags_b::RFID_END_SENTINEL);
-    r[offset::RFID_END_SENTINEL] = CharFromText(form.m_strRfidES);
-  }
-  if (form.IsChecked(ID_RFID_CR)) {
-    r.set(offset::FLAGS_B, flags_b::RFID_CR);
-    r[offset::RFID_CR] = 1;
   }
 
   form.UpdateData(false);
   SealPassword(r, keys);
 
   if (forDevice) {
+    // The output length is read from the controls again once the password is sealed.
+    const Setting& length = SettingOf(SettingId::OutputLength);
     form.UpdateData(true);
-    r[offset::OUTPUT_LENGTH] = NumberFromText(form.m_strOutLength);
+    SetValue(r, length, ValueOnForm(form, length));
     form.UpdateData(false);
   }
 }
 
-}  // namespace
-
-void CollectForDevice(SetupForm& form, SettingsRecord& record, const SealKeys& keys) {
-  Collect(form, record, keys, Destination::Device);
-}
-
-void CollectForFile(SetupForm& form, SettingsRecord& record, const SealKeys& keys) {
-  Collect(form, record, keys, Destination::File);
-}
-
-PasswordShown ShowRecord(SetupForm& form, const SettingsRecord& r, const SealKeys& keys) {
-  // Every check box and radio button from its bit.
-  const struct {
-    int id;
-    std::size_t at;
-    std::uint8_t mask;
-  } checks[] = {
-      {ID_MAG_AUTO_READ, offset::FLAGS_A, flags_a::MAG_AUTO_READ},
-      {ID_RFID_AUTO_READ, offset::FLAGS_A, flags_a::RFID_AUTO_READ},
-      {ID_SOUND_ON, offset::FLAGS_A, flags_a::SOUND_ON},
-      {ID_KEY_DIVERSIFY, offset::FLAGS_A, flags_a::KEY_DIVERSIFY},
-      {ID_ENCRYPTED, offset::FLAGS_A, flags_a::ENCRYPTED},
-      {ID_UID_AUTO_READ, offset::FLAGS_B, flags_b::UID_AUTO_READ},
-      {ID_MEMORY_AUTO_READ, offset::FLAGS_B, flags_b::MEMORY_AUTO_READ},
-      {ID_RFID_SS_ON, offset::FLAGS_B, flags_b::RFID_START_SENTINEL},
-      {ID_RFID_ES_ON, offset::FLAGS_B, flags_b::RFID_END_SENTINEL},
-      {ID_RFID_CR, offset::FLAGS_B, flags_b::RFID_CR},
-      {ID_DEC_OUTPUT, offset::FLAGS_B, flags_b::DEC_OUTPUT},
-      {ID_OUTPUT_CHAR, offset::FLAGS_B, flags_b::OUTPUT_CHAR},
-      {ID_REVERSE_OUTPUT, offset::FLAGS_B, flags_b::REVERSE_OUTPUT},
-      {ID_TRACK1, offset::TRACK_ENABLES, track_enables::TRACK1},
-      {ID_TRACK2, offset::TRACK_ENABLES, track_enables::TRACK2},
-      {ID_TRACK3, offset::TRACK_ENABLES, track_enables::TRACK3},
-      {ID_CR_PACKAGE, offset::CR_FLAGS, cr_flags::END_OF_PACKAGE},
-      {ID_CR_TRACK1, offset::CR_FLAGS, cr_flags::END_OF_TRACK1},
-      {ID_CR_TRACK2, offset::CR_FLAGS, cr_flags::END_OF_TRACK2},
-      {ID_CR_TRACK3, offset::CR_FLAGS, cr_flags::END_OF_TRACK3},
-  };
-  for (const auto& check : checks) form.SetCheck(check.id, r.has(check.at, check.mask));
+void ShowChecks(SetupForm& form, const SettingsRecord& r) {
+  for (const Setting& setting : SettingTable()) {
+    if (IsCheck(setting)) form.SetCheck(setting.control, ShownOn(r, setting));
+  }
 
   // The enabled states the form's rules give for those checks.
   const bool mag = form.IsChecked(ID_MAG_AUTO_READ);
@@ -145,30 +118,41 @@ PasswordShown ShowRecord(SetupForm& form, const SettingsRecord& r, const SealKey
   for (int id : {ID_START_BLOCK, ID_BLOCK_COUNT, ID_PASSWORD, ID_OUTPUT_CHAR}) form.EnableItem(id, memory);
   form.EnableItem(ID_RFID_SS, form.IsChecked(ID_RFID_SS_ON));
   form.EnableItem(ID_RFID_ES, form.IsChecked(ID_RFID_ES_ON));
+}
 
-  PasswordShown password = PasswordShown::NotInRecord;
+}  // namespace
+
+void CollectForDevice(SetupForm& form, SettingsRecord& record, const SealKeys& keys) {
+  Collect(form, record, keys, Destination::Device);
+}
+
+void CollectForFile(SetupForm& form, SettingsRecord& record, const SealKeys& keys) {
+  Collect(form, record, keys, Destination::File);
+}
+
+PasswordShown PasswordShownFor(const SettingsRecord& record, const SealKeys& keys) {
+  if (!ShownOn(record, SettingOf(SettingId::MemoryAutoRead))) return PasswordShown::NotInRecord;
+  return OpenSealedPassword(record, keys) ? PasswordShown::Shown : PasswordShown::NotOpened;
+}
+
+PasswordShown ShowRecord(SetupForm& form, const SettingsRecord& r, const SealKeys& keys) {
+  ShowChecks(form, r);
+
   std::optional<std::array<std::uint8_t, PASSWORD_SIZE>> opened;
-  if (r.has(offset::FLAGS_B, flags_b::MEMORY_AUTO_READ)) {
-    opened = OpenSealedPassword(r, keys);
-    password = opened ? PasswordShown::Shown : PasswordShown::NotOpened;
-  }
+  if (ShownOn(r, SettingOf(SettingId::MemoryAutoRead))) opened = OpenSealedPassword(r, keys);
 
   form.UpdateData(true);
-  form.m_strCharDelay = TextFromNumber(r[offset::CHAR_DELAY]);
-  form.m_strStartAddr = TextFromNumberPadded4(r[offset::START_BLOCK]);
-  form.m_strBlocks = TextFromNumberPadded4(r[offset::BLOCK_COUNT]);
+  for (const Setting& setting : SettingTable()) {
+    const ValueField* field = IsCheck(setting) ? nullptr : FieldOf(setting);
+    if (field == nullptr) continue;  // the password, shown below when it opens
+    const std::uint8_t value = ValueOf(r, setting);
+    form.*field->text = setting.kind == Character ? TextFromChar(value)
+                        : field->padded           ? TextFromNumberPadded4(value)
+                                                  : TextFromNumber(value);
+  }
   if (opened) form.m_strPassword = HexFromBytes(opened->data(), opened->size());
-  form.m_strSS1 = TextFromChar(r[offset::TRACK1_START]);
-  form.m_strSS2 = TextFromChar(r[offset::TRACK2_START]);
-  form.m_strSS3 = TextFromChar(r[offset::TRACK3_START]);
-  form.m_strES1 = TextFromChar(r[offset::TRACK1_END]);
-  form.m_strES2 = TextFromChar(r[offset::TRACK2_END]);
-  form.m_strES3 = TextFromChar(r[offset::TRACK3_END]);
-  form.m_strRfidSS = TextFromChar(r[offset::RFID_START_SENTINEL]);
-  form.m_strRfidES = TextFromChar(r[offset::RFID_END_SENTINEL]);
-  form.m_strOutLength = TextFromNumber(r[offset::OUTPUT_LENGTH]);
   form.UpdateData(false);
-  return password;
+  return PasswordShownFor(r, keys);
 }
 
 }  // namespace cardsetup

@@ -9,7 +9,8 @@ namespace cardsetup {
 class SetupForm;
 
 // Both collectors expect the caller to have just read the controls into the members. They rebuild
-// `record` from zero, write the members back to the controls, and seal the password.
+// `record` from zero as the record rules leave what the controls show, write the members back to
+// the controls, and seal the password.
 
 // The record "Set Device" sends: every option the form shows, and the output length.
 void CollectForDevice(SetupForm& form, SettingsRecord& record, const SealKeys& keys);
@@ -25,9 +26,13 @@ enum class PasswordShown {
   NotOpened,    // the record reads card memory, but another key sealed its password: the field keeps its text
 };
 
-// Puts a record read from the reader on the form: every setting it holds, with the enabled states
-// the form's rules give for the checks it now shows. With memory reading in the record, the
-// password is opened with `keys` and shown in the masked field when it opens.
+// What ShowRecord does with the password field for this record.
+PasswordShown PasswordShownFor(const SettingsRecord& record, const SealKeys& keys);
+
+// Puts a record read from the reader on the form: every setting it holds, also where the record
+// rules would clear it, with the enabled states the form's rules give for the checks it now shows.
+// A record with both RFID modes shows UID reading only, as the rules keep it. With memory reading
+// shown, the password is opened with `keys` and shown in the masked field when it opens.
 PasswordShown ShowRecord(SetupForm& form, const SettingsRecord& record, const SealKeys& keys);
 
 }  // namespace cardsetup

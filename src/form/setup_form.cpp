@@ -95,6 +95,9 @@ void SetupForm::OnRfidAutoRead() {
 }
 
 void SetupForm::OnUidAutoRead() {
+  // The click selects this mode alone, also where the program had checked both.
+  SetCheck(ID_UID_AUTO_READ, true);
+  SetCheck(ID_MEMORY_AUTO_READ, false);
   // Every field is read even when one is too long, so the write-back loses nothing typed.
   UpdateData(true);
   m_strStartAddr = QStringLiteral("0000");
@@ -107,6 +110,8 @@ void SetupForm::OnUidAutoRead() {
 }
 
 void SetupForm::OnMemoryAutoRead() {
+  SetCheck(ID_MEMORY_AUTO_READ, true);
+  SetCheck(ID_UID_AUTO_READ, false);
   for (int id : {ID_START_BLOCK, ID_BLOCK_COUNT, ID_PASSWORD, ID_OUTPUT_CHAR}) {
     EnableItem(id, true);
   }

@@ -12,6 +12,7 @@
 #include "link/reader_commands.h"
 #include "settings/des_block.h"
 #include "settings/password_seal.h"
+#include "settings/record_rules.h"
 #include "settings/settings_file.h"
 
 namespace cardsetup::testing {
@@ -197,24 +198,26 @@ TEST_F(FormActionsTest, SaveReportsAFileThatCannotBeWritten) {
 }
 
 // A reader that answers a read with status 0x00 but less than a whole record has not said what it
-// holds: the read fails and the form, and the record a later "Set Device" builds, stay as they were.
+// holds: the read fails, the form stays as it was, and nothing of the reader read before is kept.
 TEST_F(FormActionsTest, AReadWithLessThanAWholeRecordFailsAndChangesNothing) {
+  Click(ID_GET_SETTINGS);
+  ASSERT_TRUE(actions.working().kept().has_value());
   SettingsRecord held = reader.model().record;
   held[offset::CHAR_DELAY] = 9;
   held[offset::FLAGS_A] = flags_a::RFID_AUTO_READ;
+  ApplyRecordRules(held);  // as the form would send it: nothing magnetic left
   reader.model().record = held;
   Type(ID_TRACK1_SS, QStringLiteral("#"));
   for (const std::size_t bytes : {std::size_t{0}, std::size_t{1}, RECORD_SIZE - 1}) {
     SCOPED_TRACE(bytes);
     reader.model().readAnswerBytes = bytes;
     const auto before = test::Snapshot(form);
-    const SettingsRecord recordBefore = actions.record();
     Click(ID_GET_SETTINGS);
     EXPECT_EQ(Info(), Q(info_text::READ_FAIL));
     auto after = test::Snapshot(form);
     after[ID_INFO] = before.at(ID_INFO);
     test::ExpectSameStates(after, before);
-    EXPECT_EQ(actions.record(), recordBefore);
+    EXPECT_FALSE(actions.working().kept().has_value());
     EXPECT_EQ(reader.openHandles(), 0u);
   }
   // The whole record reads as before.

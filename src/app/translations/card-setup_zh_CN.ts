@@ -62,6 +62,14 @@
         <source>Read Configuration Success; password sealed under another key, kept as read</source>
         <translation>读取配置成功；密码由其他密钥加密，已按读取原样保留</translation>
     </message>
+    <message>
+        <source>%1; settings outside the reader&apos;s rules: %2, corrected by Set Device</source>
+        <translation>%1；超出读卡器规则的设置：%2，将由“设置设备”更正</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>、</translation>
+    </message>
 </context>
 <context>
     <name>cardsetup::SetupForm</name>
