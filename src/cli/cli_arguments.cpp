@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "cli/cli_text.h"
+#include "text/cli_text.h"
 
 namespace cardsetup {
 namespace {

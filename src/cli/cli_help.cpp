@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "cli/cli_text.h"
+#include "text/cli_text.h"
 
 namespace cardsetup {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "cli/cli_text.h"
 #include "settings/password_seal.h"
+#include "text/cli_text.h"
 
 namespace cardsetup {
 namespace {

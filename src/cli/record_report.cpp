@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "cli/cli_text.h"
 #include "cli/record_fields.h"
+#include "text/cli_text.h"
 
 namespace cardsetup {
 namespace {

@@ -18,7 +18,6 @@
 
 #include "cli/cli_arguments.h"
 #include "cli/cli_help.h"
-#include "cli/cli_text.h"
 #include "cli/exit_codes.h"
 #include "cli/indexed_transport.h"
 #include "cli/reader_jobs.h"
@@ -29,6 +28,7 @@
 #include "cli/tracing_transport.h"
 #include "settings/password_seal.h"
 #include "settings/seal_keys.h"
+#include "text/cli_text.h"
 
 #ifndef CARD_SETUP_VERSION
 #define CARD_SETUP_VERSION "unknown"

@@ -12,10 +12,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "cli/cli_text.h"
 #include "cli/record_fields.h"
 #include "settings/settings_file.h"
 #include "settings/settings_file_reader.h"
+#include "text/cli_text.h"
 
 namespace cardsetup {
 namespace {

@@ -19,8 +19,8 @@
 
 #include "app/about_box.h"
 #include "app/setup_app.h"
-#include "app/translation.h"
 #include "form/setup_form.h"
+#include "text/translation.h"
 #include "app_test_support.h"
 
 namespace cardsetup {

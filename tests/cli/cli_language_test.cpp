@@ -16,8 +16,8 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/cli_text.h"
 #include "cli/settings_source.h"
+#include "text/cli_text.h"
 
 extern char** environ;
 

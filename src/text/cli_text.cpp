@@ -1,10 +1,10 @@
-#include "cli/cli_text.h"
+#include "text/cli_text.h"
 
 #include <QString>
 #include <QTranslator>
 #include <atomic>
 
-#include "app/translation.h"
+#include "text/translation.h"
 
 namespace cardsetup {
 namespace {
