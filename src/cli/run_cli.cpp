@@ -88,14 +88,7 @@ std::string MisplacedOption(const CliArguments& args, unsigned takes) {
 }
 
 // Where a sealing key comes from, as the settings library names it, in the user's language.
-std::string KeySourceText(KeySource source) {
-  [[maybe_unused]] static constexpr const char* kNames[] = {
-      QT_TRANSLATE_NOOP("cardsetup::cli", "built-in placeholder"),
-      QT_TRANSLATE_NOOP("cardsetup::cli", "build setting"),
-      QT_TRANSLATE_NOOP("cardsetup::cli", "environment"),
-  };
-  return Tr(KeySourceName(source));
-}
+std::string KeySourceText(KeySource source) { return Tr(KeySourceName(source)); }
 
 void PrintVersion(std::ostream& out) {
   out << CLI_NAME << ' ' << CARD_SETUP_VERSION << '\n' << "hidapi " << hid_version_str() << '\n';
