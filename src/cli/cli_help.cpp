@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "cli/exit_codes.h"
 #include "text/cli_text.h"
 
 namespace cardsetup {
@@ -135,6 +136,11 @@ std::string CommandHelp(std::string_view command) {
     if (name == command) return Tr(text);
   }
   return {};
+}
+
+int UsageError(std::ostream& err, std::string_view why) {
+  err << CLI_NAME << ": " << why << "\n" << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "Try '%1 help'."), {CLI_NAME}) << '\n';
+  return EXIT_BAD_INPUT;
 }
 
 }  // namespace cardsetup
