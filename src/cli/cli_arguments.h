@@ -27,7 +27,7 @@ struct CliArguments {
 };
 
 // Options may stand anywhere, as --name VALUE or --name=VALUE; "--" ends the options. The
-// options are those of the help text (CliOptionNames).
+// options are those of the command table (Options(), command_table.h).
 CliArguments ParseCliArguments(std::span<const std::string> args);
 
 }  // namespace cardsetup

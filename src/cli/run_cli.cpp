@@ -15,23 +15,6 @@
 namespace cardsetup {
 namespace {
 
-// The option that the command does not take, or empty.
-std::string MisplacedOption(const CliArguments& args, unsigned taken) {
-  if (args.json && !(taken & takes::JSON)) return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "--json goes only with list, read and show"));
-  if (!args.save.empty() && !(taken & takes::SAVE)) return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "--save goes only with read"));
-  const bool chose = args.indexGiven || !args.path.empty() || !args.serial.empty() || args.all;
-  if (chose && !(taken & takes::CHOOSE)) {
-    return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "--index, --path, --serial and --all go only with read, defaults, write and set"));
-  }
-  if (args.noVerify && !(taken & takes::NO_VERIFY)) return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "--no-verify goes only with defaults, write and set"));
-  if (args.includePresent && !(taken & takes::INCLUDE_PRESENT)) return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "--include-present goes only with watch"));
-  if (args.verbose && !(taken & takes::VERBOSE)) return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "--verbose goes only with commands that talk to a reader"));
-  if (!args.save.empty() && (args.json || args.all)) {
-    return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "--save writes one reader's profile: not with --json or --all"));
-  }
-  return {};
-}
-
 // What is wrong with the operands for this command; empty when nothing is.
 std::string OperandFault(const CommandSpec& command, const CliArguments& args) {
   const std::size_t count = args.operands.size();
@@ -69,7 +52,7 @@ int RunCommand(const CliArguments& args, std::ostream& out, std::ostream& err, R
   if (!args.error.empty()) return UsageError(err, args.error);
   if (const std::string fault = OperandFault(*command, args); !fault.empty()) return UsageError(err, fault);
   if (command->operands != Operands::HelpTopic) {
-    if (const std::string misplaced = MisplacedOption(args, command->takes); !misplaced.empty()) return UsageError(err, misplaced);
+    if (const std::string misplaced = MisplacedOption(args, *command); !misplaced.empty()) return UsageError(err, misplaced);
   }
   return command->handler(CommandCall{args, access, out, err});
 }
