@@ -14,6 +14,7 @@ struct CliArguments {
   bool json = false;
   bool help = false;
   bool version = false;
+  bool completionWords = false;  // --completion-words, which the build asks for the shell completion
   bool verbose = false;
   bool all = false;             // every reader
   bool noVerify = false;        // no read-back after a write

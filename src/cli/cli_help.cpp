@@ -119,6 +119,29 @@ std::string CommandHelp(std::string_view name) {
   return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "Usage: %1"), {UsageLine(*command)}) + "\n\n" + Tr(command->help);
 }
 
+void PrintCompletionWords(std::ostream& out) {
+  static constexpr const char* kOperands[] = {"", "FILE", "NAME=VALUE", "COMMAND"};
+  out << "commands";
+  for (const CommandSpec& command : Commands()) out << ' ' << command.name;
+  out << "\noptions *";
+  for (const OptionSpec& option : Options()) {
+    if (option.group == 0) out << ' ' << option.name << (option.shortName.empty() ? "" : " ") << option.shortName;
+  }
+  for (const CommandSpec& command : Commands()) {
+    out << "\noptions " << command.name;
+    for (const OptionSpec& option : Options()) {
+      if ((command.takes & option.group) != 0) out << ' ' << option.name;
+    }
+  }
+  for (const OptionSpec& option : Options()) {
+    if (!option.value.empty()) out << "\nvalues " << option.name << ' ' << option.value;
+  }
+  for (const CommandSpec& command : Commands()) {
+    if (command.operands != Operands::None) out << "\noperands " << command.name << ' ' << kOperands[static_cast<int>(command.operands)];
+  }
+  out << '\n';
+}
+
 std::string MisplacedOption(const CliArguments& args, const CommandSpec& command) {
   const unsigned misplaced = GivenOptions(args) & ~command.takes;
   for (unsigned group = 1; group <= misplaced; group <<= 1) {

@@ -20,6 +20,14 @@ std::string GeneralHelp();
 // One command's usage line and description; empty for a name that is not a command.
 std::string CommandHelp(std::string_view command);
 
+// The words of the command table for the shell completion, one list a line:
+//   commands NAME...              every command
+//   options * OPTION...           the options every command takes
+//   options COMMAND OPTION...     those that COMMAND takes besides
+//   values OPTION VALUE           an option that takes a value, and what it takes (FILE, N, ...)
+//   operands COMMAND WHAT         what COMMAND takes after it (FILE, NAME=VALUE, COMMAND)
+void PrintCompletionWords(std::ostream& out);
+
 // "a", "a and b", "a, b and c", in the user's language.
 std::string InWords(const std::vector<std::string>& items);
 

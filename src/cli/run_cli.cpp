@@ -36,6 +36,10 @@ int RunCommand(const CliArguments& args, std::ostream& out, std::ostream& err, R
     PrintVersion(out);
     return EXIT_DONE;
   }
+  if (args.completionWords && args.error.empty()) {
+    PrintCompletionWords(out);
+    return EXIT_DONE;
+  }
   if (args.command.empty()) {
     if (args.help && args.error.empty()) {
       out << GeneralHelp();
