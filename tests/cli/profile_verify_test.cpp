@@ -25,7 +25,7 @@ std::string Contents(const std::string& path) {
 
 // What a Card setup.txt loses, a profile keeps: the record arrives at the next reader unchanged.
 TEST(Profile, CarriesTheWholeRecordFromOneReaderToAnother) {
-  ScratchFolder folder;
+  TempFolder folder;
   const std::string path = (folder.path() / "fleet.json").string();
   VirtualAccess source(DistinctRecord());  // Out Length 255, Encrypted, Output_Char
   const CliResult saved = RunCliWith(source, {"read", "--save", path});
@@ -66,7 +66,7 @@ TEST(Profile, FaultsAreNamedAndNothingIsSent) {
       {"NoVersion", [](QJsonObject& p) { p.remove(PROFILE_VERSION_KEY); }, "not a profile"},
       {"ShortHex", [](QJsonObject& p) { p["hex"] = "854E"; }, "52 hex digits"},
   };
-  ScratchFolder folder;
+  TempFolder folder;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     QJsonObject profile = good;
@@ -87,7 +87,7 @@ TEST(Profile, FaultsAreNamedAndNothingIsSent) {
 
 // The system's reason, and an earlier profile left whole when the new one cannot be written.
 TEST(Profile, SaveFailuresSayWhyAndLeaveTheEarlierFile) {
-  ScratchFolder folder;
+  TempFolder folder;
   const std::string earlier = folder.File("kept.json", "earlier");
   std::filesystem::create_directory(folder.path() / "folder");
   struct Case {
@@ -111,11 +111,11 @@ TEST(Profile, SaveFailuresSayWhyAndLeaveTheEarlierFile) {
 
 // Passes everything on; after the `keepUntil`-th close the reader loses its output length, as a
 // reader that did not store the settings would.
-class ForgetfulReader : public IndexedTransport {
+class ForgetfulReader : public testing_support::ForwardingTransport {
  public:
-  ForgetfulReader(VirtualReader& reader, int forgetAfterClose) : IndexedTransport(reader, 1), reader_(reader), after_(forgetAfterClose) {}
+  ForgetfulReader(VirtualReader& reader, int forgetAfterClose) : ForwardingTransport(reader), reader_(reader), after_(forgetAfterClose) {}
   bool CloseHidDevice(HidHandle handle) override {
-    const bool closed = IndexedTransport::CloseHidDevice(handle);
+    const bool closed = ForwardingTransport::CloseHidDevice(handle);
     if (++closes_ == after_) reader_.model().record[offset::OUTPUT_LENGTH] ^= 0x01;
     return closed;
   }
@@ -127,7 +127,7 @@ class ForgetfulReader : public IndexedTransport {
 };
 
 TEST(Verify, ARecordTheReaderDidNotKeepIsExitFiveWithBothInHex) {
-  ScratchFolder folder;
+  TempFolder folder;
   const std::string profile = folder.File("p.json", ProfileText(DistinctRecord()));
   for (const auto& args : {std::vector<std::string>{"defaults"}, std::vector<std::string>{"write", profile},
                            std::vector<std::string>{"set", "characterDelay=9"}}) {

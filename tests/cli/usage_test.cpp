@@ -68,7 +68,7 @@ TEST(Help, EachCommandDescribesTheOptionsItTakes) {
 // Every option that only some commands take, given to each command: refused before any reader is
 // touched by those that do not take it, naming the commands that do; let through by the others.
 TEST(Usage, EachOptionGoesOnlyWithTheCommandsThatTakeIt) {
-  const ScratchFolder folder;
+  const TempFolder folder;
   for (const OptionSpec& option : Options()) {
     if (option.group == 0) continue;
     std::vector<std::string> takers;
