@@ -3,7 +3,7 @@
 
 #include <QApplication>
 
-#include "app/translation.h"
+#include "text/translation.h"
 
 namespace cardsetup {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "cli/cli_text.h"
+#include "text/cli_text.h"
 
 namespace cardsetup {
 namespace {
@@ -29,6 +29,7 @@ CliArguments ParseCliArguments(std::span<const std::string> args) {
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
   const QCommandLineOption help(QStringList{"h", "help"});
   const QCommandLineOption version("version");
+  const QCommandLineOption completionWords("completion-words");  // for the build, not in the help
   const QCommandLineOption json("json");
   const QCommandLineOption verbose("verbose");
   const QCommandLineOption all("all");
@@ -38,7 +39,7 @@ CliArguments ParseCliArguments(std::span<const std::string> args) {
   const QCommandLineOption path("path", QString(), "DEVICE");
   const QCommandLineOption serial("serial", QString(), "S");
   const QCommandLineOption save("save", QString(), "FILE");
-  parser.addOptions({help, version, json, verbose, all, noVerify, includePresent, index, path, serial, save});
+  parser.addOptions({help, version, completionWords, json, verbose, all, noVerify, includePresent, index, path, serial, save});
 
   QStringList list{"card-setup-cli"};
   for (const std::string& arg : args) list << QString::fromStdString(arg);
@@ -58,6 +59,7 @@ CliArguments ParseCliArguments(std::span<const std::string> args) {
   }
   parsed.help = parser.isSet(help);
   parsed.version = parser.isSet(version);
+  parsed.completionWords = parser.isSet(completionWords);
   parsed.json = parser.isSet(json);
   parsed.verbose = parser.isSet(verbose);
   parsed.all = parser.isSet(all);

@@ -14,6 +14,7 @@ struct CliArguments {
   bool json = false;
   bool help = false;
   bool version = false;
+  bool completionWords = false;  // --completion-words, which the build asks for the shell completion
   bool verbose = false;
   bool all = false;             // every reader
   bool noVerify = false;        // no read-back after a write
@@ -27,7 +28,7 @@ struct CliArguments {
 };
 
 // Options may stand anywhere, as --name VALUE or --name=VALUE; "--" ends the options. The
-// options are those of the help text (CliOptionNames).
+// options are those of the command table (Options(), command_table.h).
 CliArguments ParseCliArguments(std::span<const std::string> args);
 
 }  // namespace cardsetup

@@ -1,41 +1,25 @@
 #include "cli/cli_help.h"
 
-#include <array>
-#include <utility>
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+#include <vector>
 
-#include "cli/cli_text.h"
+#include "cli/command_table.h"
+#include "cli/exit_codes.h"
+#include "text/cli_text.h"
 
 namespace cardsetup {
 namespace {
 
-// Each text is one entry of the catalogue, so that a translation can lay out its columns anew.
-constexpr const char* kGeneral = QT_TRANSLATE_NOOP("cardsetup::cli", R"(Usage: card-setup-cli [OPTIONS] COMMAND [ARGUMENTS]
+// The overview around its lists of commands and options, which come from the command table. Each
+// text is one entry of the catalogue, so that a translation can lay out its columns anew.
+constexpr const char* kOverviewHead = QT_TRANSLATE_NOOP("cardsetup::cli", R"(Usage: card-setup-cli [OPTIONS] COMMAND [ARGUMENTS]
 
 Sets up the USB card reader (vendor 0801, product 0005) from a terminal or a script.
+)");
 
-Commands:
-  list [--json]       the attached readers: index, device path, maker, product, serial number
-  read [--json] [--save FILE]
-                      the reader's settings, as hex and as named fields, or saved as a profile
-  defaults            send the factory settings to the reader
-  write FILE          send the settings of FILE: a profile, or a "Card setup.txt"
-  set NAME=VALUE ...  change single settings on the reader (the names 'read --json' shows)
-  show FILE [--json]  decode a profile or a saved settings file; needs no reader
-  watch FILE          write FILE to every reader plugged in, until Ctrl-C
-  help [COMMAND]      this text, or the help of one command
-
-Options:
-  --index N        use the N-th attached reader, as 'list' numbers them (1 when not given)
-  --path DEVICE    use the reader at this device path
-  --serial S       use the reader with this serial number
-  --all            read, defaults, write and set: every reader at once, then a table
-  --no-verify      defaults, write and set: do not read the settings back to check them
-  --include-present  watch: also write the readers plugged in before it started
-  --verbose        trace every report to and from the reader on standard error
-  --version        the version, the hidapi version and where the sealing key comes from
-  --help           the help of the command it goes with
-
-Exit status:
+constexpr const char* kOverviewTail = QT_TRANSLATE_NOOP("cardsetup::cli", R"(Exit status:
   0  done
   1  bad command line, bad settings file or bad sealing key; nothing was sent
   2  no reader found (status F1): not plugged in, not permitted, or held by another program
@@ -52,97 +36,135 @@ Environment:
                               digits) shared with the reader firmware, if not the built-in ones
 )");
 
-constexpr std::array<std::pair<std::string_view, const char*>, 8> kCommands{{
-    {"list", QT_TRANSLATE_NOOP("cardsetup::cli", R"(Usage: card-setup-cli list [--json]
+constexpr std::size_t COMMAND_COLUMN = 20;  // where the overview's command summaries start
+constexpr std::size_t OPTION_COLUMN = 17;   // where its option descriptions start
 
-Lists the attached readers, one a line: the index that --index takes, the device path, the
-maker and product names and the serial number where the reader gives them.
-An interface that this user cannot open is listed without an index: check the udev rule and
-the permissions of the path, or whether another program holds it (see README).
-  --json   print the same as one JSON array of objects: index (null when it cannot be
-           opened), path, manufacturer, product, serial, openable
-Exit status 2 when no reader can be opened.
-)")},
-    {"read", QT_TRANSLATE_NOOP("cardsetup::cli", R"(Usage: card-setup-cli [--index N | --path DEVICE | --serial S | --all] read [--json] [--save FILE]
+std::string WithValue(const OptionSpec& option) {
+  return std::string(option.name) + (option.value.empty() ? "" : " " + std::string(option.value));
+}
 
-Reads the reader's settings record and prints it as one line of hex and then setting by
-setting: every flag as yes or no, sentinels as characters (in quotes; others as their code),
-numbers in decimal. The password is shown only sealed, as the reader keeps it.
-  --json        print its profile, the JSON object --save writes (with --all: one array, an
-                entry per reader, its profile as "settings")
-  --save FILE   write the record to FILE as a profile instead (JSON: every setting by name,
-                the password sealed, bits that no setting owns as "spare"), replacing FILE in
-                one step; 'write FILE' sends it to other readers exactly as it is
-)")},
-    {"defaults", QT_TRANSLATE_NOOP("cardsetup::cli", R"(Usage: card-setup-cli [--index N | --path DEVICE | --serial S | --all] defaults [--no-verify]
+// The command's name, operands and the options shown in `places`, after the command.
+std::string Synopsis(const CommandSpec& command, std::initializer_list<OptionPlace> places) {
+  static constexpr const char* kOperands[] = {"", " FILE", " NAME=VALUE ...", " [COMMAND]"};
+  std::string synopsis = std::string(command.name) + kOperands[static_cast<int>(command.operands)];
+  for (const OptionSpec& option : Options()) {
+    const bool shown = std::find(places.begin(), places.end(), option.place) != places.end();
+    if (shown && (command.takes & option.group) != 0) synopsis += " [" + WithValue(option) + "]";
+  }
+  return synopsis;
+}
 
-Sends the factory settings, with the password sealed under the sealing key, to the reader.
-A failed send is tried again, three attempts in all. Then the settings are read back and
-compared byte for byte: a difference is exit status 5, with both records in hex.
-  --no-verify   do not read them back
-)")},
-    {"write", QT_TRANSLATE_NOOP("cardsetup::cli", R"(Usage: card-setup-cli [--index N | --path DEVICE | --serial S | --all] write FILE [--no-verify]
+// "card-setup-cli [--index N | --path DEVICE | ...] read [--json] [--save FILE]"
+std::string UsageLine(const CommandSpec& command) {
+  std::string choices;
+  for (const OptionSpec& option : Options()) {
+    if (option.place == OptionPlace::BeforeCommand && (command.takes & option.group) != 0) {
+      choices += (choices.empty() ? "[" : " | ") + WithValue(option);
+    }
+  }
+  std::string line = std::string(CLI_NAME) + " ";
+  if (!choices.empty()) line += choices + "] ";
+  return line + Synopsis(command, {OptionPlace::Synopsis, OptionPlace::AfterCommand});
+}
 
-Sends the settings of FILE to the reader. FILE is either
-  - a profile ('read --save' or 'read --json', perhaps edited by hand): every setting is sent
-    as it stands; or
-  - a "Card setup.txt" saved by the setup form. Such a file cannot carry the output length
-    (Out Length), "Encrypted", "Reverse output", "Output_Char", "Dec Output enable" and
-    "Key Diversify": these are read from the reader first and kept as they are, and standard
-    error says which values were kept.
-The file is checked first; a bad file is reported, naming what is wrong, and nothing is sent.
-Settings the reader's record rules do not keep together are sent as the rules correct them,
-as the setup form would send them, and standard error names them. A failed send is tried
-again, three attempts in all. Then the settings are read back and compared byte for byte: a
-difference is exit status 5, with both records in hex.
-  --no-verify   do not read them back
-)")},
-    {"set", QT_TRANSLATE_NOOP("cardsetup::cli", R"(Usage: card-setup-cli [--index N | --path DEVICE | --serial S | --all] set NAME=VALUE ... [--no-verify]
+std::vector<std::string> CommandsTaking(unsigned group) {
+  std::vector<std::string> names;
+  for (const CommandSpec& command : Commands()) {
+    if ((command.takes & group) != 0) names.emplace_back(command.name);
+  }
+  return names;
+}
 
-Changes single settings on the reader: reads its record, changes the named settings, sends it
-and reads it back to check it. NAME is a name that 'read --json' shows; VALUE is
-  flags                  true or false (also yes/no, on/off, 1/0)
-  numbers                0 to 255, in decimal or as 0x and hex
-  sentinels              one printable character, or its code as 0x and hex
-  passwordSealed         the eight sealed bytes as 16 hex digits
-and "password" takes the reading password in plain, 12 hex digits: it is sealed under the
-sealing key before it is sent, and never printed. What depends on a setting goes with it:
-magnetic reading off clears the tracks, their sentinels and carriage returns, UID reading
-clears memory reading, and standard error names what was cleared. A setting whose master is
-off, or whose rival is on, cannot be set (switch the master on in the same command). An
-unknown name, a bad value or such a setting is exit status 1 with a message naming the
-setting, and nothing is sent.
-  --no-verify   do not read the record back
-)")},
-    {"show", QT_TRANSLATE_NOOP("cardsetup::cli", R"(Usage: card-setup-cli show FILE [--json]
+std::string CommandLines() {
+  std::string lines;
+  for (const CommandSpec& command : Commands()) {
+    const std::string synopsis = Synopsis(command, {OptionPlace::Synopsis});
+    // A synopsis too wide for its column stands on a line of its own.
+    lines += "  " + (DisplayWidth(synopsis) + 2 <= COMMAND_COLUMN ? PadToColumns(synopsis, COMMAND_COLUMN)
+                                                                   : synopsis + "\n" + std::string(COMMAND_COLUMN + 2, ' '));
+    lines += Tr(command.summary) + "\n";
+  }
+  return lines;
+}
 
-Checks and decodes a profile or a saved settings file, like 'read' does for a reader; needs
-no reader. The password stays sealed: only its sealed bytes are shown.
-  --json   print the profile of its settings, as 'read --json' does
-)")},
-    {"watch", QT_TRANSLATE_NOOP("cardsetup::cli", R"(Usage: card-setup-cli watch FILE [--include-present]
-
-Waits for readers to be plugged in and writes FILE (a profile or a "Card setup.txt", as
-'write' does) to each one as it appears, reading it back to check it. One line per reader:
-time, device path, serial number, outcome. Ctrl-C ends it, with a count of the readers done
-and failed; the exit status is the highest of theirs.
-  --include-present   also write the readers already plugged in when it starts
-)")},
-    {"help", QT_TRANSLATE_NOOP("cardsetup::cli", R"(Usage: card-setup-cli help [COMMAND]
-
-Prints the overview, or the help of one command (the same as COMMAND --help).
-)")},
-}};
+std::string OptionLines() {
+  std::string lines;
+  for (const OptionSpec& option : Options()) {
+    if (option.description == nullptr) continue;
+    std::string text = Tr(option.description);
+    if (option.namesCommands) text = Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1: %2"), {InWords(CommandsTaking(option.group)), text});
+    lines += "  " + PadToColumns(WithValue(option), OPTION_COLUMN, 2) + text + "\n";
+  }
+  return lines;
+}
 
 }  // namespace
 
-std::string GeneralHelp() { return Tr(kGeneral); }
+std::string InWords(const std::vector<std::string>& items) {
+  if (items.empty()) return {};
+  std::string words = items.front();
+  for (std::size_t i = 1; i + 1 < items.size(); ++i) words = Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1, %2"), {words, items[i]});
+  if (items.size() > 1) words = Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1 and %2"), {words, items.back()});
+  return words;
+}
 
-std::string CommandHelp(std::string_view command) {
-  for (const auto& [name, text] : kCommands) {
-    if (name == command) return Tr(text);
+std::string GeneralHelp() {
+  return Tr(kOverviewHead) + "\n" + Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "Commands:")) + "\n" + CommandLines() + "\n" +
+         Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "Options:")) + "\n" + OptionLines() + "\n" + Tr(kOverviewTail);
+}
+
+std::string CommandHelp(std::string_view name) {
+  const CommandSpec* command = FindCommand(name);
+  if (command == nullptr) return {};
+  return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "Usage: %1"), {UsageLine(*command)}) + "\n\n" + Tr(command->help);
+}
+
+void PrintCompletionWords(std::ostream& out) {
+  static constexpr const char* kOperands[] = {"", "FILE", "NAME=VALUE", "COMMAND"};
+  out << "commands";
+  for (const CommandSpec& command : Commands()) out << ' ' << command.name;
+  out << "\noptions *";
+  for (const OptionSpec& option : Options()) {
+    if (option.group == 0) out << ' ' << option.name << (option.shortName.empty() ? "" : " ") << option.shortName;
+  }
+  for (const CommandSpec& command : Commands()) {
+    out << "\noptions " << command.name;
+    for (const OptionSpec& option : Options()) {
+      if ((command.takes & option.group) != 0) out << ' ' << option.name;
+    }
+  }
+  for (const OptionSpec& option : Options()) {
+    if (!option.value.empty()) out << "\nvalues " << option.name << ' ' << option.value;
+  }
+  for (const CommandSpec& command : Commands()) {
+    if (command.operands != Operands::None) out << "\noperands " << command.name << ' ' << kOperands[static_cast<int>(command.operands)];
+  }
+  out << '\n';
+}
+
+std::string MisplacedOption(const CliArguments& args, const CommandSpec& command) {
+  const unsigned misplaced = GivenOptions(args) & ~command.takes;
+  for (unsigned group = 1; group <= misplaced; group <<= 1) {
+    if ((misplaced & group) == 0) continue;
+    std::vector<std::string> names;
+    for (const OptionSpec& option : Options()) {
+      if (option.group != group) continue;
+      if (option.misplaced != nullptr) return Tr(option.misplaced);
+      names.emplace_back(option.name);
+    }
+    return Tr(names.size() == 1 ? QT_TRANSLATE_NOOP("cardsetup::cli", "%1 goes only with %2")
+                                : QT_TRANSLATE_NOOP("cardsetup::cli", "%1 go only with %2"),
+              {InWords(names), InWords(CommandsTaking(group))});
+  }
+  if (!args.save.empty() && (args.json || args.all)) {
+    return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "--save writes one reader's profile: not with --json or --all"));
   }
   return {};
+}
+
+int UsageError(std::ostream& err, std::string_view why) {
+  err << CLI_NAME << ": " << why << "\n" << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "Try '%1 help'."), {CLI_NAME}) << '\n';
+  return EXIT_BAD_INPUT;
 }
 
 }  // namespace cardsetup

@@ -5,9 +5,9 @@
 
 #include <QLocale>
 
-#include "cli/cli_text.h"
 #include "cli/reader_access.h"
 #include "cli/run_cli.h"
+#include "text/cli_text.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);

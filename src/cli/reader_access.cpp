@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "cli/cli_text.h"
 #include "cli/indexed_transport.h"
 #include "link/hidapi_transport.h"
 #include "link/reader_protocol.h"
 #include "link/transport_factory.h"
 #include "link/virtual_reader.h"
+#include "text/cli_text.h"
 
 namespace cardsetup {
 std::unique_ptr<HidTransport> ReaderAccess::TransportFor(const ReaderInterface& reader) {

@@ -10,10 +10,10 @@
 #include <deque>
 #include <span>
 
-#include "cli/cli_text.h"
 #include "link/hidapi_transport.h"
 #include "link/reader_hotplug.h"
 #include "link/reader_interfaces.h"
+#include "text/cli_text.h"
 
 namespace cardsetup {
 namespace {

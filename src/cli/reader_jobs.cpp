@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "cli/cli_help.h"
-#include "cli/cli_text.h"
 #include "cli/exit_codes.h"
 #include "cli/reader_outcome.h"
 #include "cli/record_report.h"
@@ -12,6 +11,7 @@
 #include "link/reader_link.h"
 #include "link/reader_protocol.h"
 #include "settings/profile.h"
+#include "text/cli_text.h"
 
 namespace cardsetup {
 namespace {

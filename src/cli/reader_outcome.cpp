@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "cli/cli_help.h"
-#include "cli/cli_text.h"
 #include "cli/exit_codes.h"
 #include "link/reader_commands.h"
 #include "link/reader_protocol.h"
+#include "text/cli_text.h"
 
 namespace cardsetup {
 

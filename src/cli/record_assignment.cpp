@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "cli/cli_text.h"
 #include "settings/password_seal.h"
 #include "settings/record_rules.h"
+#include "text/cli_text.h"
 
 namespace cardsetup {
 namespace {

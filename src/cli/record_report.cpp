@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <string_view>
 
-#include "cli/cli_text.h"
 #include "settings/profile.h"
 #include "settings/setting_table.h"
 #include "settings/settings_file.h"
+#include "text/cli_text.h"
 
 namespace cardsetup {
 namespace {

@@ -9,11 +9,11 @@
 #include <cstring>
 
 #include "cli/cli_help.h"
-#include "cli/cli_text.h"
 #include "settings/profile.h"
 #include "settings/record_rules.h"
 #include "settings/settings_file.h"
 #include "settings/settings_file_reader.h"
+#include "text/cli_text.h"
 
 namespace cardsetup {
 namespace {

@@ -1,5 +1,6 @@
 #include "settings/seal_keys.h"
 
+#include <QtGlobal>
 #include <cstddef>
 #include <cstdlib>
 
@@ -84,14 +85,15 @@ SealKeysResult LoadSealKeys() {
   return result;
 }
 
+// Marked for the companion's catalogue: its --version shows them in the user's language.
 const char* KeySourceName(KeySource source) {
   switch (source) {
     case KeySource::Placeholder:
-      return "built-in placeholder";
+      return QT_TRANSLATE_NOOP("cardsetup::cli", "built-in placeholder");
     case KeySource::BuildSetting:
-      return "build setting";
+      return QT_TRANSLATE_NOOP("cardsetup::cli", "build setting");
     case KeySource::Environment:
-      return "environment";
+      return QT_TRANSLATE_NOOP("cardsetup::cli", "environment");
   }
   return "";
 }

@@ -33,7 +33,8 @@ struct SealKeysResult {
   }
 };
 
-// A short description of a source for people: "built-in placeholder", "build setting", "environment".
+// A short description of a source for people, as written: "built-in placeholder", "build setting",
+// "environment". The companion's catalogue holds their translations.
 const char* KeySourceName(KeySource source);
 
 // The values given to the build (CMake cache variables of the names above).

@@ -19,8 +19,8 @@
 
 #include "app/about_box.h"
 #include "app/setup_app.h"
-#include "app/translation.h"
 #include "form/setup_form.h"
+#include "text/translation.h"
 #include "app_test_support.h"
 
 namespace cardsetup {
@@ -226,7 +226,7 @@ TEST(TranslationCatalogue, HoldsEveryTranslatableTextOfTheSources) {
         << "missing or unfinished in the catalogue: " << entry.context.toStdString() << " / " << entry.source.toStdString();
   }
   // lupdate found the texts where they are: a template text, an information text, a tr() text,
-  // the command-line companion's help and messages, and the settings' labels.
+  // the command-line companion's help and messages, and the settings' labels...
   const auto inUse = [&updated](const char* context, const char* source) {
     return std::any_of(updated.begin(), updated.end(), [&](const CatalogueEntry& entry) {
       return entry.context == QLatin1String(context) && entry.source == QLatin1String(source) && entry.type.isEmpty();
@@ -235,10 +235,11 @@ TEST(TranslationCatalogue, HoldsEveryTranslatableTextOfTheSources) {
   EXPECT_TRUE(inUse("cardsetup::SetupForm", "EXIT"));
   EXPECT_TRUE(inUse("cardsetup::FormActions", "Open USB Fail"));
   EXPECT_TRUE(inUse("cardsetup::SetupForm", "Please enter no more than %1 characters."));
-  EXPECT_TRUE(inUse("cardsetup::cli", "Usage: card-setup-cli help [COMMAND]\n\n"
-                                      "Prints the overview, or the help of one command (the same as COMMAND --help).\n"));
+  EXPECT_TRUE(inUse("cardsetup::cli", "Prints the overview, or the help of one command (the same as COMMAND --help).\n"));
   EXPECT_TRUE(inUse("cardsetup::cli", "unknown command \"%1\""));
   EXPECT_TRUE(inUse("cardsetup::settings", "Sound On"));
+  // ... also in the companion's command files and in the settings room.
+  EXPECT_TRUE(inUse("cardsetup::cli", "there is no command \"%1\""));
 }
 
 }  // namespace

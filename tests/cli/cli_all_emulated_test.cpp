@@ -44,7 +44,7 @@ TEST(EmulatedFleet, WriteAllSetsUpEightPacedReadersAndTablesThem) {
   EmulatedUsbDevice device(usb);
   REQUIRE_EMULATION(device);
   for (std::size_t i = 0; i < READERS; ++i) device.WithModel(i, [](ReaderModel& m) { m.pacingByte = 0x02; });
-  ScratchFolder folder;
+  TempFolder folder;
   const std::string profile = (folder.path() / "profile.json").string();
   ASSERT_EQ(SaveProfile(DistinctRecord(), profile).result, SaveResult::Saved);
   ManualClockReaders access;

@@ -101,7 +101,7 @@ TEST(EmulatedReader, WatchWritesEachReaderAsItIsPluggedIn) {
     }
     std::atomic<bool> listening{false};
   } access;
-  ScratchFolder folder;
+  TempFolder folder;
   const std::string profile = (folder.path() / "profile.json").string();
   device.WithModel(1, [](ReaderModel& m) { m.record = DistinctRecord(); });
   ASSERT_EQ(RunCliWith(access, {"read", "--save", profile}).code, EXIT_DONE);

@@ -3,10 +3,10 @@
 #include <stdlib.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
+#include "cli/indexed_transport.h"
 #include "cli/run_cli.h"
 
 namespace cardsetup::cli_testing {
@@ -84,23 +84,6 @@ ScopedVariable::~ScopedVariable() {
   } else {
     ::unsetenv(name_.c_str());
   }
-}
-
-ScratchFolder::ScratchFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "card-setup-cli-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-}
-
-ScratchFolder::~ScratchFolder() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-}
-
-std::string ScratchFolder::File(const std::string& name, const std::string& content) const {
-  const std::filesystem::path file = path_ / name;
-  std::ofstream(file, std::ios::binary) << content;
-  return file.string();
 }
 
 SettingsRecord DistinctRecord() {

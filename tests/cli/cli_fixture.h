@@ -1,7 +1,6 @@
 // The program run in-process against virtual readers on a manual clock.
 #pragma once
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -9,13 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "cli/indexed_transport.h"
 #include "cli/reader_access.h"
+#include "forwarding_transport.h"
 #include "link/clock.h"
 #include "link/virtual_reader.h"
 #include "settings/settings_record.h"
+#include "temp_folder.h"
 
 namespace cardsetup::cli_testing {
+
+using testing_support::TempFolder;
 
 struct CliResult {
   int code = -1;
@@ -76,11 +78,11 @@ class FleetAccess : public ReaderAccess {
 };
 
 // Passes opens on, except those whose number (from 1) is in `failing`: these find no reader.
-class FailingOpens : public IndexedTransport {
+class FailingOpens : public testing_support::ForwardingTransport {
  public:
-  FailingOpens(HidTransport& inner, std::set<int> failing) : IndexedTransport(inner, 1), failing_(std::move(failing)) {}
+  FailingOpens(HidTransport& inner, std::set<int> failing) : ForwardingTransport(inner), failing_(std::move(failing)) {}
   HidHandle OpenHidDevice(std::uint16_t vendorId, std::uint16_t productId, std::uint16_t index) override {
-    return failing_.count(++opens_) != 0 ? NO_DEVICE : IndexedTransport::OpenHidDevice(vendorId, productId, index);
+    return failing_.count(++opens_) != 0 ? NO_DEVICE : ForwardingTransport::OpenHidDevice(vendorId, productId, index);
   }
 
  private:
@@ -123,20 +125,6 @@ class ScopedVariable {
  private:
   std::string name_;
   std::optional<std::string> old_;
-};
-
-// A fresh folder, removed with its contents afterwards.
-class ScratchFolder {
- public:
-  ScratchFolder();
-  ~ScratchFolder();
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  std::string File(const std::string& name, const std::string& content) const;  // written; returns its path
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
 };
 
 // A record unlike the factory one in nearly every field; its eight password bytes stand for sealed ones.

@@ -16,9 +16,10 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/cli_text.h"
+#include "cli/command_table.h"
 #include "cli/settings_source.h"
 #include "settings/profile.h"
+#include "text/cli_text.h"
 
 extern char** environ;
 
@@ -104,7 +105,6 @@ const std::vector<std::string> kEnglishLocales[] = {
     {"LC_ALL=C"}, {"LANG=C"}, {"LANG=en_US.UTF-8"}, {"LC_ALL=en_US.UTF-8", "LANG=zh_CN.UTF-8"}, {"LANG=POSIX"},
 };
 const std::vector<std::string> kChinese{"LANG=zh_CN.UTF-8"};
-const char* const kCommands[] = {"list", "read", "defaults", "write", "set", "show", "watch", "help"};
 
 // Texts as the program has always printed them.
 constexpr char kListHelp[] = R"(Usage: card-setup-cli list [--json]
@@ -188,7 +188,7 @@ TEST(CliLanguage, EveryReportIsTheSameUnderEachEnglishLocale) {
   const ProfileFile profile;
   std::vector<std::vector<std::string>> runs{{"help"}, {"--help"}, {"read"}, {"read", "--all"}, {"write", profile.path()},
                                              {"--version"}, {"help", "frob"}, {"read", "--index", "x"}};
-  for (const char* command : kCommands) runs.push_back({command, "--help"});
+  for (const CommandSpec& command : Commands()) runs.push_back({std::string(command.name), "--help"});
   for (const std::vector<std::string>& args : runs) {
     SCOPED_TRACE(args.front() + " " + (args.size() > 1 ? args[1] : ""));
     const ChildRun c = RunProgram({"LC_ALL=C"}, args);
@@ -216,7 +216,7 @@ bool HasEnglishPhrase(const std::string& text, std::string& found) {
 
 TEST(CliLanguage, ChineseHelpLeavesNoEnglishSentence) {
   std::vector<std::vector<std::string>> runs{{"help"}, {"--help"}};
-  for (const char* command : kCommands) runs.push_back({command, "--help"});
+  for (const CommandSpec& command : Commands()) runs.push_back({std::string(command.name), "--help"});
   for (const std::vector<std::string>& args : runs) {
     SCOPED_TRACE(args.front());
     const ChildRun chinese = RunProgram(kChinese, args);

@@ -50,7 +50,7 @@ TEST(AllReaders, EachIsWrittenAndTheTableGivesEveryOutcome) {
   for (int i = 0; i < 4; ++i) fleet.Add();
   fleet.At(1).reader.Unplug();
   fleet.At(2).reader.model().status = 0x15;
-  ScratchFolder folder;
+  TempFolder folder;
   const std::string profile = folder.File("p.json", ProfileText(DistinctRecord()));
   const CliResult r = RunCliWith(fleet, {"write", profile, "--all"});
   EXPECT_EQ(r.code, EXIT_READER_STATUS);  // the worst of 0, 2, 4, 0
@@ -100,16 +100,16 @@ class Rendezvous {
   int arrived_ = 0;
 };
 
-class MeetingTransport : public IndexedTransport {
+class MeetingTransport : public testing_support::ForwardingTransport {
  public:
   MeetingTransport(HidTransport& inner, Rendezvous& meeting, std::atomic<int>& met)
-      : IndexedTransport(inner, 1), meeting_(meeting), met_(met) {}
+      : ForwardingTransport(inner), meeting_(meeting), met_(met) {}
   HidHandle OpenHidDevice(std::uint16_t vendorId, std::uint16_t productId, std::uint16_t index) override {
     if (first_) {
       first_ = false;
       if (meeting_.Arrive()) ++met_;
     }
-    return IndexedTransport::OpenHidDevice(vendorId, productId, index);
+    return ForwardingTransport::OpenHidDevice(vendorId, productId, index);
   }
 
  private:
@@ -166,7 +166,7 @@ TEST(Watch, WritesEachReaderPluggedInUntilCtrlC) {
     for (int i = 0; i < 3; ++i) fleet.Add();
     fleet.At(2).reader.Unplug();
     fleet.arrivals = [] { return std::make_unique<FakeArrivals>(std::deque<std::string>{"/dev/hidraw1", "/dev/hidraw2", "/dev/hidraw9"}); };
-    ScratchFolder folder;
+    TempFolder folder;
     const std::string profile = folder.File("p.json", ProfileText(DistinctRecord()));
     std::vector<std::string> args{"watch", profile};
     if (includePresent) args.push_back("--include-present");

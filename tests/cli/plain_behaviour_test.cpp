@@ -68,7 +68,7 @@ TEST(ReaderVariable, OnlyVirtualOrUnset) {
 }
 
 TEST(FileFaults, SayTheSystemsReason) {
-  ScratchFolder folder;
+  TempFolder folder;
   const std::pair<std::string, const char*> cases[] = {
       {(folder.path() / "absent.txt").string(), "No such file or directory"},
       {folder.path().string(), "Is a directory"},

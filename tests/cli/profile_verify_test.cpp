@@ -28,7 +28,7 @@ std::string Contents(const std::string& path) {
 // What a Card setup.txt loses, a profile keeps: the record arrives at the next reader unchanged,
 // the bits no setting owns included.
 TEST(Profile, CarriesTheWholeRecordFromOneReaderToAnother) {
-  ScratchFolder folder;
+  TempFolder folder;
   const std::string path = (folder.path() / "fleet.json").string();
   SettingsRecord held = DistinctRecord();  // Out Length 255, Encrypted, Output_Char
   held[offset::RESERVED] = 0x5A;
@@ -62,7 +62,7 @@ TEST(Profile, CarriesTheWholeRecordFromOneReaderToAnother) {
 
 // One value changed by hand is sent, and nothing else changes.
 TEST(Profile, AValueChangedByHandIsSent) {
-  ScratchFolder folder;
+  TempFolder folder;
   VirtualAccess source(DistinctRecord());
   const CliResult json = RunCliWith(source, {"read", "--json"});
   ASSERT_EQ(json.code, EXIT_DONE) << json.err;
@@ -95,7 +95,7 @@ TEST(Profile, FaultsAreNamedAndNothingIsSent) {
       {edited("\"profileVersion\": 2,", "\"profileVersion\": 2, \"outputLenght\": 32,"), "unknown member \"outputLenght\""},
       {"{\"hex\": ", "not a sound profile"},
   };
-  ScratchFolder folder;
+  TempFolder folder;
   int n = 0;
   for (const auto& [text, fault] : cases) {
     SCOPED_TRACE(fault);
@@ -123,7 +123,7 @@ TEST(Profile, FaultsAreNamedAndNothingIsSent) {
 TEST(Profile, OneOutsideTheRulesIsSentCorrected) {
   std::string text = ProfileText(DistinctRecord());
   text.replace(text.find("\"magCardAutoRead\": true"), 23, "\"magCardAutoRead\": false");
-  ScratchFolder folder;
+  TempFolder folder;
   const std::string path = folder.File("p.json", text);
   const std::string said = path + ": settings outside the record rules, taken as the rules correct them: outputChar, track1, track3, "
                                   "track1StartSentinel, track2StartSentinel, track3StartSentinel, track1EndSentinel, "
@@ -146,7 +146,7 @@ TEST(Profile, OneOutsideTheRulesIsSentCorrected) {
 
 // The system's reason, and an earlier profile left whole when the new one cannot be written.
 TEST(Profile, SaveFailuresSayWhyAndLeaveTheEarlierFile) {
-  ScratchFolder folder;
+  TempFolder folder;
   const std::string earlier = folder.File("kept.json", "earlier");
   std::filesystem::create_directory(folder.path() / "folder");
   struct Case {
@@ -170,11 +170,11 @@ TEST(Profile, SaveFailuresSayWhyAndLeaveTheEarlierFile) {
 
 // Passes everything on; after the `keepUntil`-th close the reader loses its output length, as a
 // reader that did not store the settings would.
-class ForgetfulReader : public IndexedTransport {
+class ForgetfulReader : public testing_support::ForwardingTransport {
  public:
-  ForgetfulReader(VirtualReader& reader, int forgetAfterClose) : IndexedTransport(reader, 1), reader_(reader), after_(forgetAfterClose) {}
+  ForgetfulReader(VirtualReader& reader, int forgetAfterClose) : ForwardingTransport(reader), reader_(reader), after_(forgetAfterClose) {}
   bool CloseHidDevice(HidHandle handle) override {
-    const bool closed = IndexedTransport::CloseHidDevice(handle);
+    const bool closed = ForwardingTransport::CloseHidDevice(handle);
     if (++closes_ == after_) reader_.model().record[offset::OUTPUT_LENGTH] ^= 0x01;
     return closed;
   }
@@ -186,7 +186,7 @@ class ForgetfulReader : public IndexedTransport {
 };
 
 TEST(Verify, ARecordTheReaderDidNotKeepIsExitFiveWithBothInHex) {
-  ScratchFolder folder;
+  TempFolder folder;
   const std::string profile = folder.File("p.json", ProfileText(DistinctRecord()));
   for (const auto& args : {std::vector<std::string>{"defaults"}, std::vector<std::string>{"write", profile},
                            std::vector<std::string>{"set", "characterDelay=9"}}) {

@@ -57,7 +57,7 @@ TEST(DefaultsCommand, MalformedKeyIsNamedAndNothingIsSent) {
 // reader holds them, and standard error says so; everything else comes from the file. The record
 // sent keeps the record rules: the reader's "Dec Output enable" goes with the file's RFID reading off.
 TEST(WriteCommand, SendsASavedFileKeepingWhatTheFileCannotCarry) {
-  ScratchFolder folder;
+  TempFolder folder;
   const std::string path = (folder.path() / SETTINGS_FILE_NAME).string();
   SettingsRecord saved = DistinctRecord();  // Encrypted, Output_Char and Out Length 255 set
   ASSERT_EQ(WriteSettingsFile(saved, path), SaveResult::Saved);
@@ -86,7 +86,7 @@ TEST(WriteCommand, SendsASavedFileKeepingWhatTheFileCannotCarry) {
 
 // The pacing query comes first and opens the reader once; then the send may take three opens.
 TEST(SendCommands, FailedSendsAreRepeatedUpToThreeTimesWithTheSameRecord) {
-  ScratchFolder folder;
+  TempFolder folder;
   const std::string path = folder.File("settings.txt", SettingsFileText(DistinctRecord()));
   const std::string profile = folder.File("profile.json", ProfileText(DistinctRecord()));
   for (const auto& args : {std::vector<std::string>{"defaults", "--no-verify"},
@@ -128,7 +128,7 @@ class FailureTest : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(FailureTest, EndsWithTheExitCodeAndTheStatusInHex) {
   const FailureCase& c = GetParam();
-  ScratchFolder folder;
+  TempFolder folder;
   std::vector<std::string> args = c.args;
   for (std::string& arg : args) {
     if (arg == "FILE") arg = folder.File("settings.txt", SettingsFileText(DistinctRecord()));

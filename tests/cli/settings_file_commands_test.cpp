@@ -45,7 +45,7 @@ std::vector<BadFile> BadFiles() {
 }
 
 TEST(SettingsFileCommands, BadFilesAreNamedAndNothingIsSent) {
-  ScratchFolder folder;
+  TempFolder folder;
   for (const BadFile& bad : BadFiles()) {
     const std::string path = folder.File(std::string(bad.name) + ".txt", bad.content);
     for (const char* command : {"write", "show"}) {
@@ -65,7 +65,7 @@ TEST(SettingsFileCommands, BadFilesAreNamedAndNothingIsSent) {
 }
 
 TEST(SettingsFileCommands, MissingFileIsBadInput) {
-  ScratchFolder folder;
+  TempFolder folder;
   VirtualAccess access;
   const CliResult r = RunCliWith(access, {"write", (folder.path() / "absent.txt").string()});
   EXPECT_EQ(r.code, EXIT_BAD_INPUT);
@@ -74,7 +74,7 @@ TEST(SettingsFileCommands, MissingFileIsBadInput) {
 }
 
 TEST(ShowCommand, DecodesASavedFileWithoutAReader) {
-  ScratchFolder folder;
+  TempFolder folder;
   const std::string path = folder.File("Card setup.txt", SettingsFileText(DistinctRecord()) + "\r\n");
   VirtualAccess access;
   const CliResult r = RunCliWith(access, {"show", path, "--json"});
@@ -101,7 +101,7 @@ TEST(ShowCommand, ShowsThePasswordOnlySealed) {
   std::copy_n(record.data() + offset::PASSWORD_TAIL, 2, sealedBytes + 6);
   BytesToHex(sealedBytes, 8, sealed);
 
-  ScratchFolder folder;
+  TempFolder folder;
   const std::string path = (folder.path() / SETTINGS_FILE_NAME).string();
   ASSERT_EQ(WriteSettingsFile(record, path), SaveResult::Saved);
   for (const char* json : {"", "--json"}) {

@@ -1,6 +1,11 @@
 // Help, command-line faults and `list`.
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "cli/command_table.h"
 #include "cli/exit_codes.h"
 #include "cli/reader_access.h"
 #include "cli_fixture.h"
@@ -9,31 +14,89 @@
 namespace cardsetup::cli_testing {
 namespace {
 
-const char* const kCommands[] = {"list", "read", "defaults", "write", "show", "help"};
-
 TEST(Help, EveryCommandHasItsOwnHelpAndTouchesNoReader) {
-  for (const char* command : kCommands) {
-    SCOPED_TRACE(command);
+  for (const CommandSpec& command : Commands()) {
+    const std::string name(command.name);
+    SCOPED_TRACE(name);
     VirtualAccess access;
-    const CliResult asOption = RunCliWith(access, {command, "--help"});
+    const CliResult asOption = RunCliWith(access, {name, "--help"});
     EXPECT_EQ(asOption.code, EXIT_DONE);
     EXPECT_EQ(asOption.out.rfind("Usage: card-setup-cli ", 0), 0u) << asOption.out;
-    EXPECT_NE(asOption.out.find(std::string(" ") + command), std::string::npos) << asOption.out;
+    EXPECT_NE(asOption.out.find(" " + name), std::string::npos) << asOption.out;
     EXPECT_EQ(asOption.err, "");
-    const CliResult asCommand = RunCliWith(access, {"help", command});
+    const CliResult asCommand = RunCliWith(access, {"help", name});
     EXPECT_EQ(asCommand.code, EXIT_DONE);
     EXPECT_EQ(asCommand.out, asOption.out);
     EXPECT_EQ(access.reader.openAttempts(), 0);
   }
 }
 
-TEST(Help, OverviewNamesEveryCommandAndExitStatus) {
+TEST(Help, OverviewNamesEveryCommandOptionAndExitStatus) {
   for (const std::vector<std::string>& args : {std::vector<std::string>{"help"}, std::vector<std::string>{"--help"}}) {
     VirtualAccess access;
     const CliResult r = RunCliWith(access, args);
     EXPECT_EQ(r.code, EXIT_DONE);
-    for (const char* command : kCommands) EXPECT_NE(r.out.find(std::string("\n  ") + command), std::string::npos) << command;
+    for (const CommandSpec& command : Commands()) {
+      EXPECT_NE(r.out.find("\n  " + std::string(command.name)), std::string::npos) << command.name;
+    }
+    for (const OptionSpec& option : Options()) EXPECT_NE(r.out.find(std::string(option.name)), std::string::npos) << option.name;
     for (const char* status : {"  0  ", "  1  ", "  2  ", "  3  ", "  4  "}) EXPECT_NE(r.out.find(status), std::string::npos);
+  }
+}
+
+// A command's own description of its options ("  --json   print ...") names exactly the options it
+// takes after its name: the prose and the table cannot drift apart.
+TEST(Help, EachCommandDescribesTheOptionsItTakes) {
+  const std::regex described(R"(\n  (--[a-z-]+) )");
+  for (const CommandSpec& command : Commands()) {
+    SCOPED_TRACE(command.name);
+    VirtualAccess access;
+    const std::string help = RunCliWith(access, {std::string(command.name), "--help"}).out;
+    std::vector<std::string> named;
+    for (auto it = std::sregex_iterator(help.begin(), help.end(), described); it != std::sregex_iterator(); ++it) {
+      named.push_back((*it)[1]);
+    }
+    std::vector<std::string> taken;
+    for (const OptionSpec& option : Options()) {
+      const bool afterName = option.place == OptionPlace::Synopsis || option.place == OptionPlace::AfterCommand;
+      if (afterName && (command.takes & option.group) != 0) taken.emplace_back(option.name);
+    }
+    EXPECT_EQ(named, taken) << help;
+  }
+}
+
+// Every option that only some commands take, given to each command: refused before any reader is
+// touched by those that do not take it, naming the commands that do; let through by the others.
+TEST(Usage, EachOptionGoesOnlyWithTheCommandsThatTakeIt) {
+  const TempFolder folder;
+  for (const OptionSpec& option : Options()) {
+    if (option.group == 0) continue;
+    std::vector<std::string> takers;
+    for (const CommandSpec& command : Commands()) {
+      if ((command.takes & option.group) != 0) takers.emplace_back(command.name);
+    }
+    for (const CommandSpec& command : Commands()) {
+      std::vector<std::string> args{std::string(command.name)};
+      if (command.operands == Operands::OneFile) args.push_back(folder.File("settings.json", "{}"));
+      if (command.operands == Operands::Assignments) args.push_back("soundOn=true");
+      args.emplace_back(option.name);
+      if (option.name == "--index") args.push_back("1");
+      else if (option.name == "--save") args.push_back((folder.path() / "profile.json").string());
+      else if (!option.value.empty()) args.push_back("/dev/hidraw9");
+      SCOPED_TRACE(std::string(command.name) + " " + std::string(option.name));
+      VirtualAccess access;
+      const CliResult r = RunCliWith(access, args);
+      const bool refused = r.err.find("only with") != std::string::npos;
+      const bool takes = (command.takes & option.group) != 0 || command.operands == Operands::HelpTopic;
+      EXPECT_EQ(refused, !takes) << r.err;
+      if (!refused) continue;
+      EXPECT_EQ(r.code, EXIT_BAD_INPUT);
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(access.reader.openAttempts(), 0);
+      if (option.misplaced != nullptr) continue;  // its own words, not a list
+      EXPECT_NE(r.err.find(std::string(option.name)), std::string::npos) << r.err;
+      for (const std::string& taker : takers) EXPECT_NE(r.err.find(taker), std::string::npos) << taker << " in " << r.err;
+    }
   }
 }
 

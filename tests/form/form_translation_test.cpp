@@ -16,8 +16,8 @@
 #include <QStyleOptionButton>
 #include <QTimer>
 
-#include "app/translation.h"
 #include "form/typing_limit.h"
+#include "text/translation.h"
 #include "reader_form_fixture.h"
 
 namespace cardsetup::testing {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The installed bash completion offers what the installed card-setup-cli says it has: every
-# command its help lists, every option its help and each command's --help list, and file names
-# where a command or an option takes a FILE. The lists come from the program, so a command or an
-# option added there and not to the completion fails here.
+# The installed bash completion offers what the installed card-setup-cli's command table says
+# (card-setup-cli --completion-words): every command first; before the command every option, after
+# it those the command takes and no other; file names where a command or an option takes a FILE;
+# the commands after 'help'; nothing for a number.
 # Usage: completion.sh OUT_DIR
 set -uo pipefail
 root=$(cd "$1/root" && pwd)
@@ -26,63 +26,53 @@ offers() {
   _card_setup_cli card-setup-cli "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
   printf '%s\n' "${COMPREPLY[@]}"
 }
+checked=0
 expect() {  # expect WORD COMMAND-LINE...
   local want=$1
   shift
-  local offered
-  offered=$(offers "$@")
-  grep -qxF -- "$want" <<<"$offered" || fail "'card-setup-cli $*<TAB>' does not offer $want"
+  grep -qxF -- "$want" <<<"$(offers "$@")" || fail "'card-setup-cli $*<TAB>' does not offer $want"
+  checked=$((checked + 1))
 }
-# The options a help text offers: those in its usage line and those its option lines start with
-# (a mention inside the prose, such as "('read --save')", is not an option of that command).
-options_in() {
-  grep -iE '^(usage:|[[:space:]]+-)' | sed -E 's/^([[:space:]]+-[^[:space:]]*).*/\1/' |
-    grep -oE '(^|[[:space:],[|])--?[A-Za-z][A-Za-z0-9-]*' | sed -E 's/^[[:space:],[|]//' | sort -u
+refuse() {  # refuse WORD COMMAND-LINE...
+  local unwanted=$1
+  shift
+  grep -qxF -- "$unwanted" <<<"$(offers "$@")" && fail "'card-setup-cli $*<TAB>' offers $unwanted, which the command does not take"
+  checked=$((checked + 1))
 }
-file_options_in() { grep -oE -- '--[A-Za-z][A-Za-z0-9-]*[ =]FILE' | sed -E 's/[ =]FILE$//' | sort -u; }
 
-general=$("$cli" help) || { echo "FAIL: card-setup-cli help failed" >&2; exit 1; }
-commands=$(awk 'tolower($0) ~ /^(sub)?commands:/ { inside = 1; next }
-                inside && /^[^[:space:]]/ { inside = 0 }
-                inside && /^  [a-z]/ { print $1 }' <<<"$general" | sort -u)
-[ "$(wc -w <<<"$commands")" -ge 3 ] || { echo "FAIL: no command list found in: $general" >&2; exit 1; }
+table=$("$cli" --completion-words) || { echo "FAIL: card-setup-cli --completion-words failed" >&2; exit 1; }
+words() { awk -v kind="$1" -v key="${2-}" '$1 == kind && (key == "" || $2 == key) { $1 = ""; if (key != "") $2 = ""; print }' <<<"$table"; }
+commands=$(words commands)
+everywhere=$(words options '*')
+all_options=$(awk '$1 == "options" { for (i = 3; i <= NF; i++) print $i }' <<<"$table" | sort -u)
+[ "$(wc -w <<<"$commands")" -ge 3 ] || { echo "FAIL: no commands in: $table" >&2; exit 1; }
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 touch "$scratch/settings.txt"
 cd "$scratch"
 
-checked=0
+for command in $commands; do expect "$command" ''; done
+for option in $all_options; do expect "$option" -; done
 for command in $commands; do
-  expect "$command" ''
-  checked=$((checked + 1))
-done
-for option in $(options_in <<<"$general"); do
-  expect "$option" -
-  checked=$((checked + 1))
-done
-for command in $commands; do
-  help=$("$cli" "$command" --help) || { fail "card-setup-cli $command --help failed"; continue; }
-  for option in $(options_in <<<"$help"); do
-    expect "$option" "$command" -
-    checked=$((checked + 1))
+  takes="$everywhere $(words options "$command")"
+  for option in $all_options; do
+    if grep -qw -- "$option" <<<"$takes"; then expect "$option" "$command" -; else refuse "$option" "$command" -; fi
   done
-  # "write FILE" takes a file; "read [--save FILE]" does not, but its option does.
-  usage=$(grep -m 1 -i '^usage:' <<<"$help" | sed -E 's/\[[^]]*\]//g')
-  if grep -qE "(^|[[:space:]])$command([[:space:]].*)?[[:space:]]FILE\b" <<<"$usage"; then
-    expect settings.txt "$command" set
-    checked=$((checked + 1))
-  fi
-  for option in $(file_options_in <<<"$help"); do
-    expect settings.txt "$command" "$option" set
-    checked=$((checked + 1))
-  done
+  case $(words operands "$command" | xargs) in
+    FILE) expect settings.txt "$command" set ;;
+    COMMAND) expect write "$command" w ;;
+  esac
 done
-# After 'help', the commands; an option's value is not taken for the command.
-expect write help w
+while read -r option value; do
+  case $value in
+    FILE) expect settings.txt read "$option" set ;;
+    *) [ "$(offers "$option" '')" = "" ] || [ "$value" = DEVICE ] || fail "'card-setup-cli $option <TAB>' offers words for $value" ;;
+  esac
+done < <(words values)
+# An option's value is not taken for the command.
 expect settings.txt --index 2 write set
-[ "$(offers --index '')" = "" ] || fail "'card-setup-cli --index <TAB>' offers words for a number"
 
-echo "commands: $(tr '\n' ' ' <<<"$commands")"
+echo "commands: $commands"
 [ $failures -eq 0 ] || exit 1
-echo "ok: the completion offers all $checked commands, options and files card-setup-cli's help names"
+echo "ok: the completion offers the $checked commands, options and files of card-setup-cli's command table where they go, and no option a command refuses"

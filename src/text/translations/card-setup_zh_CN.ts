@@ -51,10 +51,6 @@
         <translation>写入文件出错</translation>
     </message>
     <message>
-        <source>Please enter a number from 0 to 255.</source>
-        <translation>请输入 0 到 255 之间的数字。</translation>
-    </message>
-    <message>
         <source>Placeholder sealing key in use: set CARD_SETUP_DEVICE_KEY and CARD_SETUP_SEAL_FILLER</source>
         <translation>正在使用占位加密密钥：请设置 CARD_SETUP_DEVICE_KEY 和 CARD_SETUP_SEAL_FILLER</translation>
     </message>
@@ -221,14 +217,6 @@
         <source>Please enter a number from 0 to 255.</source>
         <translation>请输入 0 到 255 之间的数字。</translation>
     </message>
-    <message>
-        <source>Placeholder sealing key in use: set CARD_SETUP_DEVICE_KEY and CARD_SETUP_SEAL_FILLER</source>
-        <translation>正在使用占位加密密钥：请设置 CARD_SETUP_DEVICE_KEY 和 CARD_SETUP_SEAL_FILLER</translation>
-    </message>
-    <message>
-        <source>Read Configuration Success; password sealed under another key, kept as read</source>
-        <translation>读取配置成功；密码由其他密钥加密，已按读取原样保留</translation>
-    </message>
 </context>
 <context>
     <name>cardsetup::cli</name>
@@ -251,158 +239,6 @@
     <message>
         <source>choose readers one way only: --index, --path, --serial or --all</source>
         <translation>只能用一种方式选择读卡器：--index、--path、--serial 或 --all</translation>
-    </message>
-    <message>
-        <source>Usage: card-setup-cli [OPTIONS] COMMAND [ARGUMENTS]
-
-Sets up the USB card reader (vendor 0801, product 0005) from a terminal or a script.
-
-Commands:
-  list [--json]       the attached readers: index, device path, maker, product, serial number
-  read [--json] [--save FILE]
-                      the reader&apos;s settings, as hex and as named fields, or saved as a profile
-  defaults            send the factory settings to the reader
-  write FILE          send the settings of FILE: a profile, or a &quot;Card setup.txt&quot;
-  set NAME=VALUE ...  change single settings on the reader (the names &apos;read --json&apos; shows)
-  show FILE [--json]  decode a profile or a saved settings file; needs no reader
-  watch FILE          write FILE to every reader plugged in, until Ctrl-C
-  help [COMMAND]      this text, or the help of one command
-
-Options:
-  --index N        use the N-th attached reader, as &apos;list&apos; numbers them (1 when not given)
-  --path DEVICE    use the reader at this device path
-  --serial S       use the reader with this serial number
-  --all            read, defaults, write and set: every reader at once, then a table
-  --no-verify      defaults, write and set: do not read the settings back to check them
-  --include-present  watch: also write the readers plugged in before it started
-  --verbose        trace every report to and from the reader on standard error
-  --version        the version, the hidapi version and where the sealing key comes from
-  --help           the help of the command it goes with
-
-Exit status:
-  0  done
-  1  bad command line, bad settings file or bad sealing key; nothing was sent
-  2  no reader found (status F1): not plugged in, not permitted, or held by another program
-  3  link failure (status FF): the reader did not answer, or not soundly
-  4  the reader answered with a status of its own (printed in hex)
-  5  verify failed: read back after the write, the reader did not keep the settings
-With --all, the highest status of all the readers.
-
-Environment:
-  CARD_SETUP_READER=virtual   use a reader in software instead of a real one (the only value
-                              it takes; unset for real readers)
-  CARD_SETUP_DEVICE_KEY, CARD_SETUP_SEAL_FILLER
-                              the password sealing key (16 hex digits) and filler (4 hex
-                              digits) shared with the reader firmware, if not the built-in ones
-</source>
-        <translation>用法：card-setup-cli [选项] 命令 [参数]
-
-从终端或脚本设置 USB 读卡器（厂商 0801，产品 0005）。
-
-命令：
-  list [--json]       列出已连接的读卡器：序号、设备路径、厂商、产品、序列号
-  read [--json] [--save FILE]
-                      读取读卡器的参数，以十六进制和逐项字段显示，或保存为配置文件
-  defaults            向读卡器写入出厂参数
-  write FILE          写入 FILE 中的参数：配置文件，或 &quot;Card setup.txt&quot;
-  set NAME=VALUE ...  修改读卡器上的单项参数（名称同 &apos;read --json&apos; 所示）
-  show FILE [--json]  解读配置文件或已保存的参数文件；无需读卡器
-  watch FILE          向每台新插入的读卡器写入 FILE，直到按下 Ctrl-C
-  help [COMMAND]      显示本说明，或某个命令的说明
-
-选项：
-  --index N        使用第 N 台已连接的读卡器，编号同 &apos;list&apos;（默认为 1）
-  --path DEVICE    使用该设备路径上的读卡器
-  --serial S       使用该序列号的读卡器
-  --all            用于 read、defaults、write 和 set：同时处理所有读卡器，最后列表汇总
-  --no-verify      用于 defaults、write 和 set：不回读参数进行校验
-  --include-present  用于 watch：也写入启动前已插入的读卡器
-  --verbose        在标准错误输出上记录与读卡器往来的每个报文
-  --version        显示版本、hidapi 版本以及加密密钥的来源
-  --help           显示所跟命令的说明
-
-退出状态：
-  0  完成
-  1  命令行、参数文件或加密密钥有误；未写入任何内容
-  2  未找到读卡器（状态 F1）：未插入、无权限，或被其他程序占用
-  3  通信失败（状态 FF）：读卡器无应答，或应答异常
-  4  读卡器返回了自身的状态码（以十六进制显示）
-  5  校验失败：写入后回读，读卡器未保存这些参数
-使用 --all 时，取所有读卡器中最高的状态。
-
-环境变量：
-  CARD_SETUP_READER=virtual   使用软件模拟的读卡器代替真实读卡器（只接受此值；
-                              使用真实读卡器时不要设置）
-  CARD_SETUP_DEVICE_KEY, CARD_SETUP_SEAL_FILLER
-                              与读卡器固件共用的密码加密密钥（16 位十六进制数）和
-                              填充值（4 位十六进制数），不使用内置值时设置
-</translation>
-    </message>
-    <message>
-        <source>Usage: card-setup-cli list [--json]
-
-Lists the attached readers, one a line: the index that --index takes, the device path, the
-maker and product names and the serial number where the reader gives them.
-An interface that this user cannot open is listed without an index: check the udev rule and
-the permissions of the path, or whether another program holds it (see README).
-  --json   print the same as one JSON array of objects: index (null when it cannot be
-           opened), path, manufacturer, product, serial, openable
-Exit status 2 when no reader can be opened.
-</source>
-        <translation>用法：card-setup-cli list [--json]
-
-列出已连接的读卡器，每行一台：--index 所用的序号、设备路径、厂商和产品名称，
-以及读卡器提供的序列号。
-当前用户无法打开的接口不带序号列出：请检查 udev 规则和该路径的权限，
-或是否有其他程序正在占用（见 README）。
-  --json   以一个 JSON 对象数组输出相同内容：index（无法打开时为 null）、
-           path、manufacturer、product、serial、openable
-没有可打开的读卡器时，退出状态为 2。
-</translation>
-    </message>
-    <message>
-        <source>Usage: card-setup-cli [--index N | --path DEVICE | --serial S | --all] defaults [--no-verify]
-
-Sends the factory settings, with the password sealed under the sealing key, to the reader.
-A failed send is tried again, three attempts in all. Then the settings are read back and
-compared byte for byte: a difference is exit status 5, with both records in hex.
-  --no-verify   do not read them back
-</source>
-        <translation>用法：card-setup-cli [--index N | --path DEVICE | --serial S | --all] defaults [--no-verify]
-
-向读卡器写入出厂参数，其中密码用加密密钥加密。
-写入失败时会重试，共尝试三次。随后回读参数并逐字节比较：
-如有差异，退出状态为 5，并以十六进制显示两条记录。
-  --no-verify   不回读参数
-</translation>
-    </message>
-    <message>
-        <source>Usage: card-setup-cli watch FILE [--include-present]
-
-Waits for readers to be plugged in and writes FILE (a profile or a &quot;Card setup.txt&quot;, as
-&apos;write&apos; does) to each one as it appears, reading it back to check it. One line per reader:
-time, device path, serial number, outcome. Ctrl-C ends it, with a count of the readers done
-and failed; the exit status is the highest of theirs.
-  --include-present   also write the readers already plugged in when it starts
-</source>
-        <translation>用法：card-setup-cli watch FILE [--include-present]
-
-等待读卡器插入，每插入一台就写入 FILE（配置文件或 &quot;Card setup.txt&quot;，与
-&apos;write&apos; 相同），并回读校验。每台读卡器一行：
-时间、设备路径、序列号、结果。按 Ctrl-C 结束，并统计完成和失败的
-读卡器数量；退出状态取其中最高者。
-  --include-present   也写入启动时已插入的读卡器
-</translation>
-    </message>
-    <message>
-        <source>Usage: card-setup-cli help [COMMAND]
-
-Prints the overview, or the help of one command (the same as COMMAND --help).
-</source>
-        <translation>用法：card-setup-cli help [COMMAND]
-
-显示概述，或某个命令的说明（与 COMMAND --help 相同）。
-</translation>
     </message>
     <message>
         <source>environment variable %1 may only be &quot;%2&quot; (a reader in software), or unset for real readers; it is &quot;%3&quot;</source>
@@ -563,26 +399,6 @@ Prints the overview, or the help of one command (the same as COMMAND --help).
     <message>
         <source>Try &apos;%1 help&apos;.</source>
         <translation>请运行 &apos;%1 help&apos; 查看说明。</translation>
-    </message>
-    <message>
-        <source>--json goes only with list, read and show</source>
-        <translation>--json 只能与 list、read 和 show 一起使用</translation>
-    </message>
-    <message>
-        <source>--save goes only with read</source>
-        <translation>--save 只能与 read 一起使用</translation>
-    </message>
-    <message>
-        <source>--index, --path, --serial and --all go only with read, defaults, write and set</source>
-        <translation>--index、--path、--serial 和 --all 只能与 read、defaults、write 和 set 一起使用</translation>
-    </message>
-    <message>
-        <source>--no-verify goes only with defaults, write and set</source>
-        <translation>--no-verify 只能与 defaults、write 和 set 一起使用</translation>
-    </message>
-    <message>
-        <source>--include-present goes only with watch</source>
-        <translation>--include-present 只能与 watch 一起使用</translation>
     </message>
     <message>
         <source>--verbose goes only with commands that talk to a reader</source>
@@ -769,6 +585,200 @@ Prints the overview, or the help of one command (the same as COMMAND --help).
         <translation>无法写入：%1</translation>
     </message>
     <message>
+        <source>Usage: card-setup-cli [OPTIONS] COMMAND [ARGUMENTS]
+
+Sets up the USB card reader (vendor 0801, product 0005) from a terminal or a script.
+</source>
+        <translation>用法：card-setup-cli [选项] 命令 [参数]
+
+从终端或脚本设置 USB 读卡器（厂商 0801，产品 0005）。
+</translation>
+    </message>
+    <message>
+        <source>Exit status:
+  0  done
+  1  bad command line, bad settings file or bad sealing key; nothing was sent
+  2  no reader found (status F1): not plugged in, not permitted, or held by another program
+  3  link failure (status FF): the reader did not answer, or not soundly
+  4  the reader answered with a status of its own (printed in hex)
+  5  verify failed: read back after the write, the reader did not keep the settings
+With --all, the highest status of all the readers.
+
+Environment:
+  CARD_SETUP_READER=virtual   use a reader in software instead of a real one (the only value
+                              it takes; unset for real readers)
+  CARD_SETUP_DEVICE_KEY, CARD_SETUP_SEAL_FILLER
+                              the password sealing key (16 hex digits) and filler (4 hex
+                              digits) shared with the reader firmware, if not the built-in ones
+</source>
+        <translation>退出状态：
+  0  完成
+  1  命令行、参数文件或加密密钥有误；未写入任何内容
+  2  未找到读卡器（状态 F1）：未插入、无权限，或被其他程序占用
+  3  通信失败（状态 FF）：读卡器无应答，或应答异常
+  4  读卡器返回了自身的状态码（以十六进制显示）
+  5  校验失败：写入后回读，读卡器未保存这些参数
+使用 --all 时，取所有读卡器中最高的状态。
+
+环境变量：
+  CARD_SETUP_READER=virtual   使用软件模拟的读卡器代替真实读卡器（只接受此值；
+                              使用真实读卡器时不要设置）
+  CARD_SETUP_DEVICE_KEY, CARD_SETUP_SEAL_FILLER
+                              与读卡器固件共用的密码加密密钥（16 位十六进制数）和
+                              填充值（4 位十六进制数），不使用内置值时设置
+</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>用于 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1、%2</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 和 %2</translation>
+    </message>
+    <message>
+        <source>Commands:</source>
+        <translation>命令：</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>选项：</translation>
+    </message>
+    <message>
+        <source>Usage: %1</source>
+        <translation>用法：%1</translation>
+    </message>
+    <message>
+        <source>%1 goes only with %2</source>
+        <translation>%1 只能与 %2 一起使用</translation>
+    </message>
+    <message>
+        <source>%1 go only with %2</source>
+        <translation>%1 只能与 %2 一起使用</translation>
+    </message>
+    <message>
+        <source>the attached readers: index, device path, maker, product, serial number</source>
+        <translation>列出已连接的读卡器：序号、设备路径、厂商、产品、序列号</translation>
+    </message>
+    <message>
+        <source>Lists the attached readers, one a line: the index that --index takes, the device path, the
+maker and product names and the serial number where the reader gives them.
+An interface that this user cannot open is listed without an index: check the udev rule and
+the permissions of the path, or whether another program holds it (see README).
+  --json   print the same as one JSON array of objects: index (null when it cannot be
+           opened), path, manufacturer, product, serial, openable
+Exit status 2 when no reader can be opened.
+</source>
+        <translation>列出已连接的读卡器，每行一台：--index 所用的序号、设备路径、厂商和产品名称，
+以及读卡器提供的序列号。
+当前用户无法打开的接口不带序号列出：请检查 udev 规则和该路径的权限，
+或是否有其他程序正在占用（见 README）。
+  --json   以一个 JSON 对象数组输出相同内容：index（无法打开时为 null）、
+           path、manufacturer、product、serial、openable
+没有可打开的读卡器时，退出状态为 2。
+</translation>
+    </message>
+    <message>
+        <source>the reader&apos;s settings, as hex and as named fields, or saved as a profile</source>
+        <translation>读取读卡器的参数，以十六进制和逐项字段显示，或保存为配置文件</translation>
+    </message>
+    <message>
+        <source>send the factory settings to the reader</source>
+        <translation>向读卡器写入出厂参数</translation>
+    </message>
+    <message>
+        <source>Sends the factory settings, with the password sealed under the sealing key, to the reader.
+A failed send is tried again, three attempts in all. Then the settings are read back and
+compared byte for byte: a difference is exit status 5, with both records in hex.
+  --no-verify   do not read them back
+</source>
+        <translation>向读卡器写入出厂参数，其中密码用加密密钥加密。
+写入失败时会重试，共尝试三次。随后回读参数并逐字节比较：
+如有差异，退出状态为 5，并以十六进制显示两条记录。
+  --no-verify   不回读参数
+</translation>
+    </message>
+    <message>
+        <source>send the settings of FILE: a profile, or a &quot;Card setup.txt&quot;</source>
+        <translation>写入 FILE 中的参数：配置文件，或 &quot;Card setup.txt&quot;</translation>
+    </message>
+    <message>
+        <source>change single settings on the reader (the names &apos;read --json&apos; shows)</source>
+        <translation>修改读卡器上的单项参数（名称同 &apos;read --json&apos; 所示）</translation>
+    </message>
+    <message>
+        <source>decode a profile or a saved settings file; needs no reader</source>
+        <translation>解读配置文件或已保存的参数文件；无需读卡器</translation>
+    </message>
+    <message>
+        <source>write FILE to every reader plugged in, until Ctrl-C</source>
+        <translation>向每台新插入的读卡器写入 FILE，直到按下 Ctrl-C</translation>
+    </message>
+    <message>
+        <source>Waits for readers to be plugged in and writes FILE (a profile or a &quot;Card setup.txt&quot;, as
+&apos;write&apos; does) to each one as it appears, reading it back to check it. One line per reader:
+time, device path, serial number, outcome. Ctrl-C ends it, with a count of the readers done
+and failed; the exit status is the highest of theirs.
+  --include-present   also write the readers already plugged in when it starts
+</source>
+        <translation>等待读卡器插入，每插入一台就写入 FILE（配置文件或 &quot;Card setup.txt&quot;，与
+&apos;write&apos; 相同），并回读校验。每台读卡器一行：
+时间、设备路径、序列号、结果。按 Ctrl-C 结束，并统计完成和失败的
+读卡器数量；退出状态取其中最高者。
+  --include-present   也写入启动时已插入的读卡器
+</translation>
+    </message>
+    <message>
+        <source>this text, or the help of one command</source>
+        <translation>显示本说明，或某个命令的说明</translation>
+    </message>
+    <message>
+        <source>Prints the overview, or the help of one command (the same as COMMAND --help).
+</source>
+        <translation>显示概述，或某个命令的说明（与 COMMAND --help 相同）。
+</translation>
+    </message>
+    <message>
+        <source>use the N-th attached reader, as &apos;list&apos; numbers them (1 when not given)</source>
+        <translation>使用第 N 台已连接的读卡器，编号同 &apos;list&apos;（默认为 1）</translation>
+    </message>
+    <message>
+        <source>use the reader at this device path</source>
+        <translation>使用该设备路径上的读卡器</translation>
+    </message>
+    <message>
+        <source>use the reader with this serial number</source>
+        <translation>使用该序列号的读卡器</translation>
+    </message>
+    <message>
+        <source>every reader at once, then a table</source>
+        <translation>同时处理所有读卡器，最后列表汇总</translation>
+    </message>
+    <message>
+        <source>do not read the settings back to check them</source>
+        <translation>不回读参数进行校验</translation>
+    </message>
+    <message>
+        <source>also write the readers plugged in before it started</source>
+        <translation>也写入启动前已插入的读卡器</translation>
+    </message>
+    <message>
+        <source>trace every report to and from the reader on standard error</source>
+        <translation>在标准错误输出上记录与读卡器往来的每个报文</translation>
+    </message>
+    <message>
+        <source>the version, the hidapi version and where the sealing key comes from</source>
+        <translation>显示版本、hidapi 版本以及加密密钥的来源</translation>
+    </message>
+    <message>
+        <source>the help of the command it goes with</source>
+        <translation>显示所跟命令的说明</translation>
+    </message>
+    <message>
         <source>settings outside the record rules, corrected for reader %1: %2</source>
         <translation>超出记录规则的参数，已为读卡器 %1 更正：%2</translation>
     </message>
@@ -809,9 +819,7 @@ Prints the overview, or the help of one command (the same as COMMAND --help).
         <translation>超出记录规则的参数，已按规则更正：%1</translation>
     </message>
     <message>
-        <source>Usage: card-setup-cli [--index N | --path DEVICE | --serial S | --all] read [--json] [--save FILE]
-
-Reads the reader&apos;s settings record and prints it as one line of hex and then setting by
+        <source>Reads the reader&apos;s settings record and prints it as one line of hex and then setting by
 setting: every flag as yes or no, sentinels as characters (in quotes; others as their code),
 numbers in decimal. The password is shown only sealed, as the reader keeps it.
   --json        print its profile, the JSON object --save writes (with --all: one array, an
@@ -820,9 +828,7 @@ numbers in decimal. The password is shown only sealed, as the reader keeps it.
                 the password sealed, bits that no setting owns as &quot;spare&quot;), replacing FILE in
                 one step; &apos;write FILE&apos; sends it to other readers exactly as it is
 </source>
-        <translation>用法：card-setup-cli [--index N | --path DEVICE | --serial S | --all] read [--json] [--save FILE]
-
-读取读卡器的参数记录，先以一行十六进制显示，再逐项列出参数：
+        <translation>读取读卡器的参数记录，先以一行十六进制显示，再逐项列出参数：
 开关显示为“是”或“否”，起止符显示为字符（加引号；不可显示的字符显示其编码），
 数值以十进制显示。密码只以读卡器保存的加密形式显示。
   --json        输出其配置文件，即 --save 写入的 JSON 对象（与 --all 同用时：一个数组，
@@ -833,9 +839,7 @@ numbers in decimal. The password is shown only sealed, as the reader keeps it.
 </translation>
     </message>
     <message>
-        <source>Usage: card-setup-cli [--index N | --path DEVICE | --serial S | --all] write FILE [--no-verify]
-
-Sends the settings of FILE to the reader. FILE is either
+        <source>Sends the settings of FILE to the reader. FILE is either
   - a profile (&apos;read --save&apos; or &apos;read --json&apos;, perhaps edited by hand): every setting is sent
     as it stands; or
   - a &quot;Card setup.txt&quot; saved by the setup form. Such a file cannot carry the output length
@@ -849,9 +853,7 @@ again, three attempts in all. Then the settings are read back and compared byte 
 difference is exit status 5, with both records in hex.
   --no-verify   do not read them back
 </source>
-        <translation>用法：card-setup-cli [--index N | --path DEVICE | --serial S | --all] write FILE [--no-verify]
-
-将 FILE 中的参数写入读卡器。FILE 可以是
+        <translation>将 FILE 中的参数写入读卡器。FILE 可以是
   - 配置文件（&apos;read --save&apos; 或 &apos;read --json&apos; 生成，可手工修改）：每个参数按原样写入；或
   - 设置窗口保存的 &quot;Card setup.txt&quot;。这种文件不包含输出长度
     （Out Length）、&quot;Encrypted&quot;、&quot;Reverse output&quot;、&quot;Output_Char&quot;、&quot;Dec Output enable&quot; 和
@@ -865,9 +867,7 @@ difference is exit status 5, with both records in hex.
 </translation>
     </message>
     <message>
-        <source>Usage: card-setup-cli [--index N | --path DEVICE | --serial S | --all] set NAME=VALUE ... [--no-verify]
-
-Changes single settings on the reader: reads its record, changes the named settings, sends it
+        <source>Changes single settings on the reader: reads its record, changes the named settings, sends it
 and reads it back to check it. NAME is a name that &apos;read --json&apos; shows; VALUE is
   flags                  true or false (also yes/no, on/off, 1/0)
   numbers                0 to 255, in decimal or as 0x and hex
@@ -882,9 +882,7 @@ unknown name, a bad value or such a setting is exit status 1 with a message nami
 setting, and nothing is sent.
   --no-verify   do not read the record back
 </source>
-        <translation>用法：card-setup-cli [--index N | --path DEVICE | --serial S | --all] set NAME=VALUE ... [--no-verify]
-
-修改读卡器上的单项参数：读取其记录，修改指定的参数，写回后再回读校验。
+        <translation>修改读卡器上的单项参数：读取其记录，修改指定的参数，写回后再回读校验。
 NAME 为 &apos;read --json&apos; 所示的名称；VALUE 为
   开关                   true 或 false（也可用 yes/no、on/off、1/0）
   数值                   0 到 255，十进制或 0x 加十六进制
@@ -900,15 +898,11 @@ NAME 为 &apos;read --json&apos; 所示的名称；VALUE 为
 </translation>
     </message>
     <message>
-        <source>Usage: card-setup-cli show FILE [--json]
-
-Checks and decodes a profile or a saved settings file, like &apos;read&apos; does for a reader; needs
+        <source>Checks and decodes a profile or a saved settings file, like &apos;read&apos; does for a reader; needs
 no reader. The password stays sealed: only its sealed bytes are shown.
   --json   print the profile of its settings, as &apos;read --json&apos; does
 </source>
-        <translation>用法：card-setup-cli show FILE [--json]
-
-检查并解读配置文件或已保存的参数文件，与 &apos;read&apos; 对读卡器的显示相同；
+        <translation>检查并解读配置文件或已保存的参数文件，与 &apos;read&apos; 对读卡器的显示相同；
 无需读卡器。密码保持加密：只显示加密后的字节。
   --json   输出其参数的配置文件，与 &apos;read --json&apos; 相同
 </translation>

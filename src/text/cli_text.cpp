@@ -1,11 +1,11 @@
-#include "cli/cli_text.h"
+#include "text/cli_text.h"
 
 #include <QString>
 #include <QTranslator>
 #include <atomic>
 #include <vector>
 
-#include "app/translation.h"
+#include "text/translation.h"
 
 namespace cardsetup {
 namespace {

@@ -1,4 +1,4 @@
-// A fresh folder for one test, removed with everything in it afterwards.
+// A fresh folder for one test, removed with everything in it afterwards, and whole files.
 #pragma once
 
 #include <filesystem>
@@ -14,6 +14,8 @@ class TempFolder {
   TempFolder& operator=(const TempFolder&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
+  // Writes a file of that name and content in the folder; returns its path.
+  std::string File(const std::string& name, const std::string& content) const;
 
  private:
   std::filesystem::path path_;

@@ -1,5 +1,5 @@
 // Which language the program's texts are shown in, and loading that translation from the
-// compiled-in catalogues. Needs QtCore only, so the command-line companion can use it too.
+// compiled-in catalogues. Needs QtCore only: the form, the application and the companion share it.
 #pragma once
 
 #include <memory>

@@ -14,7 +14,7 @@ namespace cardsetup::testing_support {
 namespace fs = std::filesystem;
 
 TempFolder::TempFolder() {
-  std::string pattern = (fs::temp_directory_path() / "card-setup-settings-XXXXXX").string();
+  std::string pattern = (fs::temp_directory_path() / "card-setup-test-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   path_ = pattern;
   ::chmod(path_.c_str(), 0755);
@@ -29,6 +29,12 @@ TempFolder::~TempFolder() {
   }
   ::chmod(path_.c_str(), 0755);
   fs::remove_all(path_, ec);
+}
+
+std::string TempFolder::File(const std::string& name, const std::string& content) const {
+  const fs::path file = path_ / name;
+  WriteWholeFile(file, content);
+  return file.string();
 }
 
 std::string ReadWholeFile(const fs::path& file) {

@@ -1,0 +1,141 @@
+#include "cli/command_table.h"
+
+#include <QtGlobal>
+
+#include "cli/commands/commands.h"
+
+namespace cardsetup {
+namespace {
+
+// Each help text is one entry of the catalogue, so that a translation can lay out its columns anew.
+constexpr CommandSpec kCommands[] = {
+    {"list", Operands::None, takes::JSON, RunList,
+     QT_TRANSLATE_NOOP("cardsetup::cli", "the attached readers: index, device path, maker, product, serial number"),
+     QT_TRANSLATE_NOOP("cardsetup::cli", R"(Lists the attached readers, one a line: the index that --index takes, the device path, the
+maker and product names and the serial number where the reader gives them.
+An interface that this user cannot open is listed without an index: check the udev rule and
+the permissions of the path, or whether another program holds it (see README).
+  --json   print the same as one JSON array of objects: index (null when it cannot be
+           opened), path, manufacturer, product, serial, openable
+Exit status 2 when no reader can be opened.
+)")},
+    {"read", Operands::None, takes::JSON | takes::SAVE | takes::CHOOSE | takes::VERBOSE, RunRead,
+     QT_TRANSLATE_NOOP("cardsetup::cli", "the reader's settings, as hex and as named fields, or saved as a profile"),
+     QT_TRANSLATE_NOOP("cardsetup::cli", R"(Reads the reader's settings record and prints it as one line of hex and then setting by
+setting: every flag as yes or no, sentinels as characters (in quotes; others as their code),
+numbers in decimal. The password is shown only sealed, as the reader keeps it.
+  --json        print its profile, the JSON object --save writes (with --all: one array, an
+                entry per reader, its profile as "settings")
+  --save FILE   write the record to FILE as a profile instead (JSON: every setting by name,
+                the password sealed, bits that no setting owns as "spare"), replacing FILE in
+                one step; 'write FILE' sends it to other readers exactly as it is
+)")},
+    {"defaults", Operands::None, takes::CHOOSE | takes::NO_VERIFY | takes::VERBOSE, RunDefaults,
+     QT_TRANSLATE_NOOP("cardsetup::cli", "send the factory settings to the reader"),
+     QT_TRANSLATE_NOOP("cardsetup::cli", R"(Sends the factory settings, with the password sealed under the sealing key, to the reader.
+A failed send is tried again, three attempts in all. Then the settings are read back and
+compared byte for byte: a difference is exit status 5, with both records in hex.
+  --no-verify   do not read them back
+)")},
+    {"write", Operands::OneFile, takes::CHOOSE | takes::NO_VERIFY | takes::VERBOSE, RunWrite,
+     QT_TRANSLATE_NOOP("cardsetup::cli", "send the settings of FILE: a profile, or a \"Card setup.txt\""),
+     QT_TRANSLATE_NOOP("cardsetup::cli", R"(Sends the settings of FILE to the reader. FILE is either
+  - a profile ('read --save' or 'read --json', perhaps edited by hand): every setting is sent
+    as it stands; or
+  - a "Card setup.txt" saved by the setup form. Such a file cannot carry the output length
+    (Out Length), "Encrypted", "Reverse output", "Output_Char", "Dec Output enable" and
+    "Key Diversify": these are read from the reader first and kept as they are, and standard
+    error says which values were kept.
+The file is checked first; a bad file is reported, naming what is wrong, and nothing is sent.
+Settings the reader's record rules do not keep together are sent as the rules correct them,
+as the setup form would send them, and standard error names them. A failed send is tried
+again, three attempts in all. Then the settings are read back and compared byte for byte: a
+difference is exit status 5, with both records in hex.
+  --no-verify   do not read them back
+)")},
+    {"set", Operands::Assignments, takes::CHOOSE | takes::NO_VERIFY | takes::VERBOSE, RunSet,
+     QT_TRANSLATE_NOOP("cardsetup::cli", "change single settings on the reader (the names 'read --json' shows)"),
+     QT_TRANSLATE_NOOP("cardsetup::cli", R"(Changes single settings on the reader: reads its record, changes the named settings, sends it
+and reads it back to check it. NAME is a name that 'read --json' shows; VALUE is
+  flags                  true or false (also yes/no, on/off, 1/0)
+  numbers                0 to 255, in decimal or as 0x and hex
+  sentinels              one printable character, or its code as 0x and hex
+  passwordSealed         the eight sealed bytes as 16 hex digits
+and "password" takes the reading password in plain, 12 hex digits: it is sealed under the
+sealing key before it is sent, and never printed. What depends on a setting goes with it:
+magnetic reading off clears the tracks, their sentinels and carriage returns, UID reading
+clears memory reading, and standard error names what was cleared. A setting whose master is
+off, or whose rival is on, cannot be set (switch the master on in the same command). An
+unknown name, a bad value or such a setting is exit status 1 with a message naming the
+setting, and nothing is sent.
+  --no-verify   do not read the record back
+)")},
+    {"show", Operands::OneFile, takes::JSON, RunShow,
+     QT_TRANSLATE_NOOP("cardsetup::cli", "decode a profile or a saved settings file; needs no reader"),
+     QT_TRANSLATE_NOOP("cardsetup::cli", R"(Checks and decodes a profile or a saved settings file, like 'read' does for a reader; needs
+no reader. The password stays sealed: only its sealed bytes are shown.
+  --json   print the profile of its settings, as 'read --json' does
+)")},
+    {"watch", Operands::OneFile, takes::INCLUDE_PRESENT | takes::VERBOSE, RunWatch,
+     QT_TRANSLATE_NOOP("cardsetup::cli", "write FILE to every reader plugged in, until Ctrl-C"),
+     QT_TRANSLATE_NOOP("cardsetup::cli", R"(Waits for readers to be plugged in and writes FILE (a profile or a "Card setup.txt", as
+'write' does) to each one as it appears, reading it back to check it. One line per reader:
+time, device path, serial number, outcome. Ctrl-C ends it, with a count of the readers done
+and failed; the exit status is the highest of theirs.
+  --include-present   also write the readers already plugged in when it starts
+)")},
+    {"help", Operands::HelpTopic, 0, RunHelp,
+     QT_TRANSLATE_NOOP("cardsetup::cli", "this text, or the help of one command"),
+     QT_TRANSLATE_NOOP("cardsetup::cli", R"(Prints the overview, or the help of one command (the same as COMMAND --help).
+)")},
+};
+
+constexpr OptionSpec kOptions[] = {
+    {"--index", "N", takes::CHOOSE, OptionPlace::BeforeCommand,
+     QT_TRANSLATE_NOOP("cardsetup::cli", "use the N-th attached reader, as 'list' numbers them (1 when not given)"), false, nullptr},
+    {"--path", "DEVICE", takes::CHOOSE, OptionPlace::BeforeCommand,
+     QT_TRANSLATE_NOOP("cardsetup::cli", "use the reader at this device path"), false, nullptr},
+    {"--serial", "S", takes::CHOOSE, OptionPlace::BeforeCommand,
+     QT_TRANSLATE_NOOP("cardsetup::cli", "use the reader with this serial number"), false, nullptr},
+    {"--all", "", takes::CHOOSE, OptionPlace::BeforeCommand,
+     QT_TRANSLATE_NOOP("cardsetup::cli", "every reader at once, then a table"), true, nullptr},
+    {"--json", "", takes::JSON, OptionPlace::Synopsis, nullptr, false, nullptr},
+    {"--save", "FILE", takes::SAVE, OptionPlace::Synopsis, nullptr, false, nullptr},
+    {"--no-verify", "", takes::NO_VERIFY, OptionPlace::AfterCommand,
+     QT_TRANSLATE_NOOP("cardsetup::cli", "do not read the settings back to check them"), true, nullptr},
+    {"--include-present", "", takes::INCLUDE_PRESENT, OptionPlace::AfterCommand,
+     QT_TRANSLATE_NOOP("cardsetup::cli", "also write the readers plugged in before it started"), true, nullptr},
+    {"--verbose", "", takes::VERBOSE, OptionPlace::Described,
+     QT_TRANSLATE_NOOP("cardsetup::cli", "trace every report to and from the reader on standard error"), false,
+     QT_TRANSLATE_NOOP("cardsetup::cli", "--verbose goes only with commands that talk to a reader")},
+    {"--version", "", 0, OptionPlace::Described,
+     QT_TRANSLATE_NOOP("cardsetup::cli", "the version, the hidapi version and where the sealing key comes from"), false, nullptr},
+    {"--help", "", 0, OptionPlace::Described,
+     QT_TRANSLATE_NOOP("cardsetup::cli", "the help of the command it goes with"), false, nullptr, "-h"},
+};
+
+}  // namespace
+
+std::span<const CommandSpec> Commands() { return kCommands; }
+
+const CommandSpec* FindCommand(std::string_view name) {
+  for (const CommandSpec& command : kCommands) {
+    if (command.name == name) return &command;
+  }
+  return nullptr;
+}
+
+std::span<const OptionSpec> Options() { return kOptions; }
+
+unsigned GivenOptions(const CliArguments& args) {
+  unsigned given = 0;
+  if (args.json) given |= takes::JSON;
+  if (!args.save.empty()) given |= takes::SAVE;
+  if (args.indexGiven || !args.path.empty() || !args.serial.empty() || args.all) given |= takes::CHOOSE;
+  if (args.noVerify) given |= takes::NO_VERIFY;
+  if (args.includePresent) given |= takes::INCLUDE_PRESENT;
+  if (args.verbose) given |= takes::VERBOSE;
+  return given;
+}
+
+}  // namespace cardsetup

@@ -1,0 +1,82 @@
+// The companion's commands as one table: each command's name, its operands, the options it takes,
+// its help and its handler; and the options as the help and the completion show them. The
+// program dispatches by looking the command up here; the help, the messages about misplaced
+// options and the shell completion's word lists are made from the same rows.
+#pragma once
+
+#include <ostream>
+#include <span>
+#include <string_view>
+
+#include "cli/cli_arguments.h"
+#include "cli/reader_access.h"
+
+namespace cardsetup {
+
+// The options that only some commands take, as bits of CommandSpec::takes.
+namespace takes {
+inline constexpr unsigned JSON = 1u << 0;             // --json
+inline constexpr unsigned SAVE = 1u << 1;             // --save FILE
+inline constexpr unsigned CHOOSE = 1u << 2;           // --index, --path, --serial, --all
+inline constexpr unsigned NO_VERIFY = 1u << 3;        // --no-verify
+inline constexpr unsigned INCLUDE_PRESENT = 1u << 4;  // --include-present
+inline constexpr unsigned VERBOSE = 1u << 5;          // --verbose
+}  // namespace takes
+
+enum class Operands {
+  None,
+  OneFile,      // FILE
+  Assignments,  // NAME=VALUE ..., at least one
+  HelpTopic,    // [COMMAND]; every option is left alone, as with COMMAND --help
+};
+
+// What a handler is given: the command line, the readers, and where to write.
+struct CommandCall {
+  const CliArguments& args;
+  ReaderAccess& access;
+  std::ostream& out;
+  std::ostream& err;
+};
+
+struct CommandSpec {
+  std::string_view name;
+  Operands operands;
+  unsigned takes;  // bits of `takes`
+  int (*handler)(const CommandCall& call);  // returns the exit status
+  const char* summary;  // its line in the overview; marked for the catalogue, as is `help`
+  const char* help;     // what follows its usage line in its own help
+};
+
+// Where the help shows an option.
+enum class OptionPlace {
+  Synopsis,       // after the command, in its usage line and in the overview's list (--json)
+  AfterCommand,   // after the command in its usage line; described under the overview's options
+  BeforeCommand,  // before the command in its usage line (the choice of readers); described too
+  Described,      // only described under the overview's options
+};
+
+struct OptionSpec {
+  std::string_view name;   // "--index"
+  std::string_view value;  // what it takes ("N"); empty for a switch
+  unsigned group;          // its bit of `takes`; 0 for one that every command takes
+  OptionPlace place;
+  const char* description;  // its line under the overview's options (marked); nullptr for none
+  bool namesCommands;       // that line starts with the commands that take it
+  const char* misplaced;    // the message for a command that does not take it (marked), where not
+                            // "OPTION goes only with COMMANDS"; nullptr otherwise
+  std::string_view shortName = {};  // "-h"
+};
+
+// Every command, in the order the help lists them.
+std::span<const CommandSpec> Commands();
+
+// The command of that name; nullptr when there is none.
+const CommandSpec* FindCommand(std::string_view name);
+
+// Every option, in the order the help lists them.
+std::span<const OptionSpec> Options();
+
+// The bits of `takes` for the options given on the command line.
+unsigned GivenOptions(const CliArguments& args);
+
+}  // namespace cardsetup

@@ -1,0 +1,89 @@
+// defaults, write and set: a record sent to the chosen readers, then read back to check it.
+#include "cli/commands/send_commands.h"
+
+#include <utility>
+
+#include "cli/cli_help.h"
+#include "cli/commands/commands.h"
+#include "cli/exit_codes.h"
+#include "cli/reader_targets.h"
+#include "cli/record_assignment.h"
+#include "cli/sealing_key_notes.h"
+#include "cli/settings_source.h"
+#include "settings/password_seal.h"
+#include "settings/seal_keys.h"
+#include "text/cli_text.h"
+
+namespace cardsetup {
+
+std::optional<SendPlan> PlanFromFile(const std::string& path, std::ostream& err) {
+  const SettingsSource source = LoadSettingsSource(path);
+  if (!source.record) {
+    err << CLI_NAME << ": " << path << ": " << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1; nothing was sent"), {source.error}) << '\n';
+    return std::nullopt;
+  }
+  ReportCorrections(err, path, source);
+  SendPlan plan;
+  plan.kind = source.kind == SourceKind::Profile ? SendPlan::Kind::Record : SendPlan::Kind::SettingsFile;
+  plan.record = *source.record;
+  plan.what = Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "the settings of %1"), {path});
+  return plan;
+}
+
+namespace {
+
+// The sealing key and filler in force; none after saying on `err` why they cannot be used.
+std::optional<SealKeys> KeysForSealing(std::ostream& err) {
+  const SealKeysResult keys = LoadSealKeys();
+  if (!keys.keys) {
+    err << CLI_NAME << ": " << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "cannot seal the password: %1; nothing was sent"), {keys.error}) << '\n';
+  }
+  return keys.keys;
+}
+
+// Sends the plan to the readers the options choose, reading each back unless --no-verify.
+int Send(const CommandCall& call, SendPlan plan) {
+  plan.verify = !call.args.noVerify;
+  WarnOfPlaceholder(call.err);
+  return RunOnChosen(call, [plan = std::move(plan)](ReaderRun& run, QJsonObject*) { return SendJob(run, plan); });
+}
+
+}  // namespace
+
+int RunDefaults(const CommandCall& call) {
+  if (!ReaderVariableChecked(call.err)) return EXIT_BAD_INPUT;
+  const std::optional<SealKeys> keys = KeysForSealing(call.err);
+  if (!keys) return EXIT_BAD_INPUT;
+  SendPlan plan;
+  plan.record = MakeFactoryDefaults();
+  SealPassword(plan.record, *keys);
+  plan.what = Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "the factory settings"));
+  return Send(call, std::move(plan));
+}
+
+int RunWrite(const CommandCall& call) {
+  if (!ReaderVariableChecked(call.err)) return EXIT_BAD_INPUT;
+  std::optional<SendPlan> plan = PlanFromFile(call.args.operands[0], call.err);
+  if (!plan) return EXIT_BAD_INPUT;
+  return Send(call, std::move(*plan));
+}
+
+int RunSet(const CommandCall& call) {
+  if (!ReaderVariableChecked(call.err)) return EXIT_BAD_INPUT;
+  ParsedAssignments parsed = ParseAssignments(call.args.operands);
+  if (!parsed.error.empty()) {
+    call.err << CLI_NAME << ": " << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1; nothing was sent"), {parsed.error}) << '\n';
+    return EXIT_BAD_INPUT;
+  }
+  SendPlan plan;
+  if (parsed.needsKeys) {
+    plan.keys = KeysForSealing(call.err);
+    if (!plan.keys) return EXIT_BAD_INPUT;
+  }
+  plan.kind = SendPlan::Kind::Changes;
+  plan.assignments = std::move(parsed.assignments);
+  plan.what = Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "the changed settings"));
+  return Send(call, std::move(plan));
+}
+
+}  // namespace cardsetup
