@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="en_US">
 <context>
+    <name>QCommandLineParser</name>
+    <message>
+        <source>Unknown option &apos;%1&apos;.</source>
+        <translation>未知选项“%1”。</translation>
+    </message>
+    <message>
+        <source>Unknown options: %1.</source>
+        <translation>未知选项：%1。</translation>
+    </message>
+    <message>
+        <source>Missing value after &apos;%1&apos;.</source>
+        <translation>“%1”之后缺少值。</translation>
+    </message>
+    <message>
+        <source>Unexpected value after &apos;%1&apos;.</source>
+        <translation>“%1”之后的异常值。</translation>
+    </message>
+</context>
+<context>
     <name>cardsetup::AboutBox</name>
     <message>
         <source>About KVR520-VARDA reader</source>
@@ -14,6 +33,17 @@
     <message>
         <source>Settings for the card reader</source>
         <translation>读卡器参数设置工具</translation>
+    </message>
+</context>
+<context>
+    <name>cardsetup::CommandLine</name>
+    <message>
+        <source>Unexpected argument &apos;%1&apos;.</source>
+        <translation>多余的参数“%1”。</translation>
+    </message>
+    <message>
+        <source>Try &apos;%1 --help&apos;.</source>
+        <translation>请运行“%1 --help”查看用法。</translation>
     </message>
 </context>
 <context>
