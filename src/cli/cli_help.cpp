@@ -49,7 +49,8 @@ Environment:
                               it takes; unset for real readers)
   CARD_SETUP_DEVICE_KEY, CARD_SETUP_SEAL_FILLER
                               the password sealing key (16 hex digits) and filler (4 hex
-                              digits) shared with the reader firmware, if not the built-in ones
+                              digits) shared with the reader firmware, over those of the
+                              configuration files and the built-in ones
 )");
 
 constexpr std::array<std::pair<std::string_view, const char*>, 8> kCommands{{
@@ -58,7 +59,7 @@ constexpr std::array<std::pair<std::string_view, const char*>, 8> kCommands{{
 Lists the attached readers, one a line: the index that --index takes, the device path, the
 maker and product names and the serial number where the reader gives them.
 An interface that this user cannot open is listed without an index: check the udev rule and
-the permissions of the path, or whether another program holds it (see README).
+the permissions of the path, or whether another program holds it (see 'man card-setup-cli').
   --json   print the same as one JSON array of objects: index (null when it cannot be
            opened), path, manufacturer, product, serial, openable
 Exit status 2 when no reader can be opened.
@@ -102,8 +103,11 @@ and reads it back to check it. NAME is a name that 'read --json' shows; VALUE is
   sentinels              one printable character, or its code as 0x and hex
   passwordSealed         the eight sealed bytes as 16 hex digits
 and "password" takes the reading password in plain, 12 hex digits: it is sealed under the
-sealing key before it is sent, and never printed. An unknown name or a bad value is exit
-status 1 with a message naming the setting, and nothing is sent.
+sealing key before it is sent, and never printed. password=- reads it from standard input (one
+line); "password" alone asks for it on the terminal, without echo. Given as password=HEX, it
+can be seen by other users while the command runs, and stays in the shell's history.
+An unknown name or a bad value is exit status 1 with a message naming the setting, and
+nothing is sent.
   --no-verify   do not read the record back
 )")},
     {"show", QT_TRANSLATE_NOOP("cardsetup::cli", R"(Usage: card-setup-cli show FILE [--json]

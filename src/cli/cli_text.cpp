@@ -47,19 +47,9 @@ bool Wide(char32_t c) {
          (c >= 0xFF00 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
 }
 
-}  // namespace
-
-CliLanguage::CliLanguage(const QLocale& locale)
-    : catalogue_(LoadProgramCatalogue(locale)), previous_(chosenCatalogue.exchange(catalogue_.get())) {}
-
-CliLanguage::~CliLanguage() { chosenCatalogue.store(previous_); }
-
-std::string Tr(const char* source, std::initializer_list<std::string_view> args) {
-  std::string text = source;
-  if (const QTranslator* catalogue = chosenCatalogue.load()) {
-    const QString translated = catalogue->translate(CLI_TEXT_CONTEXT, source);
-    if (!translated.isEmpty()) text = translated.toStdString();
-  }
+// %1, %2, ... replaced by the arguments in one pass (a '%' inside an argument stays as it is).
+template <typename Args>
+std::string Substitute(const std::string& text, const Args& args) {
   if (args.size() == 0) return text;
   std::string result;
   result.reserve(text.size());
@@ -73,6 +63,29 @@ std::string Tr(const char* source, std::initializer_list<std::string_view> args)
     }
   }
   return result;
+}
+
+std::string Translated(const char* context, const char* source) {
+  if (const QTranslator* catalogue = chosenCatalogue.load()) {
+    const QString translated = catalogue->translate(context, source);
+    if (!translated.isEmpty()) return translated.toStdString();
+  }
+  return source;
+}
+
+}  // namespace
+
+CliLanguage::CliLanguage(const QLocale& locale)
+    : catalogue_(LoadProgramCatalogue(locale)), previous_(chosenCatalogue.exchange(catalogue_.get())) {}
+
+CliLanguage::~CliLanguage() { chosenCatalogue.store(previous_); }
+
+std::string Tr(const char* source, std::initializer_list<std::string_view> args) {
+  return Substitute(Translated(CLI_TEXT_CONTEXT, source), args);
+}
+
+std::string TrIn(const char* context, const char* source, std::span<const std::string> args) {
+  return Substitute(Translated(context, source), args);
 }
 
 std::size_t DisplayWidth(std::string_view utf8) {

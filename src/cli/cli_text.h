@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,9 @@ class CliLanguage {
 // A marked text in the chosen language, as UTF-8, with %1, %2, ... replaced by the arguments in
 // one pass (a '%' inside an argument stays as it is). Safe to call from several threads at once.
 std::string Tr(const char* source, std::initializer_list<std::string_view> args = {});
+
+// The same for a text marked under another catalogue context (the settings library marks its own).
+std::string TrIn(const char* context, const char* source, std::span<const std::string> args = {});
 
 // The columns a UTF-8 text takes in a terminal: East Asian wide and full-width characters two,
 // combining marks none, everything else one.

@@ -23,6 +23,7 @@
 #include "cli/indexed_transport.h"
 #include "cli/reader_jobs.h"
 #include "cli/reader_outcome.h"
+#include "cli/seal_key_notes.h"
 #include "cli/record_assignment.h"
 #include "cli/record_report.h"
 #include "cli/settings_source.h"
@@ -87,44 +88,9 @@ std::string MisplacedOption(const CliArguments& args, unsigned takes) {
   return {};
 }
 
-// Where a sealing key comes from, as the settings library names it, in the user's language.
-std::string KeySourceText(KeySource source) {
-  [[maybe_unused]] static constexpr const char* kNames[] = {
-      QT_TRANSLATE_NOOP("cardsetup::cli", "built-in placeholder"),
-      QT_TRANSLATE_NOOP("cardsetup::cli", "build setting"),
-      QT_TRANSLATE_NOOP("cardsetup::cli", "environment"),
-  };
-  return Tr(KeySourceName(source));
-}
-
 void PrintVersion(std::ostream& out) {
   out << CLI_NAME << ' ' << CARD_SETUP_VERSION << '\n' << "hidapi " << hid_version_str() << '\n';
-  const SealKeysResult keys = LoadSealKeys();
-  out << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "sealing key: %1; seal filler: %2"),
-            {KeySourceText(keys.deviceKeySource), KeySourceText(keys.sealFillerSource)});
-  if (!keys.error.empty()) out << " (" << keys.error << ")";
-  out << '\n';
-}
-
-// The one-line warning before a record goes out sealed under a key no reader firmware uses.
-void WarnOfPlaceholder(std::ostream& err) {
-  const SealKeysResult keys = LoadSealKeys();
-  if (!keys.placeholderInForce()) return;
-  const char* warning;
-  if (keys.deviceKeySource == KeySource::Placeholder && keys.sealFillerSource == KeySource::Placeholder) {
-    warning = QT_TRANSLATE_NOOP("cardsetup::cli",
-                                "warning: the password sealing key and filler are the built-in placeholders: a reader "
-                                "cannot open a password sealed under that (set %1 and %2, see README)");
-  } else if (keys.deviceKeySource == KeySource::Placeholder) {
-    warning = QT_TRANSLATE_NOOP("cardsetup::cli",
-                                "warning: the password sealing key is the built-in placeholder: a reader cannot open a "
-                                "password sealed under that (set %1 and %2, see README)");
-  } else {
-    warning = QT_TRANSLATE_NOOP("cardsetup::cli",
-                                "warning: the password sealing filler is the built-in placeholder: a reader cannot "
-                                "open a password sealed under that (set %1 and %2, see README)");
-  }
-  err << CLI_NAME << ": " << Tr(warning, {DEVICE_KEY_VARIABLE, SEAL_FILLER_VARIABLE}) << '\n';
+  PrintKeySources(out);
 }
 
 int List(ReaderAccess& access, const CliArguments& args, std::ostream& out, std::ostream& err) {
@@ -159,7 +125,7 @@ int List(ReaderAccess& access, const CliArguments& args, std::ostream& out, std:
     }
   }
   if (anyUsable) return EXIT_DONE;
-  err << CLI_NAME << ": " << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "no reader found: is it plugged in, and may this user open it? (see README)"))
+  err << CLI_NAME << ": " << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "no reader found: is it plugged in, and may this user open it? (see 'man card-setup-cli')"))
       << '\n';
   return EXIT_NO_READER;
 }
@@ -226,10 +192,10 @@ std::optional<Target> ChooseOne(ReaderAccess& access, const CliArguments& args, 
     err << CLI_NAME << ": "
         << Tr(byPath ? QT_TRANSLATE_NOOP("cardsetup::cli",
                                          "the reader at %1 cannot be opened: check its permissions and the udev rule, "
-                                         "or whether another program holds it (see README)")
+                                         "or whether another program holds it (see 'man card-setup-cli')")
                      : QT_TRANSLATE_NOOP("cardsetup::cli",
                                          "the reader with serial number %1 cannot be opened: check its permissions and "
-                                         "the udev rule, or whether another program holds it (see README)"),
+                                         "the udev rule, or whether another program holds it (see 'man card-setup-cli')"),
               {wanted})
         << '\n';
     exitCode = EXIT_NO_READER;
@@ -256,7 +222,7 @@ int RunOnAll(ReaderAccess& access, const CliArguments& args, TraceSink* trace, c
     if (reader.openable) targets.push_back(TargetFor(access, reader, trace, true));
   }
   if (targets.empty()) {
-    err << CLI_NAME << ": " << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "no reader found: is one plugged in, and may this user open it? (see README)"))
+    err << CLI_NAME << ": " << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "no reader found: is one plugged in, and may this user open it? (see 'man card-setup-cli')"))
         << '\n';
     return EXIT_NO_READER;
   }
@@ -377,7 +343,7 @@ int Watch(ReaderAccess& access, const CliArguments& args, TraceSink* trace, std:
       code = SendJob(run, *plan);
     } else {
       jobErr << CLI_NAME << ": "
-             << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1 cannot be opened: check its permissions and the udev rule (see README)"), {path})
+             << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1 cannot be opened: check its permissions and the udev rule (see 'man card-setup-cli')"), {path})
              << '\n';
     }
     err << jobErr.str();
@@ -491,7 +457,7 @@ int RunCommand(const CliArguments& args, std::ostream& out, std::ostream& err, R
     if (args.command == "defaults") {
       const SealKeysResult keys = LoadSealKeys();
       if (!keys.keys) {
-        err << CLI_NAME << ": " << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "cannot seal the password: %1; nothing was sent"), {keys.error}) << '\n';
+        err << CLI_NAME << ": " << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "cannot seal the password: %1; nothing was sent"), {SealKeysErrorText(keys)}) << '\n';
         return EXIT_BAD_INPUT;
       }
       plan.record = MakeFactoryDefaults();
@@ -510,7 +476,7 @@ int RunCommand(const CliArguments& args, std::ostream& out, std::ostream& err, R
       if (parsed.needsKeys) {
         const SealKeysResult keys = LoadSealKeys();
         if (!keys.keys) {
-          err << CLI_NAME << ": " << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "cannot seal the password: %1; nothing was sent"), {keys.error}) << '\n';
+          err << CLI_NAME << ": " << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "cannot seal the password: %1; nothing was sent"), {SealKeysErrorText(keys)}) << '\n';
           return EXIT_BAD_INPUT;
         }
         plan.keys = *keys.keys;

@@ -81,7 +81,9 @@ void FormActions::Install() {
                    [this] { keepReadPassword_ = false; });
 }
 
-void FormActions::ShowPlaceholderKeyNotice() { form_.SetInfo(Text(info_text::PLACEHOLDER_KEY)); }
+void FormActions::ShowPlaceholderKeyNotice(const QString& keySource, const QString& fillerSource) {
+  form_.SetInfo(Text(info_text::PLACEHOLDER_KEY).arg(keySource, fillerSource));
+}
 
 std::uint8_t FormActions::SendRecord() {
   // Every failure is retried, an open failure included; a failed attempt leaves the record as it was.
