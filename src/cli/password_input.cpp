@@ -82,7 +82,7 @@ LineRead AskOnTerminal(int fd, std::string& line, int& readError) {
   sigemptyset(&catcher.sa_mask);
   for (std::size_t i = 0; i < PROMPT_SIGNALS.size(); ++i) ::sigaction(PROMPT_SIGNALS[i], &catcher, &before[i]);
   const LineRead read = ReadLine(fd, line, readError);
-  if (quiet) ::tcsetattr(fd, TCSAFLUSH, &shown);
+  if (quiet) ::tcsetattr(fd, TCSANOW, &shown);
   WriteText(promptFd, "\n");  // the Enter that was not echoed
   for (std::size_t i = 0; i < PROMPT_SIGNALS.size(); ++i) ::sigaction(PROMPT_SIGNALS[i], &before[i], nullptr);
   if (tty >= 0) ::close(tty);
