@@ -2,9 +2,14 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
+#include <QTranslator>
 #include <cstdio>
+#include <memory>
+
+#include "text/translation.h"
 
 namespace cardsetup {
 namespace {
@@ -16,10 +21,73 @@ constexpr char kDescription[] =
     "\n"
     "Qt's own options, such as -platform or -style, are accepted too.";
 
-void Print(const QString& text) {
+// Qt's own command-line options (QGuiApplication, QApplication and the X11 platform), taken here so
+// that anything else can be refused before the window system is reached. QApplication acts on them.
+constexpr const char* kQtOptionsWithValue[] = {
+    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "geometry", "qwindowtitle",
+    "title", "qwindowicon", "icon", "session", "display", "name", "visual", "style", "stylesheet", "qmljsdebugger",
+};
+constexpr const char* kQtFlags[] = {"reverse", "testability", "widgetcount", "nograb", "dograb", "sync"};
+
+// The parser's own messages. Without an application object it cannot translate them, so the
+// program's catalogue carries them under the parser's context.
+constexpr const char* kParserMessages[] = {
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Unknown option '%1'."),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Unknown options: %1."),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Missing value after '%1'."),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Unexpected value after '%1'."),
+};
+constexpr const char kContext[] = "cardsetup::CommandLine";
+
+void Print(std::FILE* stream, const QString& text) {
   const QByteArray bytes = text.toLocal8Bit();
-  std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
-  std::fflush(stdout);
+  std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+  std::fflush(stream);
+}
+
+QString Translate(const QTranslator* catalogue, const char* context, const char* text) {
+  const QString translated = catalogue != nullptr ? catalogue->translate(context, text) : QString();
+  return translated.isEmpty() ? QString::fromUtf8(text) : translated;
+}
+
+// The parser's message (in English, as it made it) in the user's language.
+QString TranslatedParserError(const QString& english, const QTranslator* catalogue) {
+  for (const char* message : kParserMessages) {
+    const QString pattern = QString::fromLatin1(message);
+    const qsizetype at = pattern.indexOf(QLatin1String("%1"));
+    const QString before = pattern.left(at);
+    const QString after = pattern.mid(at + 2);
+    if (english.size() > before.size() + after.size() && english.startsWith(before) && english.endsWith(after)) {
+      const QString argument = english.mid(before.size(), english.size() - before.size() - after.size());
+      return Translate(catalogue, "QCommandLineParser", message).arg(argument);
+    }
+  }
+  return english;
+}
+
+// Says what is wrong with the command line on standard error, in the user's language.
+int RefuseCommandLine(const QCommandLineParser& parser, bool parsed) {
+  const std::unique_ptr<QTranslator> catalogue = LoadProgramCatalogue(QLocale::system());
+  const QString why =
+      parsed ? Translate(catalogue.get(), kContext, QT_TRANSLATE_NOOP("cardsetup::CommandLine", "Unexpected argument '%1'."))
+                   .arg(parser.positionalArguments().constFirst())
+             : TranslatedParserError(parser.errorText(), catalogue.get());
+  const QString name = QString::fromUtf8(kProgramName);
+  Print(stderr, QStringLiteral("%1: %2\n").arg(name, why) +
+                    Translate(catalogue.get(), kContext, QT_TRANSLATE_NOOP("cardsetup::CommandLine", "Try '%1 --help'."))
+                        .arg(name) +
+                    QLatin1Char('\n'));
+  return 1;
+}
+
+void AddQtOptions(QCommandLineParser& parser) {
+  const auto add = [&parser](const char* name, bool takesValue) {
+    QCommandLineOption option(QString::fromLatin1(name), QString(), takesValue ? QStringLiteral("value") : QString());
+    option.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(option);
+  };
+  for (const char* name : kQtOptionsWithValue) add(name, true);
+  for (const char* name : kQtFlags) add(name, false);
 }
 
 }  // namespace
@@ -40,19 +108,20 @@ std::optional<int> HandleCommandLine(int argc, char** argv) {
                                    QStringLiteral("Display the version and exit."));
   parser.addOption(help);
   parser.addOption(version);
-  // Options it does not know belong to QApplication; they are no error here.
-  parser.parse(args);
+  AddQtOptions(parser);
+  const bool parsed = parser.parse(args);
+  if (!parsed || !parser.positionalArguments().isEmpty()) return RefuseCommandLine(parser, parsed);
 
   if (parser.isSet(help)) {
     QString text = parser.helpText();
     // The parser has no application object to take the name from.
     text.replace(0, text.indexOf(QLatin1Char('\n')),
                  QStringLiteral("Usage: %1 [options]").arg(QString::fromUtf8(kProgramName)));
-    Print(text);
+    Print(stdout, text);
     return 0;
   }
   if (parser.isSet(version)) {
-    Print(QStringLiteral("%1 %2\n").arg(QString::fromUtf8(kProgramName), QStringLiteral(CARD_SETUP_VERSION)));
+    Print(stdout, QStringLiteral("%1 %2\n").arg(QString::fromUtf8(kProgramName), QStringLiteral(CARD_SETUP_VERSION)));
     return 0;
   }
   return std::nullopt;

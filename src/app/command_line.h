@@ -14,9 +14,11 @@ inline constexpr char kProgramName[] = "card-setup";
 inline constexpr char kDesktopFileName[] = "org.cardsetup.CardSetup";
 
 // Prints the help or the version to standard output when asked for, and returns the exit status
-// the program should end with. Returns nothing when the program should go on and open its window.
-// Anything else on the command line, Qt's own options such as -platform or -style among it, is
-// left to QApplication. Call it before the QApplication is made: it needs none.
+// the program should end with; an option it does not know, a missing value or an argument is
+// refused with a message on standard error in the user's language, and status 1. Returns nothing
+// when the program should go on and open its window. Qt's own options, such as -platform or
+// -style, are accepted and left to QApplication. Call it before the QApplication is made: it needs
+// none, nor a display.
 std::optional<int> HandleCommandLine(int argc, char** argv);
 
 }  // namespace cardsetup

@@ -14,6 +14,32 @@
 #include <cstdio>
 
 namespace cardsetup {
+namespace {
+
+// Where a sealing value comes from, in the user's language, with the configuration file's path.
+QString KeySourceText(KeySource source, const std::string& file) {
+  const QString name = QCoreApplication::translate(SEAL_KEYS_TEXT_CONTEXT, KeySourceName(source));
+  return file.empty() ? name : name + QLatin1Char(' ') + QString::fromStdString(file);
+}
+
+// Why the sealing key cannot be used, in the user's language (%1, %2, ... replaced in one pass).
+QString KeyErrorText(const SealKeysResult& keys) {
+  if (keys.errorText == nullptr) return QString::fromStdString(keys.error);
+  const QString text = QCoreApplication::translate(SEAL_KEYS_TEXT_CONTEXT, keys.errorText);
+  QString result;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const qsizetype number = i + 1 < text.size() && text[i] == QLatin1Char('%') ? text[i + 1].digitValue() : 0;
+    if (number >= 1 && static_cast<std::size_t>(number) <= keys.errorArgs.size()) {
+      result += QString::fromStdString(keys.errorArgs[static_cast<std::size_t>(number - 1)]);
+      ++i;
+    } else {
+      result += text[i];
+    }
+  }
+  return result;
+}
+
+}  // namespace
 
 SetupApp::SetupApp(int& argc, char** argv) : QApplication(argc, argv) {
   InitAppResources();
@@ -27,8 +53,9 @@ bool SetupApp::InitInstance() {
   const SealKeysResult keys = LoadSealKeys();
   if (!keys.keys) {
     // The sealing key is wrong: nothing could be sent or saved that the reader would accept.
-    std::fprintf(stderr, "card-setup: %s\n", keys.error.c_str());
-    QMessageBox::critical(nullptr, QString::fromUtf8(APP_NAME), QString::fromStdString(keys.error));
+    const QString error = KeyErrorText(keys);
+    std::fprintf(stderr, "card-setup: %s\n", error.toLocal8Bit().constData());
+    QMessageBox::critical(nullptr, QString::fromUtf8(APP_NAME), error);
     exitCode_ = 1;
     return false;
   }
@@ -40,7 +67,10 @@ bool SetupApp::InitInstance() {
   SetupForm form;
   FormActions actions(form, link, clock, *keys.keys);
   actions.Install();
-  if (keys.placeholderInForce()) actions.ShowPlaceholderKeyNotice();
+  if (keys.placeholderInForce()) {
+    actions.ShowPlaceholderKeyNotice(KeySourceText(keys.deviceKeySource, keys.deviceKeyFile),
+                                     KeySourceText(keys.sealFillerSource, keys.sealFillerFile));
+  }
   form.AddAboutItem(QString::fromUtf8(ABOUT_ITEM_TEXT), [&form] {
     AboutBox about(&form);
     about.exec();

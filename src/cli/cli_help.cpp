@@ -33,7 +33,8 @@ Environment:
                               it takes; unset for real readers)
   CARD_SETUP_DEVICE_KEY, CARD_SETUP_SEAL_FILLER
                               the password sealing key (16 hex digits) and filler (4 hex
-                              digits) shared with the reader firmware, if not the built-in ones
+                              digits) shared with the reader firmware, over those of the
+                              configuration files and the built-in ones
 )");
 
 constexpr std::size_t COMMAND_COLUMN = 20;  // where the overview's command summaries start

@@ -14,7 +14,7 @@ constexpr CommandSpec kCommands[] = {
      QT_TRANSLATE_NOOP("cardsetup::cli", R"(Lists the attached readers, one a line: the index that --index takes, the device path, the
 maker and product names and the serial number where the reader gives them.
 An interface that this user cannot open is listed without an index: check the udev rule and
-the permissions of the path, or whether another program holds it (see README).
+the permissions of the path, or whether another program holds it (see 'man card-setup-cli').
   --json   print the same as one JSON array of objects: index (null when it cannot be
            opened), path, manufacturer, product, serial, openable
 Exit status 2 when no reader can be opened.
@@ -62,7 +62,10 @@ and reads it back to check it. NAME is a name that 'read --json' shows; VALUE is
   sentinels              one printable character, or its code as 0x and hex
   passwordSealed         the eight sealed bytes as 16 hex digits
 and "password" takes the reading password in plain, 12 hex digits: it is sealed under the
-sealing key before it is sent, and never printed. What depends on a setting goes with it:
+sealing key before it is sent, and never printed. password=- reads it from standard input (one
+line); "password" alone asks for it on the terminal, without echo. Given as password=HEX, it
+can be seen by other users while the command runs, and stays in the shell's history.
+What depends on a setting goes with it:
 magnetic reading off clears the tracks, their sentinels and carriage returns, UID reading
 clears memory reading, and standard error names what was cleared. A setting whose master is
 off, or whose rival is on, cannot be set (switch the master on in the same command). An

@@ -38,10 +38,10 @@ void ReportFailure(std::ostream& err, std::string_view failure, std::uint8_t sta
   switch (status) {
     case STATUS_OPEN_FAILED:
       if (readerIndex == 1) {
-        err << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "no reader found: is it plugged in, and may this user open it? (see README)"));
+        err << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "no reader found: is it plugged in, and may this user open it? (see 'man card-setup-cli')"));
       } else {
         err << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "no reader number %1 found: see '%2 list' for the readers this user can open (and "
-                                                  "README)"),
+                                                  "'man card-setup-cli')"),
                   {std::to_string(readerIndex), CLI_NAME});
       }
       break;

@@ -87,10 +87,10 @@ std::optional<Target> ChooseOne(ReaderAccess& access, const CliArguments& args, 
     err << CLI_NAME << ": "
         << Tr(byPath ? QT_TRANSLATE_NOOP("cardsetup::cli",
                                          "the reader at %1 cannot be opened: check its permissions and the udev rule, "
-                                         "or whether another program holds it (see README)")
+                                         "or whether another program holds it (see 'man card-setup-cli')")
                      : QT_TRANSLATE_NOOP("cardsetup::cli",
                                          "the reader with serial number %1 cannot be opened: check its permissions and "
-                                         "the udev rule, or whether another program holds it (see README)"),
+                                         "the udev rule, or whether another program holds it (see 'man card-setup-cli')"),
               {wanted})
         << '\n';
     exitCode = EXIT_NO_READER;
@@ -145,7 +145,7 @@ int RunOnAll(ReaderAccess& access, const CliArguments& args, TraceSink* trace, c
     if (reader.openable) targets.push_back(TargetFor(access, reader, trace, true));
   }
   if (targets.empty()) {
-    err << CLI_NAME << ": " << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "no reader found: is one plugged in, and may this user open it? (see README)"))
+    err << CLI_NAME << ": " << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "no reader found: is one plugged in, and may this user open it? (see 'man card-setup-cli')"))
         << '\n';
     return EXIT_NO_READER;
   }

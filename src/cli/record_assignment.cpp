@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "cli/password_input.h"
 #include "settings/password_seal.h"
 #include "settings/record_rules.h"
 #include "text/cli_text.h"
@@ -129,7 +130,12 @@ ParsedAssignments ParseAssignments(std::span<const std::string> texts) {
     return parsed;
   };
   if (texts.empty()) return fail(Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "set needs at least one NAME=VALUE")));
-  for (const std::string& text : texts) {
+  for (const std::string& given : texts) {
+    // "password=-" and a bare "password" take the password from standard input or the terminal.
+    std::string why;
+    const std::optional<std::string> resolved = ResolvePasswordInput(given, why);
+    if (!resolved) return fail(why);
+    const std::string& text = *resolved;
     const std::size_t equals = text.find('=');
     if (equals == std::string::npos || equals == 0) {
       return fail(Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "\"%1\" is not NAME=VALUE"), {text}));

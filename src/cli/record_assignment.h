@@ -31,7 +31,8 @@ struct ParsedAssignments {
 // Checks every NAME=VALUE, and that no two of them switch on settings the record rules keep apart.
 // Values: flags true/false (yes/no, on/off, 1/0); numbers 0 to 255, decimal or 0x and hex;
 // sentinels one printable character or 0x and hex; passwordSealed 16 hex digits; password 12 hex
-// digits. A password's value never appears in an error.
+// digits, or "-" for one line of standard input, or no value to be asked for on the terminal
+// (password_input.h). A password's value never appears in an error.
 ParsedAssignments ParseAssignments(std::span<const std::string> texts);
 
 struct AppliedAssignments {

@@ -9,7 +9,7 @@
 #include "cli/cli_help.h"
 #include "cli/command_table.h"
 #include "cli/exit_codes.h"
-#include "cli/sealing_key_notes.h"
+#include "cli/seal_key_notes.h"
 #include "text/cli_text.h"
 
 namespace cardsetup {

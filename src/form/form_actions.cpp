@@ -87,7 +87,9 @@ void FormActions::Install() {
                    [this] { working_.PasswordReplaced(); });
 }
 
-void FormActions::ShowPlaceholderKeyNotice() { form_.SetInfo(Text(info_text::PLACEHOLDER_KEY)); }
+void FormActions::ShowPlaceholderKeyNotice(const QString& keySource, const QString& fillerSource) {
+  form_.SetInfo(Text(info_text::PLACEHOLDER_KEY).arg(keySource, fillerSource));
+}
 
 std::uint8_t FormActions::Send(const SettingsRecord& record) {
   // "Set Device" asks for pacing itself, before it reads the form; "Set Default" sends with the

@@ -42,9 +42,12 @@ inline constexpr const char* READ_OUTSIDE_RULES = QT_TRANSLATE_NOOP(
     "cardsetup::FormActions", "%1; settings outside the reader's rules: %2, corrected by Set Device");
 // Between two names of a list in the information line.
 inline constexpr const char* LIST_SEPARATOR = QT_TRANSLATE_NOOP("cardsetup::FormActions", ", ");
-// Shown at start while a built-in placeholder sealing key is in force.
+// Shown at start while a built-in placeholder sealing key is in force; %1 and %2 say where the key
+// and the filler in force come from.
 inline constexpr const char* PLACEHOLDER_KEY = QT_TRANSLATE_NOOP(
-    "cardsetup::FormActions", "Placeholder sealing key in use: set CARD_SETUP_DEVICE_KEY and CARD_SETUP_SEAL_FILLER");
+    "cardsetup::FormActions",
+    "Placeholder sealing key in use (key: %1; filler: %2): set CARD_SETUP_DEVICE_KEY and "
+    "CARD_SETUP_SEAL_FILLER, or card-setup.conf (man card-setup)");
 }  // namespace info_text
 
 class FormActions {
@@ -55,9 +58,9 @@ class FormActions {
   // Binds the four action buttons of the form to the handlers below.
   void Install();
 
-  // Says in the information line that the sealing key is a built-in placeholder (at start; the
-  // next action's message replaces it).
-  void ShowPlaceholderKeyNotice();
+  // Says in the information line that the sealing key is a built-in placeholder, and where the key
+  // and the filler in force come from (at start; the next action's message replaces it).
+  void ShowPlaceholderKeyNotice(const QString& keySource, const QString& fillerSource);
 
   void OnSetDevice();
   void OnSetDefault();

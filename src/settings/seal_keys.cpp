@@ -1,6 +1,10 @@
 #include "settings/seal_keys.h"
 
-#include <QtGlobal>
+#include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QString>
+#include <QVariant>
 #include <cstddef>
 #include <cstdlib>
 
@@ -46,20 +50,75 @@ constexpr KeySource BuildSource(std::string_view buildValue) {
                                                                       : KeySource::BuildSetting;
 }
 
-// Replaces value with the environment variable's when that is set; false with an error if it is malformed.
-template <std::size_t N>
-bool ApplyOverride(const char* variable, std::array<std::uint8_t, N>& value, std::string& error, KeySource& source) {
-  const char* text = std::getenv(variable);
-  if (text == nullptr) return true;
-  const std::optional<std::array<std::uint8_t, N>> parsed = ParseHexBytes<N>(text);
-  if (!parsed) {
-    // The value itself is not repeated: it may be a real key.
-    error = std::string("environment variable ") + variable + " must be exactly " + std::to_string(2 * N) +
-            " hexadecimal digits (0-9, A-F), with no spaces or prefix";
-    return false;
+// The errors. The value itself is never repeated: it may be a real key.
+constexpr const char* MALFORMED_VARIABLE = QT_TRANSLATE_NOOP(
+    "cardsetup::SealKeys",
+    "environment variable %1 must be exactly %2 hexadecimal digits (0-9, A-F), with no spaces or prefix");
+constexpr const char* MALFORMED_ENTRY = QT_TRANSLATE_NOOP(
+    "cardsetup::SealKeys", "%1 in %2 must be exactly %3 hexadecimal digits (0-9, A-F), with no spaces or prefix");
+constexpr const char* UNREADABLE_FILE =
+    QT_TRANSLATE_NOOP("cardsetup::SealKeys", "%1 exists but cannot be read: check its permissions");
+constexpr const char* MALFORMED_FILE =
+    QT_TRANSLATE_NOOP("cardsetup::SealKeys", "%1 is not a well-formed INI file");
+
+// %1, %2, ... replaced by the arguments in one pass.
+std::string Fill(std::string_view text, const std::vector<std::string>& args) {
+  std::string result;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::size_t number = i + 1 < text.size() && text[i] == '%' ? static_cast<std::size_t>(text[i + 1] - '0') : 0;
+    if (number >= 1 && number <= args.size() && number <= 9) {
+      result += args[number - 1];
+      ++i;
+    } else {
+      result += text[i];
+    }
   }
-  value = *parsed;
-  source = KeySource::Environment;
+  return result;
+}
+
+bool Fail(SealKeysResult& result, const char* text, std::vector<std::string> args) {
+  result.errorText = text;
+  result.error = Fill(text, args);
+  result.errorArgs = std::move(args);
+  return false;
+}
+
+// A configuration file that may give the values.
+struct KeyFile {
+  std::string path;
+  KeySource source;
+};
+
+// Takes one value from the highest source that gives it; leaves `value` and `source` as they are
+// when none does. False, with the error in `result`, when that source is at fault.
+template <std::size_t N>
+bool Resolve(const char* variable, const char* entry, const std::vector<KeyFile>& files,
+             std::array<std::uint8_t, N>& value, KeySource& source, std::string& fromFile, SealKeysResult& result) {
+  const std::string digits = std::to_string(2 * N);
+  if (const char* text = std::getenv(variable)) {
+    const auto parsed = ParseHexBytes<N>(text);
+    if (!parsed) return Fail(result, MALFORMED_VARIABLE, {variable, digits});
+    value = *parsed;
+    source = KeySource::Environment;
+    return true;
+  }
+  for (const KeyFile& file : files) {
+    const QString path = QString::fromStdString(file.path);
+    if (!QFile::exists(path)) continue;
+    if (QFile readable(path); !readable.open(QIODevice::ReadOnly)) return Fail(result, UNREADABLE_FILE, {file.path});
+    const QSettings settings(path, QSettings::IniFormat);
+    if (settings.status() != QSettings::NoError) return Fail(result, MALFORMED_FILE, {file.path});
+    const QVariant given = settings.value(QStringLiteral("%1/%2").arg(QLatin1String(KEY_FILE_GROUP), QLatin1String(entry)));
+    if (!given.isValid()) continue;
+    // A value with a comma reads as a list, which is not a string: malformed as well.
+    const auto parsed = given.typeId() == QMetaType::QString ? ParseHexBytes<N>(given.toString().toStdString())
+                                                             : std::nullopt;
+    if (!parsed) return Fail(result, MALFORMED_ENTRY, {entry, file.path, digits});
+    value = *parsed;
+    source = file.source;
+    fromFile = file.path;
+    return true;
+  }
   return true;
 }
 
@@ -72,13 +131,28 @@ SealKeys BuildTimeSealKeys() {
   return keys;
 }
 
+std::vector<std::string> SealKeyFiles() {
+  const QString user = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  std::vector<std::string> files{(user + QLatin1Char('/') + QLatin1String(KEY_FILE_NAME)).toStdString()};
+  for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation)) {
+    if (folder != user) files.push_back((folder + QLatin1Char('/') + QLatin1String(KEY_FILE_NAME)).toStdString());
+  }
+  return files;
+}
+
 SealKeysResult LoadSealKeys() {
   SealKeys keys = BuildTimeSealKeys();
   SealKeysResult result;
   result.deviceKeySource = BuildSource(BUILD_DEVICE_KEY);
   result.sealFillerSource = BuildSource(BUILD_SEAL_FILLER);
-  if (!ApplyOverride(DEVICE_KEY_VARIABLE, keys.deviceKey, result.error, result.deviceKeySource) ||
-      !ApplyOverride(SEAL_FILLER_VARIABLE, keys.sealFiller, result.error, result.sealFillerSource)) {
+  std::vector<KeyFile> files;
+  for (const std::string& path : SealKeyFiles()) {
+    files.push_back({path, files.empty() ? KeySource::UserFile : KeySource::SystemFile});
+  }
+  if (!Resolve(DEVICE_KEY_VARIABLE, DEVICE_KEY_ENTRY, files, keys.deviceKey, result.deviceKeySource,
+               result.deviceKeyFile, result) ||
+      !Resolve(SEAL_FILLER_VARIABLE, SEAL_FILLER_ENTRY, files, keys.sealFiller, result.sealFillerSource,
+               result.sealFillerFile, result)) {
     return result;
   }
   result.keys = keys;
@@ -89,11 +163,15 @@ SealKeysResult LoadSealKeys() {
 const char* KeySourceName(KeySource source) {
   switch (source) {
     case KeySource::Placeholder:
-      return QT_TRANSLATE_NOOP("cardsetup::cli", "built-in placeholder");
+      return QT_TRANSLATE_NOOP("cardsetup::SealKeys", "built-in placeholder");
     case KeySource::BuildSetting:
-      return QT_TRANSLATE_NOOP("cardsetup::cli", "build setting");
+      return QT_TRANSLATE_NOOP("cardsetup::SealKeys", "build setting");
     case KeySource::Environment:
-      return QT_TRANSLATE_NOOP("cardsetup::cli", "environment");
+      return QT_TRANSLATE_NOOP("cardsetup::SealKeys", "environment");
+    case KeySource::UserFile:
+      return QT_TRANSLATE_NOOP("cardsetup::SealKeys", "user configuration file");
+    case KeySource::SystemFile:
+      return QT_TRANSLATE_NOOP("cardsetup::SealKeys", "system configuration file");
   }
   return "";
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cardsetup {
 
@@ -17,15 +18,34 @@ struct SealKeys {
 inline constexpr const char* DEVICE_KEY_VARIABLE = "CARD_SETUP_DEVICE_KEY";
 inline constexpr const char* SEAL_FILLER_VARIABLE = "CARD_SETUP_SEAL_FILLER";
 
-// Where a value in force came from. The repository's built-in values are placeholders (all zero)
-// that no real reader firmware uses: a record sealed under them cannot be opened by a reader.
-enum class KeySource { Placeholder, BuildSetting, Environment };
+// The configuration file, looked for as card-setup/card-setup.conf in the user's configuration
+// folder ($XDG_CONFIG_HOME, by default ~/.config) and then in the system's ($XDG_CONFIG_DIRS, by
+// default /etc/xdg). It is an INI file: the values stand in its [Sealing] group under these keys.
+inline constexpr const char* KEY_FILE_NAME = "card-setup/card-setup.conf";
+inline constexpr const char* KEY_FILE_GROUP = "Sealing";
+inline constexpr const char* DEVICE_KEY_ENTRY = "DeviceKey";
+inline constexpr const char* SEAL_FILLER_ENTRY = "SealFiller";
+
+// The catalogue context of this library's texts (the source names and the errors below).
+inline constexpr char SEAL_KEYS_TEXT_CONTEXT[] = "cardsetup::SealKeys";
+
+// Where a value in force came from, highest first: the environment, the user's configuration
+// file, the system's, the build. The repository's built-in values are placeholders (all zero) that
+// no real reader firmware uses: a record sealed under them cannot be opened by a reader.
+enum class KeySource { Placeholder, BuildSetting, Environment, UserFile, SystemFile };
 
 struct SealKeysResult {
   std::optional<SealKeys> keys;  // set on success
-  std::string error;             // names the variable at fault otherwise
+  // Names the variable or the file at fault otherwise; never repeats the value, which may be a
+  // real key. `errorText` is the same text as marked for translation (context
+  // SEAL_KEYS_TEXT_CONTEXT), with %1, %2, ... standing for `errorArgs`.
+  std::string error;
+  const char* errorText = nullptr;
+  std::vector<std::string> errorArgs;
   KeySource deviceKeySource = KeySource::Placeholder;
   KeySource sealFillerSource = KeySource::Placeholder;
+  std::string deviceKeyFile;   // the configuration file the value came from, or empty
+  std::string sealFillerFile;
 
   // True while either value in force is the built-in placeholder.
   bool placeholderInForce() const {
@@ -33,15 +53,21 @@ struct SealKeysResult {
   }
 };
 
-// A short description of a source for people, as written: "built-in placeholder", "build setting",
-// "environment". The companion's catalogue holds their translations.
+// A short description of a source for people, as marked for translation (context
+// SEAL_KEYS_TEXT_CONTEXT): "built-in placeholder", "build setting", "environment", "user
+// configuration file", "system configuration file". A file's path is not part of it.
 const char* KeySourceName(KeySource source);
 
 // The values given to the build (CMake cache variables of the names above).
 SealKeys BuildTimeSealKeys();
 
-// The build-time values, each overridden by the environment variable of the same name when set.
-// A malformed value is an error that names its variable; there is no silent fallback.
+// The configuration files looked at, the user's first; files that do not exist are listed too.
+std::vector<std::string> SealKeyFiles();
+
+// Each value from the highest source that gives it: the environment variable of its name, the
+// user's configuration file, the system's, else the build. The source that gives a value must give
+// it well-formed: a malformed value is an error that names its variable or its file (a lower source
+// is not fallen back on), and so is a configuration file that exists but cannot be read.
 SealKeysResult LoadSealKeys();
 
 }  // namespace cardsetup

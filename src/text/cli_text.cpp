@@ -93,6 +93,11 @@ std::string Tr(const SettingsText& text) {
   return Substituted(Translated(SETTINGS_TEXT_CONTEXT, text.source), args);
 }
 
+std::string TrIn(const char* context, const char* source, std::span<const std::string> args) {
+  const std::vector<std::string_view> views(args.begin(), args.end());
+  return Substituted(Translated(context, source), views);
+}
+
 std::string Label(const Setting& setting) { return Translated(SETTINGS_TEXT_CONTEXT, setting.label); }
 
 std::string SettingNames(std::span<const SettingId> ids) {

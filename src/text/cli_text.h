@@ -52,6 +52,10 @@ std::string Label(const Setting& setting);
 // The settings' names (as `set` and profiles spell them), separated by ", ".
 std::string SettingNames(std::span<const SettingId> ids);
 
+// A text marked under another catalogue context (the settings library marks its own), in the
+// chosen language, with %1, %2, ... replaced.
+std::string TrIn(const char* context, const char* source, std::span<const std::string> args = {});
+
 // The columns a UTF-8 text takes in a terminal: East Asian wide and full-width characters two,
 // combining marks none, everything else one.
 std::size_t DisplayWidth(std::string_view utf8);

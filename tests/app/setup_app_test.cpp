@@ -1,10 +1,14 @@
 #include <functional>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -89,15 +93,34 @@ TEST(SetupApp, TheContextMenuAboutItemShowsTheAboutBox) {
 }
 #endif
 
-// While a built-in placeholder key is in force the information line says so at start; a user who
-// set both values sees nothing there.
+// While a built-in placeholder key is in force the information line says so at start, and where the
+// key and the filler in force come from; a user who set both values sees nothing there.
 TEST(SetupApp, TheInformationLineWarnsOfAPlaceholderKeyAtStart) {
-  const bool builtInPlaceholder = QByteArray(TEST_BUILD_DEVICE_KEY).count('0') == 16 ||
-                                  QByteArray(TEST_BUILD_SEAL_FILLER).count('0') == 4;
-  for (const bool setByUser : {false, true}) {
-    if (setByUser) {
+  const bool keyPlaceholder = QByteArray(TEST_BUILD_DEVICE_KEY).count('0') == 16;
+  const bool fillerPlaceholder = QByteArray(TEST_BUILD_SEAL_FILLER).count('0') == 4;
+  const QTemporaryDir config;
+  ASSERT_TRUE(config.isValid());
+  qputenv("XDG_CONFIG_HOME", config.filePath(QStringLiteral("home")).toUtf8());
+  qputenv("XDG_CONFIG_DIRS", config.filePath(QStringLiteral("system")).toUtf8());
+  const QString userFile = config.filePath(QStringLiteral("home/card-setup/card-setup.conf"));
+  const auto notice = [](const QString& key, const QString& filler) {
+    return QStringLiteral("Placeholder sealing key in use (key: %1; filler: %2): set CARD_SETUP_DEVICE_KEY and "
+                          "CARD_SETUP_SEAL_FILLER, or card-setup.conf (man card-setup)")
+        .arg(key, filler);
+  };
+  const QString placeholder = QStringLiteral("built-in placeholder");
+  const QString build = QStringLiteral("build setting");
+  enum Setting { Nothing, Environment, FillerInUserFile };
+  for (const Setting setting : {Nothing, Environment, FillerInUserFile}) {
+    if (setting == Environment) {
       qputenv("CARD_SETUP_DEVICE_KEY", "0123456789ABCDEF");
       qputenv("CARD_SETUP_SEAL_FILLER", "1234");
+    }
+    if (setting == FillerInUserFile) {
+      ASSERT_TRUE(QDir().mkpath(QFileInfo(userFile).path()));
+      QFile file(userFile);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write("[Sealing]\nSealFiller=1234\n");
     }
     QString info;
     WhenModal([&info](QWidget* modal) {
@@ -109,10 +132,16 @@ TEST(SetupApp, TheInformationLineWarnsOfAPlaceholderKeyAtStart) {
     EXPECT_FALSE(App().InitInstance());
     qunsetenv("CARD_SETUP_DEVICE_KEY");
     qunsetenv("CARD_SETUP_SEAL_FILLER");
-    const QString warning =
-        QStringLiteral("Placeholder sealing key in use: set CARD_SETUP_DEVICE_KEY and CARD_SETUP_SEAL_FILLER");
-    EXPECT_EQ(info, (builtInPlaceholder && !setByUser) ? warning : QString()) << "set by user: " << setByUser;
+    QString expected;
+    if (setting == Nothing && (keyPlaceholder || fillerPlaceholder)) {
+      expected = notice(keyPlaceholder ? placeholder : build, fillerPlaceholder ? placeholder : build);
+    } else if (setting == FillerInUserFile && keyPlaceholder) {
+      expected = notice(placeholder, QStringLiteral("user configuration file ") + userFile);
+    }
+    EXPECT_EQ(info, expected) << "setting " << setting;
   }
+  qunsetenv("XDG_CONFIG_HOME");
+  qunsetenv("XDG_CONFIG_DIRS");
 }
 
 TEST(AboutBox, IsLaidOutFromDialog100) {

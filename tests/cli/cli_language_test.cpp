@@ -112,7 +112,7 @@ constexpr char kListHelp[] = R"(Usage: card-setup-cli list [--json]
 Lists the attached readers, one a line: the index that --index takes, the device path, the
 maker and product names and the serial number where the reader gives them.
 An interface that this user cannot open is listed without an index: check the udev rule and
-the permissions of the path, or whether another program holds it (see README).
+the permissions of the path, or whether another program holds it (see 'man card-setup-cli').
   --json   print the same as one JSON array of objects: index (null when it cannot be
            opened), path, manufacturer, product, serial, openable
 Exit status 2 when no reader can be opened.

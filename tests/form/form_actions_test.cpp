@@ -229,8 +229,9 @@ TEST_F(FormActionsTest, AReadWithLessThanAWholeRecordFailsAndChangesNothing) {
 }
 
 TEST_F(FormActionsTest, ThePlaceholderKeyNoticeStaysUntilAnActionSpeaks) {
-  actions.ShowPlaceholderKeyNotice();
-  EXPECT_EQ(Info(), QStringLiteral("Placeholder sealing key in use: set CARD_SETUP_DEVICE_KEY and CARD_SETUP_SEAL_FILLER"));
+  actions.ShowPlaceholderKeyNotice(QStringLiteral("built-in placeholder"), QStringLiteral("environment"));
+  EXPECT_EQ(Info(), QStringLiteral("Placeholder sealing key in use (key: built-in placeholder; filler: environment): set "
+                                   "CARD_SETUP_DEVICE_KEY and CARD_SETUP_SEAL_FILLER, or card-setup.conf (man card-setup)"));
   Click(ID_SET_DEVICE);
   EXPECT_EQ(Info(), Q(info_text::SETUP_SUCCESS));
 }

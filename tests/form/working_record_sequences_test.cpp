@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "app/translation.h"
+#include "text/translation.h"
 #include "reader_form_fixture.h"
 #include "settings/password_seal.h"
 #include "settings/setting_table.h"

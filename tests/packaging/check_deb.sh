@@ -25,7 +25,8 @@ for f in \
   usr/share/bash-completion/completions/card-setup-cli \
   usr/share/card-setup/card-setup-profile.schema.json \
   usr/share/doc/card-setup/copyright \
-  usr/share/doc/card-setup/changelog.Debian.gz; do
+  usr/share/doc/card-setup/changelog.Debian.gz \
+  usr/share/doc/card-setup/examples/card-setup.conf; do
   if [ -f "$root/$f" ]; then echo "ok: /$f"; else fail "missing /$f"; fi
 done
 for f in usr/bin/card-setup usr/bin/card-setup-cli; do
@@ -98,6 +99,26 @@ head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-
 diff <(sed -n '/^Permission is hereby granted/,$p' "$source/LICENSE") \
      <(sed -n '/^ Permission is hereby granted/,$p' "$copyright" | sed -e 's/^ \.$//' -e 's/^ //') ||
   fail "the copyright file's licence text differs from LICENSE"
+
+# The example configuration file changes nothing as shipped, and once its two values are filled in
+# the installed companion takes them from it.
+example="$root/usr/share/doc/card-setup/examples/card-setup.conf"
+config=$(mktemp -d)
+mkdir -p "$config/home/card-setup"
+key_sources() {
+  env -u CARD_SETUP_DEVICE_KEY -u CARD_SETUP_SEAL_FILLER XDG_CONFIG_HOME="$config/home" \
+    XDG_CONFIG_DIRS="$config/system" LC_ALL=C "$root/usr/bin/card-setup-cli" --version | grep '^sealing key'
+}
+cp "$example" "$config/home/card-setup/card-setup.conf"
+shipped=$(key_sources)
+[[ $shipped != *"configuration file"* ]] || fail "the example as shipped sets a value: $shipped"
+sed -e 's/^#DeviceKey=.*/DeviceKey=0123456789ABCDEF/' -e 's/^#SealFiller=.*/SealFiller=F00D/' "$example" \
+  >"$config/home/card-setup/card-setup.conf"
+file="$config/home/card-setup/card-setup.conf"
+filled=$(key_sources)
+[ "$filled" = "sealing key: user configuration file $file; seal filler: user configuration file $file" ] ||
+  fail "the filled-in example is not taken: $filled"
+rm -rf "$config"
 
 [ $failures -eq 0 ] || exit 1
 echo "the package's contents, control fields and documents are right"

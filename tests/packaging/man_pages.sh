@@ -39,6 +39,15 @@ for program in card-setup card-setup-cli; do
   else
     version="$program $(dpkg-deb -f "$1"/*.deb Version | sed 's/-[^-]*$//')"
   fi
+  # What the help does not carry comes from the include files.
+  for section in "EXIT STATUS" ENVIRONMENT FILES "SEE ALSO"; do
+    zcat "$page" | grep -qE "^\.SH \"?$section\"?\$" || fail "$program(1) has no $section section"
+  done
+  grep -qF "card-setup/card-setup.conf" <<<"$text" || fail "$program(1) does not name the configuration file"
+  if [ "$program" = card-setup-cli ]; then
+    zcat "$page" | grep -qE '^\.SH EXAMPLES$' || fail "$program(1) has no EXAMPLES section"
+    grep -qF "card-setup-profile(5)" <<<"$text" || fail "$program(1) does not refer to card-setup-profile(5)"
+  fi
   footer=$(zcat "$page" | sed -nE 's/^\.TH [^ ]+ "?1"? "[^"]*" "([^"]*)".*/\1/p')
   [ "$footer" = "$version" ] || fail "$program(1) is for '$footer', the program is '$version'"
   [ $failures -eq $failures_before ] && echo "ok: $program(1) carries all $checked phrases of its --help, for $version"

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "child_process.h"
+#include "temp_folder.h"
+
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -20,15 +25,19 @@ std::array<std::uint8_t, N> BytesOf(const std::string& hex) {
   return bytes;
 }
 
-// Clears both variables for the test and puts back whatever the environment held before.
+// Clears both variables for the test, points the user's and the system's configuration folders
+// into a fresh folder (where no configuration file exists yet), and puts back whatever the
+// environment held before.
 class SealKeysEnvironment : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : {DEVICE_KEY_VARIABLE, SEAL_FILLER_VARIABLE}) {
+    for (const char* name : {DEVICE_KEY_VARIABLE, SEAL_FILLER_VARIABLE, "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "HOME"}) {
       const char* value = std::getenv(name);
       saved_.push_back({name, value != nullptr, value != nullptr ? value : ""});
       ::unsetenv(name);
     }
+    ::setenv("XDG_CONFIG_HOME", (config_.path() / "home").c_str(), 1);
+    ::setenv("XDG_CONFIG_DIRS", (config_.path() / "system").c_str(), 1);
   }
   void TearDown() override {
     for (const Saved& s : saved_) {
@@ -40,6 +49,16 @@ class SealKeysEnvironment : public ::testing::Test {
     }
   }
 
+ protected:
+  // The configuration file under a folder of the fresh one, written with this content.
+  std::string ConfigFile(const std::string& folder, const std::string& content) {
+    const std::filesystem::path file = config_.path() / folder / "card-setup" / "card-setup.conf";
+    std::filesystem::create_directories(file.parent_path());
+    testing_support::WriteWholeFile(file, content);
+    return file.string();
+  }
+  const std::filesystem::path& configFolder() const { return config_.path(); }
+
  private:
   struct Saved {
     const char* name;
@@ -47,6 +66,7 @@ class SealKeysEnvironment : public ::testing::Test {
     std::string value;
   };
   std::vector<Saved> saved_;
+  testing_support::TempFolder config_;
 };
 
 TEST_F(SealKeysEnvironment, WithoutEnvironmentTheBuildValuesAreUsed) {
@@ -138,6 +158,115 @@ TEST_F(SealKeysEnvironment, MalformedValueIsAnErrorNamingItsVariable) {
   const SealKeysResult loaded = LoadSealKeys();
   EXPECT_FALSE(loaded.keys.has_value());
   EXPECT_NE(loaded.error.find(SEAL_FILLER_VARIABLE), std::string::npos) << loaded.error;
+}
+
+
+TEST_F(SealKeysEnvironment, TheFilesAreLookedForInTheXdgFolders) {
+  ::setenv("XDG_CONFIG_DIRS", "/opt/a:/opt/b", 1);
+  EXPECT_EQ(SealKeyFiles(), (std::vector<std::string>{(configFolder() / "home/card-setup/card-setup.conf").string(),
+                                                      "/opt/a/card-setup/card-setup.conf",
+                                                      "/opt/b/card-setup/card-setup.conf"}));
+  // Without the variables: ~/.config, then /etc/xdg.
+  ::unsetenv("XDG_CONFIG_HOME");
+  ::unsetenv("XDG_CONFIG_DIRS");
+  ::setenv("HOME", "/home/desk", 1);
+  EXPECT_EQ(SealKeyFiles(), (std::vector<std::string>{"/home/desk/.config/card-setup/card-setup.conf",
+                                                      "/etc/xdg/card-setup/card-setup.conf"}));
+}
+
+// The environment over the user's file over the system's over the build, each value on its own.
+TEST_F(SealKeysEnvironment, TheUsersFileOverTheSystemsAndTheEnvironmentOverBoth) {
+  ::setenv("XDG_CONFIG_DIRS", (configFolder() / "site").string().append(":").append((configFolder() / "system").string()).c_str(), 1);
+  const std::string system = ConfigFile("system", "# the desk's values\n[Sealing]\nDeviceKey = 0123456789ABCDEF\nSealFiller=F00D\n");
+  const std::string user = ConfigFile("home", "[Sealing]\nDeviceKey=\"133457799bbcdff1\"\n[Other]\nSealFiller=zz\n");
+  SealKeysResult loaded = LoadSealKeys();
+  ASSERT_TRUE(loaded.keys.has_value()) << loaded.error;
+  EXPECT_EQ(loaded.keys->deviceKey, BytesOf<8>("133457799BBCDFF1"));
+  EXPECT_EQ(loaded.deviceKeySource, KeySource::UserFile);
+  EXPECT_EQ(loaded.deviceKeyFile, user);
+  EXPECT_EQ(loaded.keys->sealFiller, BytesOf<2>("F00D"));  // [Other] is not [Sealing]
+  EXPECT_EQ(loaded.sealFillerSource, KeySource::SystemFile);
+  EXPECT_EQ(loaded.sealFillerFile, system);
+  EXPECT_FALSE(loaded.placeholderInForce());
+
+  ::setenv(DEVICE_KEY_VARIABLE, "FEDCBA9876543210", 1);
+  loaded = LoadSealKeys();
+  ASSERT_TRUE(loaded.keys.has_value()) << loaded.error;
+  EXPECT_EQ(loaded.keys->deviceKey, BytesOf<8>("FEDCBA9876543210"));
+  EXPECT_EQ(loaded.deviceKeySource, KeySource::Environment);
+  EXPECT_EQ(loaded.deviceKeyFile, "");
+  EXPECT_EQ(loaded.sealFillerSource, KeySource::SystemFile);
+
+  // A value that is not there falls through to the build.
+  std::filesystem::remove(system);
+  loaded = LoadSealKeys();
+  ASSERT_TRUE(loaded.keys.has_value()) << loaded.error;
+  EXPECT_EQ(loaded.keys->sealFiller, BuildTimeSealKeys().sealFiller);
+  EXPECT_NE(loaded.sealFillerSource, KeySource::SystemFile);
+  EXPECT_STREQ(KeySourceName(KeySource::UserFile), "user configuration file");
+  EXPECT_STREQ(KeySourceName(KeySource::SystemFile), "system configuration file");
+}
+
+TEST_F(SealKeysEnvironment, AMalformedFileValueIsAnErrorNamingTheFile) {
+  struct Case {
+    const char* folder;
+    const char* entry;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"home", "DeviceKey", ""},
+      {"home", "DeviceKey", "0123456789ABCDE"},
+      {"home", "DeviceKey", "0123456789ABCDEG"},
+      {"system", "DeviceKey", "0x23456789ABCDEF"},
+      {"system", "DeviceKey", "01234567,89ABCDEF"},  // read as a list
+      {"home", "SealFiller", "12 4"},
+      {"system", "SealFiller", "12345"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.folder) + ": " + c.entry + "=" + c.value);
+    std::filesystem::remove_all(configFolder() / "home");
+    std::filesystem::remove_all(configFolder() / "system");
+    const std::string file = ConfigFile(c.folder, std::string("[Sealing]\n") + c.entry + "=" + c.value + "\n");
+    const SealKeysResult loaded = LoadSealKeys();
+    EXPECT_FALSE(loaded.keys.has_value());
+    EXPECT_NE(loaded.error.find(c.entry + std::string(" in ") + file), std::string::npos) << loaded.error;
+    if (*c.value != '\0') {
+      EXPECT_EQ(loaded.error.find(c.value), std::string::npos) << loaded.error;
+    }
+    ASSERT_NE(loaded.errorText, nullptr);
+    EXPECT_EQ(loaded.errorArgs[1], file);
+  }
+
+  // A file that QSettings cannot parse is named as well.
+  std::filesystem::remove_all(configFolder() / "system");
+  const std::string broken = ConfigFile("home", "[Sealing\nDeviceKey=0123456789ABCDEF\n");
+  SealKeysResult loaded = LoadSealKeys();
+  EXPECT_FALSE(loaded.keys.has_value());
+  EXPECT_NE(loaded.error.find(broken), std::string::npos) << loaded.error;
+
+  // A higher source that gives the value well-formed is all that is read of it.
+  std::filesystem::remove_all(configFolder() / "home");
+  ConfigFile("system", "[Sealing]\nDeviceKey=nonsense\n");
+  ConfigFile("home", "[Sealing]\nDeviceKey=0123456789ABCDEF\n");
+  loaded = LoadSealKeys();
+  EXPECT_TRUE(loaded.keys.has_value()) << loaded.error;
+  ::setenv(DEVICE_KEY_VARIABLE, "0123456789ABCDEX", 1);
+  loaded = LoadSealKeys();
+  EXPECT_NE(loaded.error.find(DEVICE_KEY_VARIABLE), std::string::npos) << loaded.error;
+}
+
+// A file its reader may not read is not passed over in silence (checked as another user: root
+// reads everything).
+TEST_F(SealKeysEnvironment, AFileThatCannotBeReadIsAnErrorNamingIt) {
+  const std::string file = ConfigFile("system", "[Sealing]\nDeviceKey=0123456789ABCDEF\n");
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  const int code = testing_support::RunInChild([&file] {
+    if (!testing_support::DropRootInChild()) return testing_support::CHILD_SETUP_FAILED;
+    const SealKeysResult loaded = LoadSealKeys();
+    const bool named = loaded.error.find(file + " exists but cannot be read") != std::string::npos;
+    return !loaded.keys.has_value() && named ? 0 : 1;
+  });
+  EXPECT_EQ(code, 0);
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ int List(ReaderAccess& access, const CliArguments& args, std::ostream& out, std:
     }
   }
   if (anyUsable) return EXIT_DONE;
-  err << CLI_NAME << ": " << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "no reader found: is it plugged in, and may this user open it? (see README)"))
+  err << CLI_NAME << ": " << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "no reader found: is it plugged in, and may this user open it? (see 'man card-setup-cli')"))
       << '\n';
   return EXIT_NO_READER;
 }

@@ -8,7 +8,7 @@
 #include "cli/exit_codes.h"
 #include "cli/reader_targets.h"
 #include "cli/record_assignment.h"
-#include "cli/sealing_key_notes.h"
+#include "cli/seal_key_notes.h"
 #include "cli/settings_source.h"
 #include "settings/password_seal.h"
 #include "settings/seal_keys.h"
@@ -36,7 +36,7 @@ namespace {
 std::optional<SealKeys> KeysForSealing(std::ostream& err) {
   const SealKeysResult keys = LoadSealKeys();
   if (!keys.keys) {
-    err << CLI_NAME << ": " << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "cannot seal the password: %1; nothing was sent"), {keys.error}) << '\n';
+    err << CLI_NAME << ": " << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "cannot seal the password: %1; nothing was sent"), {SealKeysErrorText(keys)}) << '\n';
   }
   return keys.keys;
 }

@@ -13,7 +13,7 @@
 #include "cli/exit_codes.h"
 #include "cli/reader_arrivals.h"
 #include "cli/reader_targets.h"
-#include "cli/sealing_key_notes.h"
+#include "cli/seal_key_notes.h"
 #include "text/cli_text.h"
 
 namespace cardsetup {
@@ -54,7 +54,7 @@ int Watch(ReaderAccess& access, const CliArguments& args, TraceSink* trace, std:
       code = SendJob(run, *plan);
     } else {
       jobErr << CLI_NAME << ": "
-             << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1 cannot be opened: check its permissions and the udev rule (see README)"), {path})
+             << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1 cannot be opened: check its permissions and the udev rule (see 'man card-setup-cli')"), {path})
              << '\n';
     }
     err << jobErr.str();

@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="en_US">
 <context>
+    <name>QCommandLineParser</name>
+    <message>
+        <source>Unknown option &apos;%1&apos;.</source>
+        <translation>未知选项“%1”。</translation>
+    </message>
+    <message>
+        <source>Unknown options: %1.</source>
+        <translation>未知选项：%1。</translation>
+    </message>
+    <message>
+        <source>Missing value after &apos;%1&apos;.</source>
+        <translation>“%1”之后缺少值。</translation>
+    </message>
+    <message>
+        <source>Unexpected value after &apos;%1&apos;.</source>
+        <translation>“%1”之后的异常值。</translation>
+    </message>
+</context>
+<context>
     <name>cardsetup::AboutBox</name>
     <message>
         <source>About KVR520-VARDA reader</source>
@@ -14,6 +33,17 @@
     <message>
         <source>Settings for the card reader</source>
         <translation>读卡器参数设置工具</translation>
+    </message>
+</context>
+<context>
+    <name>cardsetup::CommandLine</name>
+    <message>
+        <source>Unexpected argument &apos;%1&apos;.</source>
+        <translation>多余的参数“%1”。</translation>
+    </message>
+    <message>
+        <source>Try &apos;%1 --help&apos;.</source>
+        <translation>请运行“%1 --help”查看用法。</translation>
     </message>
 </context>
 <context>
@@ -51,10 +81,6 @@
         <translation>写入文件出错</translation>
     </message>
     <message>
-        <source>Placeholder sealing key in use: set CARD_SETUP_DEVICE_KEY and CARD_SETUP_SEAL_FILLER</source>
-        <translation>正在使用占位加密密钥：请设置 CARD_SETUP_DEVICE_KEY 和 CARD_SETUP_SEAL_FILLER</translation>
-    </message>
-    <message>
         <source>Read Configuration Success; password sealed under another key, kept as read</source>
         <translation>读取配置成功；密码由其他密钥加密，已按读取原样保留</translation>
     </message>
@@ -65,6 +91,49 @@
     <message>
         <source>, </source>
         <translation>、</translation>
+    </message>
+    <message>
+        <source>Placeholder sealing key in use (key: %1; filler: %2): set CARD_SETUP_DEVICE_KEY and CARD_SETUP_SEAL_FILLER, or card-setup.conf (man card-setup)</source>
+        <translation>正在使用占位加密密钥（密钥：%1；填充值：%2）：请设置 CARD_SETUP_DEVICE_KEY 和 CARD_SETUP_SEAL_FILLER，或 card-setup.conf（见 man card-setup）</translation>
+    </message>
+</context>
+<context>
+    <name>cardsetup::SealKeys</name>
+    <message>
+        <source>environment variable %1 must be exactly %2 hexadecimal digits (0-9, A-F), with no spaces or prefix</source>
+        <translation>环境变量 %1 必须恰好是 %2 位十六进制数（0-9、A-F），不带空格或前缀</translation>
+    </message>
+    <message>
+        <source>%1 in %2 must be exactly %3 hexadecimal digits (0-9, A-F), with no spaces or prefix</source>
+        <translation>%2 中的 %1 必须恰好是 %3 位十六进制数（0-9、A-F），不带空格或前缀</translation>
+    </message>
+    <message>
+        <source>%1 exists but cannot be read: check its permissions</source>
+        <translation>%1 存在但无法读取：请检查其权限</translation>
+    </message>
+    <message>
+        <source>%1 is not a well-formed INI file</source>
+        <translation>%1 不是格式正确的 INI 文件</translation>
+    </message>
+    <message>
+        <source>built-in placeholder</source>
+        <translation>内置占位值</translation>
+    </message>
+    <message>
+        <source>build setting</source>
+        <translation>编译设置</translation>
+    </message>
+    <message>
+        <source>environment</source>
+        <translation>环境变量</translation>
+    </message>
+    <message>
+        <source>user configuration file</source>
+        <translation>用户配置文件</translation>
+    </message>
+    <message>
+        <source>system configuration file</source>
+        <translation>系统配置文件</translation>
     </message>
 </context>
 <context>
@@ -333,14 +402,6 @@
         <translation>%1（状态 %2）：</translation>
     </message>
     <message>
-        <source>no reader found: is it plugged in, and may this user open it? (see README)</source>
-        <translation>未找到读卡器：是否已插入？当前用户是否有权打开？（见 README）</translation>
-    </message>
-    <message>
-        <source>no reader number %1 found: see &apos;%2 list&apos; for the readers this user can open (and README)</source>
-        <translation>未找到第 %1 号读卡器：请用 &apos;%2 list&apos; 查看当前用户可打开的读卡器（另见 README）</translation>
-    </message>
-    <message>
         <source>link failure: the reader did not answer, or not soundly; unplug it and plug it in again, and make sure no other program is using it</source>
         <translation>通信失败：读卡器无应答或应答异常；请拔下后重新插入，并确认没有其他程序在使用它</translation>
     </message>
@@ -409,32 +470,8 @@
         <translation>--save 保存一台读卡器的配置文件：不能与 --json 或 --all 同用</translation>
     </message>
     <message>
-        <source>built-in placeholder</source>
-        <translation>内置占位值</translation>
-    </message>
-    <message>
-        <source>build setting</source>
-        <translation>编译设置</translation>
-    </message>
-    <message>
-        <source>environment</source>
-        <translation>环境变量</translation>
-    </message>
-    <message>
         <source>sealing key: %1; seal filler: %2</source>
         <translation>加密密钥：%1；加密填充值：%2</translation>
-    </message>
-    <message>
-        <source>warning: the password sealing key and filler are the built-in placeholders: a reader cannot open a password sealed under that (set %1 and %2, see README)</source>
-        <translation>警告：密码加密密钥和填充值均为内置占位值：读卡器无法解开用它加密的密码（请设置 %1 和 %2，见 README）</translation>
-    </message>
-    <message>
-        <source>warning: the password sealing key is the built-in placeholder: a reader cannot open a password sealed under that (set %1 and %2, see README)</source>
-        <translation>警告：密码加密密钥为内置占位值：读卡器无法解开用它加密的密码（请设置 %1 和 %2，见 README）</translation>
-    </message>
-    <message>
-        <source>warning: the password sealing filler is the built-in placeholder: a reader cannot open a password sealed under that (set %1 and %2, see README)</source>
-        <translation>警告：密码加密填充值为内置占位值：读卡器无法解开用它加密的密码（请设置 %1 和 %2，见 README）</translation>
     </message>
     <message>
         <source>serial %1</source>
@@ -459,18 +496,6 @@
     <message>
         <source>%1 readers with serial number %2: choose one by --path</source>
         <translation>序列号为 %2 的读卡器有 %1 台：请用 --path 选择一台</translation>
-    </message>
-    <message>
-        <source>the reader at %1 cannot be opened: check its permissions and the udev rule, or whether another program holds it (see README)</source>
-        <translation>无法打开 %1 上的读卡器：请检查其权限和 udev 规则，或是否有其他程序正在占用（见 README）</translation>
-    </message>
-    <message>
-        <source>the reader with serial number %1 cannot be opened: check its permissions and the udev rule, or whether another program holds it (see README)</source>
-        <translation>无法打开序列号为 %1 的读卡器：请检查其权限和 udev 规则，或是否有其他程序正在占用（见 README）</translation>
-    </message>
-    <message>
-        <source>no reader found: is one plugged in, and may this user open it? (see README)</source>
-        <translation>未找到读卡器：是否已插入读卡器？当前用户是否有权打开？（见 README）</translation>
     </message>
     <message>
         <source>Reader %1 (%2):</source>
@@ -503,10 +528,6 @@
     <message>
         <source>waiting for readers to be plugged in; Ctrl-C ends</source>
         <translation>正在等待插入读卡器；按 Ctrl-C 结束</translation>
-    </message>
-    <message>
-        <source>%1 cannot be opened: check its permissions and the udev rule (see README)</source>
-        <translation>无法打开 %1：请检查其权限和 udev 规则（见 README）</translation>
     </message>
     <message>
         <source>Stopped: %1 reader done, %2 failed.</source>
@@ -595,40 +616,6 @@ Sets up the USB card reader (vendor 0801, product 0005) from a terminal or a scr
 </translation>
     </message>
     <message>
-        <source>Exit status:
-  0  done
-  1  bad command line, bad settings file or bad sealing key; nothing was sent
-  2  no reader found (status F1): not plugged in, not permitted, or held by another program
-  3  link failure (status FF): the reader did not answer, or not soundly
-  4  the reader answered with a status of its own (printed in hex)
-  5  verify failed: read back after the write, the reader did not keep the settings
-With --all, the highest status of all the readers.
-
-Environment:
-  CARD_SETUP_READER=virtual   use a reader in software instead of a real one (the only value
-                              it takes; unset for real readers)
-  CARD_SETUP_DEVICE_KEY, CARD_SETUP_SEAL_FILLER
-                              the password sealing key (16 hex digits) and filler (4 hex
-                              digits) shared with the reader firmware, if not the built-in ones
-</source>
-        <translation>退出状态：
-  0  完成
-  1  命令行、参数文件或加密密钥有误；未写入任何内容
-  2  未找到读卡器（状态 F1）：未插入、无权限，或被其他程序占用
-  3  通信失败（状态 FF）：读卡器无应答，或应答异常
-  4  读卡器返回了自身的状态码（以十六进制显示）
-  5  校验失败：写入后回读，读卡器未保存这些参数
-使用 --all 时，取所有读卡器中最高的状态。
-
-环境变量：
-  CARD_SETUP_READER=virtual   使用软件模拟的读卡器代替真实读卡器（只接受此值；
-                              使用真实读卡器时不要设置）
-  CARD_SETUP_DEVICE_KEY, CARD_SETUP_SEAL_FILLER
-                              与读卡器固件共用的密码加密密钥（16 位十六进制数）和
-                              填充值（4 位十六进制数），不使用内置值时设置
-</translation>
-    </message>
-    <message>
         <source>%1: %2</source>
         <translation>用于 %1：%2</translation>
     </message>
@@ -663,24 +650,6 @@ Environment:
     <message>
         <source>the attached readers: index, device path, maker, product, serial number</source>
         <translation>列出已连接的读卡器：序号、设备路径、厂商、产品、序列号</translation>
-    </message>
-    <message>
-        <source>Lists the attached readers, one a line: the index that --index takes, the device path, the
-maker and product names and the serial number where the reader gives them.
-An interface that this user cannot open is listed without an index: check the udev rule and
-the permissions of the path, or whether another program holds it (see README).
-  --json   print the same as one JSON array of objects: index (null when it cannot be
-           opened), path, manufacturer, product, serial, openable
-Exit status 2 when no reader can be opened.
-</source>
-        <translation>列出已连接的读卡器，每行一台：--index 所用的序号、设备路径、厂商和产品名称，
-以及读卡器提供的序列号。
-当前用户无法打开的接口不带序号列出：请检查 udev 规则和该路径的权限，
-或是否有其他程序正在占用（见 README）。
-  --json   以一个 JSON 对象数组输出相同内容：index（无法打开时为 null）、
-           path、manufacturer、product、serial、openable
-没有可打开的读卡器时，退出状态为 2。
-</translation>
     </message>
     <message>
         <source>the reader&apos;s settings, as hex and as named fields, or saved as a profile</source>
@@ -867,6 +836,133 @@ difference is exit status 5, with both records in hex.
 </translation>
     </message>
     <message>
+        <source>Checks and decodes a profile or a saved settings file, like &apos;read&apos; does for a reader; needs
+no reader. The password stays sealed: only its sealed bytes are shown.
+  --json   print the profile of its settings, as &apos;read --json&apos; does
+</source>
+        <translation>检查并解读配置文件或已保存的参数文件，与 &apos;read&apos; 对读卡器的显示相同；
+无需读卡器。密码保持加密：只显示加密后的字节。
+  --json   输出其参数的配置文件，与 &apos;read --json&apos; 相同
+</translation>
+    </message>
+    <message>
+        <source>no reading password was typed</source>
+        <translation>未输入读卡密码</translation>
+    </message>
+    <message>
+        <source>standard input holds no reading password (password=- reads one line)</source>
+        <translation>标准输入中没有读卡密码（password=- 读取一行）</translation>
+    </message>
+    <message>
+        <source>the line given for the reading password is too long to be one</source>
+        <translation>作为读卡密码给出的这一行过长，不可能是读卡密码</translation>
+    </message>
+    <message>
+        <source>cannot read the reading password: %1</source>
+        <translation>无法读取读卡密码：%1</translation>
+    </message>
+    <message>
+        <source>interrupted while waiting for the reading password</source>
+        <translation>等待读卡密码时被中断</translation>
+    </message>
+    <message>
+        <source>setting &quot;password&quot; without a value asks for it on a terminal, and standard input is not one: give password=- to read it from standard input</source>
+        <translation>不带值的参数 &quot;password&quot; 要在终端上询问密码，而标准输入不是终端：请用 password=- 从标准输入读取</translation>
+    </message>
+    <message>
+        <source>Reading password (12 hex digits, not shown): </source>
+        <translation>读卡密码（12 位十六进制数，不显示）：</translation>
+    </message>
+    <message>
+        <source>no reader found: is it plugged in, and may this user open it? (see &apos;man card-setup-cli&apos;)</source>
+        <translation>未找到读卡器：是否已插入？当前用户是否有权打开？（见 &apos;man card-setup-cli&apos;）</translation>
+    </message>
+    <message>
+        <source>no reader number %1 found: see &apos;%2 list&apos; for the readers this user can open (and &apos;man card-setup-cli&apos;)</source>
+        <translation>未找到第 %1 号读卡器：请用 &apos;%2 list&apos; 查看当前用户可打开的读卡器（另见 &apos;man card-setup-cli&apos;）</translation>
+    </message>
+    <message>
+        <source>the reader at %1 cannot be opened: check its permissions and the udev rule, or whether another program holds it (see &apos;man card-setup-cli&apos;)</source>
+        <translation>无法打开 %1 上的读卡器：请检查其权限和 udev 规则，或是否有其他程序正在占用（见 &apos;man card-setup-cli&apos;）</translation>
+    </message>
+    <message>
+        <source>the reader with serial number %1 cannot be opened: check its permissions and the udev rule, or whether another program holds it (see &apos;man card-setup-cli&apos;)</source>
+        <translation>无法打开序列号为 %1 的读卡器：请检查其权限和 udev 规则，或是否有其他程序正在占用（见 &apos;man card-setup-cli&apos;）</translation>
+    </message>
+    <message>
+        <source>no reader found: is one plugged in, and may this user open it? (see &apos;man card-setup-cli&apos;)</source>
+        <translation>未找到读卡器：是否已插入读卡器？当前用户是否有权打开？（见 &apos;man card-setup-cli&apos;）</translation>
+    </message>
+    <message>
+        <source>%1 cannot be opened: check its permissions and the udev rule (see &apos;man card-setup-cli&apos;)</source>
+        <translation>无法打开 %1：请检查其权限和 udev 规则（见 &apos;man card-setup-cli&apos;）</translation>
+    </message>
+    <message>
+        <source>warning: the password sealing key and filler are the built-in placeholders: a reader cannot open a password sealed under that (set %1 and %2, or %3 and %4 in card-setup.conf: see &apos;man card-setup-cli&apos;)</source>
+        <translation>警告：密码加密密钥和填充值均为内置占位值：读卡器无法解开用它加密的密码（请设置 %1 和 %2，或 card-setup.conf 中的 %3 和 %4：见 &apos;man card-setup-cli&apos;）</translation>
+    </message>
+    <message>
+        <source>warning: the password sealing key is the built-in placeholder: a reader cannot open a password sealed under that (set %1 and %2, or %3 and %4 in card-setup.conf: see &apos;man card-setup-cli&apos;)</source>
+        <translation>警告：密码加密密钥为内置占位值：读卡器无法解开用它加密的密码（请设置 %1 和 %2，或 card-setup.conf 中的 %3 和 %4：见 &apos;man card-setup-cli&apos;）</translation>
+    </message>
+    <message>
+        <source>warning: the password sealing filler is the built-in placeholder: a reader cannot open a password sealed under that (set %1 and %2, or %3 and %4 in card-setup.conf: see &apos;man card-setup-cli&apos;)</source>
+        <translation>警告：密码加密填充值为内置占位值：读卡器无法解开用它加密的密码（请设置 %1 和 %2，或 card-setup.conf 中的 %3 和 %4：见 &apos;man card-setup-cli&apos;）</translation>
+    </message>
+    <message>
+        <source>Exit status:
+  0  done
+  1  bad command line, bad settings file or bad sealing key; nothing was sent
+  2  no reader found (status F1): not plugged in, not permitted, or held by another program
+  3  link failure (status FF): the reader did not answer, or not soundly
+  4  the reader answered with a status of its own (printed in hex)
+  5  verify failed: read back after the write, the reader did not keep the settings
+With --all, the highest status of all the readers.
+
+Environment:
+  CARD_SETUP_READER=virtual   use a reader in software instead of a real one (the only value
+                              it takes; unset for real readers)
+  CARD_SETUP_DEVICE_KEY, CARD_SETUP_SEAL_FILLER
+                              the password sealing key (16 hex digits) and filler (4 hex
+                              digits) shared with the reader firmware, over those of the
+                              configuration files and the built-in ones
+</source>
+        <translation>退出状态：
+  0  完成
+  1  命令行、参数文件或加密密钥有误；未写入任何内容
+  2  未找到读卡器（状态 F1）：未插入、无权限，或被其他程序占用
+  3  通信失败（状态 FF）：读卡器无应答，或应答异常
+  4  读卡器返回了自身的状态码（以十六进制显示）
+  5  校验失败：写入后回读，读卡器未保存这些参数
+使用 --all 时，取所有读卡器中最高的状态。
+
+环境变量：
+  CARD_SETUP_READER=virtual   使用软件模拟的读卡器代替真实读卡器（只接受此值；
+                              使用真实读卡器时不要设置）
+  CARD_SETUP_DEVICE_KEY, CARD_SETUP_SEAL_FILLER
+                              与读卡器固件共用的密码加密密钥（16 位十六进制数）和
+                              填充值（4 位十六进制数），优先于配置文件和内置值
+</translation>
+    </message>
+    <message>
+        <source>Lists the attached readers, one a line: the index that --index takes, the device path, the
+maker and product names and the serial number where the reader gives them.
+An interface that this user cannot open is listed without an index: check the udev rule and
+the permissions of the path, or whether another program holds it (see &apos;man card-setup-cli&apos;).
+  --json   print the same as one JSON array of objects: index (null when it cannot be
+           opened), path, manufacturer, product, serial, openable
+Exit status 2 when no reader can be opened.
+</source>
+        <translation>列出已连接的读卡器，每行一台：--index 所用的序号、设备路径、厂商和产品名称，
+以及读卡器提供的序列号。
+当前用户无法打开的接口不带序号列出：请检查 udev 规则和该路径的权限，
+或是否有其他程序正在占用（见 &apos;man card-setup-cli&apos;）。
+  --json   以一个 JSON 对象数组输出相同内容：index（无法打开时为 null）、
+           path、manufacturer、product、serial、openable
+没有可打开的读卡器时，退出状态为 2。
+</translation>
+    </message>
+    <message>
         <source>Changes single settings on the reader: reads its record, changes the named settings, sends it
 and reads it back to check it. NAME is a name that &apos;read --json&apos; shows; VALUE is
   flags                  true or false (also yes/no, on/off, 1/0)
@@ -874,7 +970,10 @@ and reads it back to check it. NAME is a name that &apos;read --json&apos; shows
   sentinels              one printable character, or its code as 0x and hex
   passwordSealed         the eight sealed bytes as 16 hex digits
 and &quot;password&quot; takes the reading password in plain, 12 hex digits: it is sealed under the
-sealing key before it is sent, and never printed. What depends on a setting goes with it:
+sealing key before it is sent, and never printed. password=- reads it from standard input (one
+line); &quot;password&quot; alone asks for it on the terminal, without echo. Given as password=HEX, it
+can be seen by other users while the command runs, and stays in the shell&apos;s history.
+What depends on a setting goes with it:
 magnetic reading off clears the tracks, their sentinels and carriage returns, UID reading
 clears memory reading, and standard error names what was cleared. A setting whose master is
 off, or whose rival is on, cannot be set (switch the master on in the same command). An
@@ -889,22 +988,15 @@ NAME 为 &apos;read --json&apos; 所示的名称；VALUE 为
   起止符                 一个可显示字符，或 0x 加十六进制的字符编码
   passwordSealed         加密后的八个字节，16 位十六进制数
 &quot;password&quot; 接受明文读卡密码，12 位十六进制数：写入前用加密密钥加密，
-且从不显示。依赖某个参数的参数随之变化：关闭磁条卡读取会清除磁道、其起止符
+且从不显示。password=- 从标准输入读取密码（一行）；只写 &quot;password&quot; 时在终端上
+提示输入，不回显。以 password=HEX 给出时，命令运行期间其他用户可以看到它，
+并且会留在 shell 的历史记录中。
+依赖某个参数的参数随之变化：关闭磁条卡读取会清除磁道、其起止符
 和回车设置，选择 UID 读取会清除块数据读取，标准错误输出中会列出被清除的参数。
 主参数关闭（或对立参数开启）时，依赖它的参数不能设置（可在同一命令中开启主参数）。
 名称未知、取值有误或设置这样的参数时退出状态为 1，并给出指明该参数的提示，
 不写入任何内容。
   --no-verify   不回读记录
-</translation>
-    </message>
-    <message>
-        <source>Checks and decodes a profile or a saved settings file, like &apos;read&apos; does for a reader; needs
-no reader. The password stays sealed: only its sealed bytes are shown.
-  --json   print the profile of its settings, as &apos;read --json&apos; does
-</source>
-        <translation>检查并解读配置文件或已保存的参数文件，与 &apos;read&apos; 对读卡器的显示相同；
-无需读卡器。密码保持加密：只显示加密后的字节。
-  --json   输出其参数的配置文件，与 &apos;read --json&apos; 相同
 </translation>
     </message>
 </context>

@@ -1,0 +1,237 @@
+// The reading password kept off the command line: `set password=-` from a pipe, and a bare
+// `set password` typed at a terminal with the echo off. The program runs as a child, as a user
+// starts it, reaching a reader emulated with umockdev through the real hidapi; what the reader
+// received is opened with the same keys, and the plain digits are looked for in every output, the
+// --verbose trace among it, and in the process's arguments.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cli/exit_codes.h"
+#include "cli/reader_access.h"
+#include "cli_fixture.h"
+#include "emulated_usb_device.h"
+#include "link/transport_factory.h"
+#include "settings/password_seal.h"
+#include "settings/seal_keys.h"
+
+extern char** environ;
+
+namespace cardsetup::cli_testing {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Vendor page, unnumbered 8-byte reports each way.
+const EmulatedInterface READER{Bytes{0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x09, 0x02, 0x15, 0x00, 0x26, 0xFF,
+                                     0x00, 0x75, 0x08, 0x95, 0x08, 0x81, 0x02, 0x09, 0x03, 0x15, 0x00, 0x26, 0xFF,
+                                     0x00, 0x75, 0x08, 0x95, 0x08, 0x91, 0x02, 0xC0},
+                               true};
+
+const SealKeys KEYS{{0x13, 0x34, 0x57, 0x79, 0x9B, 0xBC, 0xDF, 0xF1}, {0xA5, 0x5A}};
+const std::array<std::uint8_t, PASSWORD_SIZE> PLAIN{0xA1, 0xB2, 0xC3, 0xD4, 0xE5, 0xF6};
+
+// The plain password however it might be written out: pieces of its hex, packed or spaced.
+void ExpectNoPlainPassword(const std::string& text, const std::string& where) {
+  std::string upper = text;
+  std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  for (const char* piece : {"A1B2C3", "B2C3D4", "C3D4E5", "D4E5F6", "A1 B2 C3", "B2 C3 D4", "C3 D4 E5", "D4 E5 F6"}) {
+    EXPECT_EQ(upper.find(piece), std::string::npos) << where << " shows " << piece << ":\n" << text;
+  }
+}
+
+// The caller's environment (the umockdev preload and its testbed among it), with the test's keys
+// and configuration folders where no configuration file is, and the real readers.
+std::vector<std::string> ChildEnvironment() {
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string setting = *entry;
+    const std::string name = setting.substr(0, setting.find('='));
+    if (name == READER_VARIABLE || name == DEVICE_KEY_VARIABLE || name == SEAL_FILLER_VARIABLE ||
+        name.rfind("XDG_CONFIG", 0) == 0 || name == "LANG" || name == "LANGUAGE" || name.rfind("LC_", 0) == 0) {
+      continue;
+    }
+    environment.push_back(setting);
+  }
+  for (const char* setting : {"CARD_SETUP_DEVICE_KEY=133457799BBCDFF1", "CARD_SETUP_SEAL_FILLER=A55A", "LC_ALL=C",
+                              "XDG_CONFIG_HOME=/nonexistent/home", "XDG_CONFIG_DIRS=/nonexistent/system"}) {
+    environment.emplace_back(setting);
+  }
+  return environment;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (std::string& text : texts) pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+int ExitCode(pid_t child) {
+  int status = 0;
+  EXPECT_EQ(::waitpid(child, &status, 0), child);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct PipedRun {
+  int code = -1;
+  std::string out;
+  std::string err;
+  std::string commandLine;  // /proc/PID/cmdline while it ran, arguments joined by spaces
+};
+
+// The program with `input` on its standard input through a pipe.
+PipedRun RunWithInput(const std::vector<std::string>& args, const std::string& input) {
+  ScratchFolder folder;
+  const std::string outPath = (folder.path() / "out").string();
+  const std::string errPath = (folder.path() / "err").string();
+  int toChild[2];
+  EXPECT_EQ(::pipe2(toChild, O_CLOEXEC), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, toChild[0], 0);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  std::vector<std::string> argv{TEST_CLI_PROGRAM};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<std::string> environment = ChildEnvironment();
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, TEST_CLI_PROGRAM, &actions, nullptr, Pointers(argv).data(),
+                                  Pointers(environment).data());
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(toChild[0]);
+  PipedRun run;
+  EXPECT_EQ(spawned, 0);
+  if (spawned != 0) return run;
+  // The child waits for its standard input, so its arguments can be read before it ends.
+  run.commandLine = ReadAll("/proc/" + std::to_string(child) + "/cmdline");
+  std::replace(run.commandLine.begin(), run.commandLine.end(), '\0', ' ');
+  EXPECT_EQ(::write(toChild[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+  ::close(toChild[1]);
+  run.code = ExitCode(child);
+  run.out = ReadAll(outPath);
+  run.err = ReadAll(errPath);
+  return run;
+}
+
+TEST(PasswordInput, FromAPipeItIsSealedAndShownNowhere) {
+  ScopedVariable real(READER_VARIABLE, nullptr);
+  EmulatedUsbDevice device({READER});
+  REQUIRE_EMULATION(device);
+  device.WithModel(0, [](ReaderModel& m) { m.record = DistinctRecord(); });
+
+  const PipedRun run = RunWithInput({"--verbose", "set", "password=-", "characterDelay=5"}, "  a1b2c3d4e5f6\r\n");
+  ASSERT_EQ(run.code, EXIT_DONE) << run.err;
+  const std::optional<SettingsRecord> received = device.LastReceived(0);
+  ASSERT_TRUE(received.has_value());
+  EXPECT_EQ((*received)[offset::CHAR_DELAY], 5);
+  EXPECT_EQ(OpenSealedPassword(*received, KEYS), PLAIN) << "the reader's record does not open to the password given";
+
+  EXPECT_NE(run.err.find(" out 00 02 00 1C 0C 16"), std::string::npos) << "no trace of the write:\n" << run.err;
+  ExpectNoPlainPassword(run.out, "standard output");
+  ExpectNoPlainPassword(run.err, "standard error (the trace)");
+  EXPECT_NE(run.commandLine.find("set password=- characterDelay=5"), std::string::npos) << run.commandLine;
+  ExpectNoPlainPassword(run.commandLine, "the process's arguments");
+}
+
+// Every way of not giving a password ends with a message and nothing sent.
+TEST(PasswordInput, NoPasswordReadIsABadCommandLineAndNothingIsSent) {
+  ScopedVariable real(READER_VARIABLE, nullptr);
+  EmulatedUsbDevice device({READER});
+  REQUIRE_EMULATION(device);
+  struct Case {
+    std::vector<std::string> args;
+    std::string input;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"set", "password"}, "a1b2c3d4e5f6\n", "without a value asks for it on a terminal, and standard input is not one"},
+      {{"set", "password=-"}, "", "standard input holds no reading password"},
+      {{"set", "password=-"}, " \n", "standard input holds no reading password"},
+      {{"set", "password=-"}, std::string(300, '0') + "\n", "too long"},
+      {{"set", "password=-"}, "a1b2c3d4e5fz\n", "\"password\" takes the reading password as 12 hex digits"},
+      {{"set", "password=-", "password=-"}, "a1b2c3d4e5f6\n", "standard input holds no reading password"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back() + " < \"" + c.input.substr(0, 20) + "\"");
+    const PipedRun run = RunWithInput(c.args, c.input);
+    EXPECT_EQ(run.code, EXIT_BAD_INPUT);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("nothing was sent"), std::string::npos) << run.err;
+    ExpectNoPlainPassword(run.err, "standard error");
+  }
+  EXPECT_EQ(device.opens(0), 0);
+}
+
+// Reads what the terminal shows until `wanted` appears, or until the child closes it.
+bool ReadTerminalUntil(int master, std::string& shown, const std::string& wanted) {
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);  // only a failing test waits
+  while (wanted.empty() || shown.find(wanted) == std::string::npos) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - std::chrono::steady_clock::now());
+    pollfd ready{master, POLLIN, 0};
+    if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) <= 0) return false;
+    char buffer[256];
+    const ssize_t got = ::read(master, buffer, sizeof buffer);
+    if (got <= 0) return wanted.empty();  // EIO once the child has closed the terminal
+    shown.append(buffer, static_cast<std::size_t>(got));
+  }
+  return true;
+}
+
+TEST(PasswordInput, ATerminalIsAskedWithTheEchoOff) {
+  ScopedVariable real(READER_VARIABLE, nullptr);
+  EmulatedUsbDevice device({READER});
+  REQUIRE_EMULATION(device);
+  std::vector<std::string> argv{TEST_CLI_PROGRAM, "set", "password"};
+  std::vector<std::string> environment = ChildEnvironment();
+  std::vector<char*> argp = Pointers(argv);
+  std::vector<char*> envp = Pointers(environment);
+  int master = -1;
+  const pid_t child = ::forkpty(&master, nullptr, nullptr, nullptr);
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::execve(argp[0], argp.data(), envp.data());
+    ::_exit(127);
+  }
+  std::string shown;
+  const bool asked = ReadTerminalUntil(master, shown, "Reading password (12 hex digits, not shown): ");
+  EXPECT_TRUE(asked) << shown;
+  termios whileAsked{};
+  ASSERT_EQ(::tcgetattr(master, &whileAsked), 0);  // a pty's master reports its terminal's settings
+  EXPECT_EQ(whileAsked.c_lflag & ECHO, 0u);
+  const std::string typed = "a1b2c3d4e5f6\n";
+  EXPECT_EQ(::write(master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+  ReadTerminalUntil(master, shown, "");
+  ::close(master);
+
+  EXPECT_EQ(ExitCode(child), EXIT_DONE) << shown;
+  ExpectNoPlainPassword(shown, "the terminal");
+  const std::optional<SettingsRecord> received = device.LastReceived(0);
+  ASSERT_TRUE(received.has_value()) << shown;
+  EXPECT_EQ(OpenSealedPassword(*received, KEYS), PLAIN);
+}
+
+}  // namespace
+}  // namespace cardsetup::cli_testing
