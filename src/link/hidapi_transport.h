@@ -39,7 +39,8 @@ class HidapiTransport : public HidTransport {
   // reports has no report 0: a report handed over with id 0 goes out under the node's output
   // report id.
   bool WriteReportTimed(HidHandle handle, const std::uint8_t* buffer, std::size_t length, std::uint32_t timeoutMs) override;
-  // hidraw leaves the report id out of unnumbered reports; it is put back here as 0.
+  // hidraw leaves the report id out of unnumbered reports; it is put back here as 0. A signal
+  // that arrives during the wait does not end it: the wait goes on to its time limit.
   bool ReadReportTimed(HidHandle handle, std::uint8_t* buffer, std::size_t length, std::uint32_t timeoutMs) override;
   bool CloseHidDevice(HidHandle handle) override;
 

@@ -11,13 +11,13 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
 
 #include "emulated_usb_device.h"
 #include "sample_descriptors.h"
+#include "waiting_thread.h"
 
 namespace cardsetup {
 namespace {
@@ -55,18 +55,9 @@ TEST(ReaderHotplug, ReportsAnAddedReaderNodeAndPassesOverOtherDevices) {
 ReaderHotplugMonitor* g_woken = nullptr;
 void WakeOnSignal(int) { g_woken->Wake(); }
 
-// True once thread `tid` of this process is asleep (blocked in a wait).
-bool Asleep(pid_t tid) {
-  std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  const auto close = line.rfind(')');
-  return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'S';
-}
-
 // Runs `wake` from another thread once this thread sleeps in the wait, and returns the wait's outcome.
 Outcome WaitWokenBy(ReaderHotplugMonitor& monitor, const std::function<void(pthread_t)>& wake) {
-  const pid_t self = static_cast<pid_t>(syscall(SYS_gettid));
+  const pid_t self = CurrentThreadId();
   const pthread_t selfThread = pthread_self();
   std::thread waker([&] {
     while (!Asleep(self)) std::this_thread::yield();
