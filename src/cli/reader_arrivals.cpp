@@ -1,7 +1,6 @@
 #include "cli/reader_arrivals.h"
 
 #include <poll.h>
-#include <signal.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -16,24 +15,6 @@
 #include "link/reader_interfaces.h"
 
 namespace cardsetup {
-namespace {
-
-// Only lock-free atomics are touched by the handler.
-std::atomic<bool> stopRequested{false};
-std::atomic<ReaderArrivals*> wakeTarget{nullptr};
-static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<ReaderArrivals*>::is_always_lock_free);
-
-struct sigaction oldInterrupt;
-struct sigaction oldTerminate;
-
-extern "C" void OnStopSignal(int) {
-  const int savedErrno = errno;
-  stopRequested.store(true);
-  if (ReaderArrivals* target = wakeTarget.load()) target->Wake();
-  errno = savedErrno;
-}
-
-}  // namespace
 
 NoArrivals::NoArrivals() : wakeFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
@@ -101,24 +82,5 @@ std::unique_ptr<ReaderArrivals> MakeHotplugArrivals(std::string& error) {
   }
   return arrivals;
 }
-
-StopOnSignals::StopOnSignals(ReaderArrivals& arrivals) {
-  stopRequested.store(false);
-  wakeTarget.store(&arrivals);
-  struct sigaction action {};
-  action.sa_handler = OnStopSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no SA_RESTART: a blocking wait returns with EINTR
-  ::sigaction(SIGINT, &action, &oldInterrupt);
-  ::sigaction(SIGTERM, &action, &oldTerminate);
-}
-
-StopOnSignals::~StopOnSignals() {
-  ::sigaction(SIGINT, &oldInterrupt, nullptr);
-  ::sigaction(SIGTERM, &oldTerminate, nullptr);
-  wakeTarget.store(nullptr);
-}
-
-bool StopOnSignals::requested() const { return stopRequested.load(); }
 
 }  // namespace cardsetup

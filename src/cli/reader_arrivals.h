@@ -1,7 +1,6 @@
-// Readers being plugged in, for `watch`, and the Ctrl-C that ends it.
+// Readers being plugged in, for `watch`.
 #pragma once
 
-#include <atomic>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -37,16 +36,5 @@ class NoArrivals : public ReaderArrivals {
 // The readers plugged into this machine from now on, from the udev monitor; none (with `error`
 // set) when the monitor cannot be set up.
 std::unique_ptr<ReaderArrivals> MakeHotplugArrivals(std::string& error);
-
-// While it lives, SIGINT and SIGTERM set requested() and wake `arrivals` instead of ending the
-// process; the handlers in place before are put back afterwards. One at a time.
-class StopOnSignals {
- public:
-  explicit StopOnSignals(ReaderArrivals& arrivals);
-  ~StopOnSignals();
-  StopOnSignals(const StopOnSignals&) = delete;
-  StopOnSignals& operator=(const StopOnSignals&) = delete;
-  bool requested() const;
-};
 
 }  // namespace cardsetup

@@ -5,6 +5,7 @@
 #include "cli/cli_help.h"
 #include "cli/cli_text.h"
 #include "cli/exit_codes.h"
+#include "cli/interruption.h"
 #include "cli/reader_outcome.h"
 #include "cli/record_fields.h"
 #include "cli/record_report.h"
@@ -39,9 +40,27 @@ std::optional<SettingsRecord> FetchRecord(ReaderRun& run, ReaderLink& link, cons
   return record;
 }
 
+// The work was asked to stop (Ctrl-C) before this reader's next step: says so, and gives the
+// status for it.
+int Stopped(ReaderRun& run, const std::string& what) {
+  run.err << CLI_NAME << ": " << what << '\n';
+  return StoppedStatus();
+}
+
+// Before each step that would send the reader its settings: nothing has changed on it yet.
+bool StoppedBeforeSending(ReaderRun& run, const SendPlan& plan, int& exitCode) {
+  if (!StopRequested()) return false;
+  exitCode = Stopped(run, Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "stopped before %1 went to reader %2; it was not changed"),
+                             {plan.what, std::to_string(run.index)}));
+  return true;
+}
+
 }  // namespace
 
 int ReadJob(ReaderRun& run, const ReadPlan& plan) {
+  if (StopRequested()) {
+    return Stopped(run, Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "stopped before reader %1 was read"), {std::to_string(run.index)}));
+  }
   ReaderLink link(run.transport, run.clock);
   int exitCode = EXIT_DONE;
   const auto record = FetchRecord(run, link, Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "reading the settings failed")), exitCode);
@@ -65,6 +84,7 @@ int SendJob(ReaderRun& run, const SendPlan& plan) {
   ReaderLink link(run.transport, run.clock);
   SettingsRecord record = plan.record;
   int exitCode = EXIT_DONE;
+  if (StoppedBeforeSending(run, plan, exitCode)) return exitCode;
   if (plan.kind != SendPlan::Kind::Record) {
     const auto current =
         FetchRecord(run, link, Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "reading the settings to keep failed; nothing was sent")), exitCode);
@@ -80,7 +100,12 @@ int SendJob(ReaderRun& run, const SendPlan& plan) {
       ApplyAssignments(record, plan.assignments, plan.keys ? &*plan.keys : nullptr);
     }
   }
-  const std::uint8_t status = SendRecord(link, record);
+  // The steps that change nothing may be cut short; once the settings have gone out they are
+  // read back whatever comes.
+  if (StoppedBeforeSending(run, plan, exitCode)) return exitCode;
+  QueryPacing(link);  // its answer sets the pacing of the sends; they go ahead whatever it is
+  if (StoppedBeforeSending(run, plan, exitCode)) return exitCode;
+  const std::uint8_t status = WriteRecord(link, record);
   if (status != STATUS_OK) {
     ReportFailure(run.err, Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "sending %1 failed %2 times"), {plan.what, std::to_string(WRITE_ATTEMPTS)}), status,
                   run.index);
@@ -112,6 +137,7 @@ namespace {
 
 // Marked for the catalogue; "%1" is the exit status.
 const char* OutcomeSource(int exitCode) {
+  if (IsStoppedStatus(exitCode)) return QT_TRANSLATE_NOOP("cardsetup::cli", "stopped");
   switch (exitCode) {
     case EXIT_DONE: return QT_TRANSLATE_NOOP("cardsetup::cli", "done");
     case EXIT_BAD_INPUT: return QT_TRANSLATE_NOOP("cardsetup::cli", "failed (see above)");

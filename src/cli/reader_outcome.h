@@ -12,10 +12,13 @@ namespace cardsetup {
 
 inline constexpr int WRITE_ATTEMPTS = 3;
 
-// Asks the reader whether it needs paced output, then sends `record` with WriteConfig until the
-// reader takes it, at most WRITE_ATTEMPTS times, at once one after the other and the same record
-// each time. Returns the last status.
+// Asks the reader whether it needs paced output, then writes `record` (WriteRecord). Returns the
+// last status.
 std::uint8_t SendRecord(ReaderLink& link, const SettingsRecord& record);
+
+// Sends `record` with WriteConfig until the reader takes it, at most WRITE_ATTEMPTS times, at once
+// one after the other and the same record each time. Returns the last status.
+std::uint8_t WriteRecord(ReaderLink& link, const SettingsRecord& record);
 
 // One line on `err`: the `failure` ("reading the settings failed"), the status in hex, what it
 // means and, for a missing reader, what to check. `readerIndex` is the --index in force.

@@ -9,7 +9,6 @@
 #include <chrono>
 #include <cstddef>
 #include <cstring>
-#include <ctime>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -21,12 +20,14 @@
 #include "cli/cli_text.h"
 #include "cli/exit_codes.h"
 #include "cli/indexed_transport.h"
+#include "cli/interruption.h"
 #include "cli/reader_jobs.h"
 #include "cli/reader_outcome.h"
 #include "cli/record_assignment.h"
 #include "cli/record_report.h"
 #include "cli/settings_source.h"
 #include "cli/tracing_transport.h"
+#include "cli/watch_command.h"
 #include "settings/password_seal.h"
 #include "settings/seal_keys.h"
 
@@ -281,7 +282,7 @@ int RunOnAll(ReaderAccess& access, const CliArguments& args, TraceSink* trace, c
   for (std::size_t i = 0; i < targets.size(); ++i) {
     const ReaderInterface& reader = targets[i].reader;
     const Result& result = results[i];
-    worst = std::max(worst, result.code);
+    worst = CombinedExit(worst, result.code);
     if (!result.err.str().empty()) err << result.err.str();
     if (args.json) {
       QJsonObject entry;
@@ -342,15 +343,6 @@ std::optional<SendPlan> PlanFromFile(const std::string& path, std::ostream& err)
   return plan;
 }
 
-std::string TimeOfDay() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[16];
-  std::strftime(text, sizeof text, "%H:%M:%S", &local);
-  return text;
-}
-
 int Watch(ReaderAccess& access, const CliArguments& args, TraceSink* trace, std::ostream& out, std::ostream& err) {
   std::optional<SendPlan> plan = PlanFromFile(args.operands[0], err);
   if (!plan) return EXIT_BAD_INPUT;
@@ -361,52 +353,13 @@ int Watch(ReaderAccess& access, const CliArguments& args, TraceSink* trace, std:
     return EXIT_BAD_INPUT;
   }
   WarnOfPlaceholder(err);
-  StopOnSignals stop(*arrivals);
-  err << CLI_NAME << ": " << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "waiting for readers to be plugged in; Ctrl-C ends")) << '\n' << std::flush;
-
-  int done = 0;
-  int failed = 0;
-  int worst = EXIT_DONE;
-  auto serve = [&](const std::optional<ReaderInterface>& reader, const std::string& path) {
-    int code = EXIT_NO_READER;
-    std::ostringstream jobErr;
-    if (reader && reader->openable) {
-      Target target = TargetFor(access, *reader, trace, true);
-      std::ostringstream jobOut;  // the per-reader line below says it all
-      ReaderRun run{target.transport(), *target.clock, reader->index, jobOut, jobErr};
-      code = SendJob(run, *plan);
-    } else {
-      jobErr << CLI_NAME << ": "
-             << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1 cannot be opened: check its permissions and the udev rule (see README)"), {path})
-             << '\n';
-    }
-    err << jobErr.str();
-    out << TimeOfDay() << "  " << path << "  " << (reader && !reader->serial.empty() ? reader->serial : "-") << "  "
-        << TranslatedOutcomeText(code) << '\n'
-        << std::flush;
-    (code == EXIT_DONE ? done : failed) += 1;
-    worst = std::max(worst, code);
+  const ServeReader serve = [&](const ReaderInterface& reader, std::ostream& jobErr) {
+    Target target = TargetFor(access, reader, trace, true);
+    std::ostringstream jobOut;  // the reader's line in the watch says it all
+    ReaderRun run{target.transport(), *target.clock, reader.index, jobOut, jobErr};
+    return SendJob(run, *plan);
   };
-  if (args.includePresent) {
-    for (const ReaderInterface& reader : access.ListReaders()) {
-      if (stop.requested()) break;
-      if (reader.openable) serve(reader, reader.path);
-    }
-  }
-  while (!stop.requested()) {
-    const std::optional<std::string> path = arrivals->WaitForArrival(std::chrono::seconds(1));
-    if (!path || stop.requested()) continue;
-    std::optional<ReaderInterface> found;
-    for (const ReaderInterface& reader : access.ListReaders()) {
-      if (reader.path == *path) found = reader;
-    }
-    serve(found, *path);
-  }
-  out << Tr(done == 1 ? QT_TRANSLATE_NOOP("cardsetup::cli", "Stopped: %1 reader done, %2 failed.")
-                      : QT_TRANSLATE_NOOP("cardsetup::cli", "Stopped: %1 readers done, %2 failed."),
-            {std::to_string(done), std::to_string(failed)})
-      << '\n';
-  return worst;
+  return WatchReaders(access, *arrivals, args.includePresent, serve, out, err);
 }
 
 int Help(const CliArguments& args, std::ostream& out, std::ostream& err) {
@@ -530,6 +483,10 @@ int RunCommand(const CliArguments& args, std::ostream& out, std::ostream& err, R
 
 int RunCli(std::span<const std::string> argv, std::ostream& out, std::ostream& err, ReaderAccess& access) {
   const CliArguments args = ParseCliArguments(argv);
+  // Ctrl-C while the command works on readers: see interruption.h.
+  constexpr std::string_view kReaderWork[] = {"read", "defaults", "write", "set", "watch"};
+  std::optional<StopOnSignals> stop;
+  if (std::find(std::begin(kReaderWork), std::end(kReaderWork), args.command) != std::end(kReaderWork)) stop.emplace();
   errno = 0;
   int exitCode = RunCommand(args, out, err, access);
   out.flush();
