@@ -31,6 +31,7 @@ Options:
   --all            read, defaults, write and set: every reader at once, then a table
   --no-verify      defaults, write and set: do not read the settings back to check them
   --include-present  watch: also write the readers plugged in before it started
+  --poll           watch: look for new readers every half second instead of asking udev
   --verbose        trace every report to and from the reader on standard error
   --version        the version, the hidapi version and where the sealing key comes from
   --help           the help of the command it goes with
@@ -42,7 +43,9 @@ Exit status:
   3  link failure (status FF): the reader did not answer, or not soundly
   4  the reader answered with a status of its own (printed in hex)
   5  verify failed: read back after the write, the reader did not keep the settings
-With --all, the highest status of all the readers.
+  130  stopped by Ctrl-C (143: by SIGTERM) before every reader was done
+With --all and watch, the highest status of the readers that failed, else 130 or 143 when
+one was stopped.
 
 Environment:
   CARD_SETUP_READER=virtual   use a reader in software instead of a real one (the only value
@@ -112,13 +115,16 @@ Checks and decodes a profile or a saved settings file, like 'read' does for a re
 no reader. The password stays sealed: only its sealed bytes are shown.
   --json   print the same as one JSON object
 )")},
-    {"watch", QT_TRANSLATE_NOOP("cardsetup::cli", R"(Usage: card-setup-cli watch FILE [--include-present]
+    {"watch", QT_TRANSLATE_NOOP("cardsetup::cli", R"(Usage: card-setup-cli watch FILE [--include-present] [--poll]
 
 Waits for readers to be plugged in and writes FILE (a profile or a "Card setup.txt", as
 'write' does) to each one as it appears, reading it back to check it. One line per reader:
-time, device path, serial number, outcome. Ctrl-C ends it, with a count of the readers done
-and failed; the exit status is the highest of theirs.
+time, device path, serial number, outcome. Ctrl-C ends it, once the reader in progress is
+done, with a count of the readers done and failed; the exit status is 0 when every reader
+it met was done. It hears of readers through udev: where no udev daemon runs, it says so
+and ends with status 2.
   --include-present   also write the readers already plugged in when it starts
+  --poll              look for new readers every half second instead of asking udev
 )")},
     {"help", QT_TRANSLATE_NOOP("cardsetup::cli", R"(Usage: card-setup-cli help [COMMAND]
 

@@ -46,7 +46,7 @@ enum Takes : unsigned {
   SAVE = 1u << 1,
   CHOOSE = 1u << 2,  // --index, --path, --serial, --all
   VERIFY = 1u << 3,  // --no-verify
-  PRESENT = 1u << 4,
+  PRESENT = 1u << 4,  // --include-present, --poll
   VERBOSE = 1u << 5,
 };
 
@@ -81,6 +81,7 @@ std::string MisplacedOption(const CliArguments& args, unsigned takes) {
   }
   if (args.noVerify && !(takes & VERIFY)) return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "--no-verify goes only with defaults, write and set"));
   if (args.includePresent && !(takes & PRESENT)) return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "--include-present goes only with watch"));
+  if (args.poll && !(takes & PRESENT)) return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "--poll goes only with watch"));
   if (args.verbose && !(takes & VERBOSE)) return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "--verbose goes only with commands that talk to a reader"));
   if (!args.save.empty() && (args.json || args.all)) {
     return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "--save writes one reader's profile: not with --json or --all"));
@@ -347,10 +348,10 @@ int Watch(ReaderAccess& access, const CliArguments& args, TraceSink* trace, std:
   std::optional<SendPlan> plan = PlanFromFile(args.operands[0], err);
   if (!plan) return EXIT_BAD_INPUT;
   std::string error;
-  std::unique_ptr<ReaderArrivals> arrivals = access.Arrivals(error);
+  std::unique_ptr<ReaderArrivals> arrivals = args.poll ? access.PolledArrivals() : access.Arrivals(error);
   if (!arrivals) {
     err << CLI_NAME << ": " << error << "\n";
-    return EXIT_BAD_INPUT;
+    return EXIT_NO_READER;
   }
   WarnOfPlaceholder(err);
   const ServeReader serve = [&](const ReaderInterface& reader, std::ostream& jobErr) {

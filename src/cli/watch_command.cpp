@@ -75,11 +75,18 @@ int WatchReaders(ReaderAccess& access, ReaderArrivals& arrivals, bool includePre
   if (includePresent) {
     // After a stop each one left is still met, and counted as stopped.
     for (const ReaderInterface& reader : access.ListReaders()) {
-      if (reader.openable) ServeAndReport(reader, reader.path, serve, tally, out, err);
+      if (!reader.openable) continue;
+      arrivals.Served(reader.path);
+      ServeAndReport(reader, reader.path, serve, tally, out, err);
     }
   }
   while (!StopRequested()) {
     const std::optional<std::string> path = arrivals.WaitForArrival(std::chrono::seconds(1));
+    if (const std::string failure = arrivals.Failure(); !failure.empty()) {
+      err << CLI_NAME << ": " << failure << '\n';
+      tally.exitCode = CombinedExit(tally.exitCode, EXIT_NO_READER);
+      break;
+    }
     if (!path || StopRequested()) continue;
     std::optional<ReaderInterface> found;
     for (const ReaderInterface& reader : access.ListReaders()) {

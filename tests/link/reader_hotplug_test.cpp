@@ -47,6 +47,11 @@ TEST(ReaderHotplug, ReportsAnAddedReaderNodeAndPassesOverOtherDevices) {
   ASSERT_EQ(result.added.size(), 1u);
   EXPECT_EQ(result.added[0].devicePath, "/dev/hidraw1");
   EXPECT_EQ(result.added[0].sysfsPath, device.SysfsPath(1));
+  // The removal comes with it, in order (of any hidraw node: a device that is gone has no identifiers).
+  ASSERT_EQ(result.events.size(), 2u);
+  EXPECT_FALSE(result.events[0].added);
+  EXPECT_EQ(result.events[0].node.sysfsPath, device.SysfsPath(1));
+  EXPECT_TRUE(result.events[1].added);
 
   // Nothing is left over to report, and an exhausted limit ends the wait without polling.
   EXPECT_EQ(monitor.Wait(0).outcome, Outcome::TimedOut);
