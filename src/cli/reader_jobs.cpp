@@ -6,6 +6,7 @@
 #include "cli/cli_text.h"
 #include "cli/exit_codes.h"
 #include "cli/interruption.h"
+#include "cli/pinned_transport.h"
 #include "cli/reader_outcome.h"
 #include "cli/record_fields.h"
 #include "cli/record_report.h"
@@ -81,7 +82,8 @@ int ReadJob(ReaderRun& run, const ReadPlan& plan) {
 }
 
 int SendJob(ReaderRun& run, const SendPlan& plan) {
-  ReaderLink link(run.transport, run.clock);
+  PinnedTransport pinned(run.transport, run.err, run.index);  // every step on the reader of the first
+  ReaderLink link(pinned, run.clock);
   SettingsRecord record = plan.record;
   int exitCode = EXIT_DONE;
   if (StoppedBeforeSending(run, plan, exitCode)) return exitCode;

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "link/hidapi_access.h"
+#include "link/hidraw_node.h"
 
 namespace cardsetup {
 namespace {
@@ -88,9 +88,9 @@ HidapiTransport::OpenDevice* HidapiTransport::Find(HidHandle handle) {
   return it == open_.end() ? nullptr : &it->second;
 }
 
-HidHandle HidapiTransport::Keep(hid_device_* device, const ReaderReports& reports) {
+HidHandle HidapiTransport::Keep(hid_device_* device, const ReaderReports& reports, const std::string& devicePath) {
   const HidHandle handle = nextHandle_++;
-  open_[handle] = OpenDevice{device, reports};
+  open_[handle] = OpenDevice{device, reports, ReadDeviceIdentity(devicePath).value_or(DeviceIdentity{devicePath, {}, {}, {}})};
   return handle;
 }
 
@@ -105,7 +105,7 @@ HidHandle HidapiTransport::OpenHidDevice(std::uint16_t vendorId, std::uint16_t p
   HidHandle result = NO_DEVICE;
   WalkReaderInterfaces(vendorId, productId, [&](const ReaderInterface& found, const ReaderReports& reports, hid_device* device) {
     if (found.index < index) return WalkStep::Close;
-    result = Keep(device, reports);
+    result = Keep(device, reports, found.path);
     return WalkStep::Keep;
   });
   return result;
@@ -114,12 +114,8 @@ HidHandle HidapiTransport::OpenHidDevice(std::uint16_t vendorId, std::uint16_t p
 HidHandle HidapiTransport::OpenPath(const std::string& devicePath) {
   const auto reports = ReportsOf(devicePath);
   if (!reports) return NO_DEVICE;
-  hid_device* device = nullptr;
-  {
-    const auto hidapi = LockHidapi();
-    device = hid_open_path(devicePath.c_str());
-  }
-  return device == nullptr ? NO_DEVICE : Keep(device, *reports);
+  hid_device* device = OpenPresentNode(devicePath);
+  return device == nullptr ? NO_DEVICE : Keep(device, *reports, devicePath);
 }
 
 std::uint16_t HidapiTransport::GetInputReportLength(HidHandle handle) {
@@ -160,6 +156,11 @@ bool HidapiTransport::ReadReportTimed(HidHandle handle, std::uint8_t* buffer, st
   if (ReadReport(open->device, buffer + 1, length - 1, timeoutMs) <= 0) return false;
   buffer[0] = 0;
   return true;
+}
+
+std::optional<DeviceIdentity> HidapiTransport::IdentityOf(HidHandle handle) {
+  const OpenDevice* open = Find(handle);
+  return open ? std::optional(open->identity) : std::nullopt;
 }
 
 bool HidapiTransport::CloseHidDevice(HidHandle handle) {
