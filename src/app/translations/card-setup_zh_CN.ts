@@ -245,92 +245,6 @@
         <translation>只能用一种方式选择读卡器：--index、--path、--serial 或 --all</translation>
     </message>
     <message>
-        <source>Usage: card-setup-cli [OPTIONS] COMMAND [ARGUMENTS]
-
-Sets up the USB card reader (vendor 0801, product 0005) from a terminal or a script.
-
-Commands:
-  list [--json]       the attached readers: index, device path, maker, product, serial number
-  read [--json] [--save FILE]
-                      the reader&apos;s settings, as hex and as named fields, or saved as a profile
-  defaults            send the factory settings to the reader
-  write FILE          send the settings of FILE: a profile, or a &quot;Card setup.txt&quot;
-  set NAME=VALUE ...  change single settings on the reader (the names &apos;read --json&apos; shows)
-  show FILE [--json]  decode a profile or a saved settings file; needs no reader
-  watch FILE          write FILE to every reader plugged in, until Ctrl-C
-  help [COMMAND]      this text, or the help of one command
-
-Options:
-  --index N        use the N-th attached reader, as &apos;list&apos; numbers them (1 when not given)
-  --path DEVICE    use the reader at this device path
-  --serial S       use the reader with this serial number
-  --all            read, defaults, write and set: every reader at once, then a table
-  --no-verify      defaults, write and set: do not read the settings back to check them
-  --include-present  watch: also write the readers plugged in before it started
-  --verbose        trace every report to and from the reader on standard error
-  --version        the version, the hidapi version and where the sealing key comes from
-  --help           the help of the command it goes with
-
-Exit status:
-  0  done
-  1  bad command line, bad settings file or bad sealing key; nothing was sent
-  2  no reader found (status F1): not plugged in, not permitted, or held by another program
-  3  link failure (status FF): the reader did not answer, or not soundly
-  4  the reader answered with a status of its own (printed in hex)
-  5  verify failed: read back after the write, the reader did not keep the settings
-With --all, the highest status of all the readers.
-
-Environment:
-  CARD_SETUP_READER=virtual   use a reader in software instead of a real one (the only value
-                              it takes; unset for real readers)
-  CARD_SETUP_DEVICE_KEY, CARD_SETUP_SEAL_FILLER
-                              the password sealing key (16 hex digits) and filler (4 hex
-                              digits) shared with the reader firmware, if not the built-in ones
-</source>
-        <translation>用法：card-setup-cli [选项] 命令 [参数]
-
-从终端或脚本设置 USB 读卡器（厂商 0801，产品 0005）。
-
-命令：
-  list [--json]       列出已连接的读卡器：序号、设备路径、厂商、产品、序列号
-  read [--json] [--save FILE]
-                      读取读卡器的参数，以十六进制和逐项字段显示，或保存为配置文件
-  defaults            向读卡器写入出厂参数
-  write FILE          写入 FILE 中的参数：配置文件，或 &quot;Card setup.txt&quot;
-  set NAME=VALUE ...  修改读卡器上的单项参数（名称同 &apos;read --json&apos; 所示）
-  show FILE [--json]  解读配置文件或已保存的参数文件；无需读卡器
-  watch FILE          向每台新插入的读卡器写入 FILE，直到按下 Ctrl-C
-  help [COMMAND]      显示本说明，或某个命令的说明
-
-选项：
-  --index N        使用第 N 台已连接的读卡器，编号同 &apos;list&apos;（默认为 1）
-  --path DEVICE    使用该设备路径上的读卡器
-  --serial S       使用该序列号的读卡器
-  --all            用于 read、defaults、write 和 set：同时处理所有读卡器，最后列表汇总
-  --no-verify      用于 defaults、write 和 set：不回读参数进行校验
-  --include-present  用于 watch：也写入启动前已插入的读卡器
-  --verbose        在标准错误输出上记录与读卡器往来的每个报文
-  --version        显示版本、hidapi 版本以及加密密钥的来源
-  --help           显示所跟命令的说明
-
-退出状态：
-  0  完成
-  1  命令行、参数文件或加密密钥有误；未写入任何内容
-  2  未找到读卡器（状态 F1）：未插入、无权限，或被其他程序占用
-  3  通信失败（状态 FF）：读卡器无应答，或应答异常
-  4  读卡器返回了自身的状态码（以十六进制显示）
-  5  校验失败：写入后回读，读卡器未保存这些参数
-使用 --all 时，取所有读卡器中最高的状态。
-
-环境变量：
-  CARD_SETUP_READER=virtual   使用软件模拟的读卡器代替真实读卡器（只接受此值；
-                              使用真实读卡器时不要设置）
-  CARD_SETUP_DEVICE_KEY, CARD_SETUP_SEAL_FILLER
-                              与读卡器固件共用的密码加密密钥（16 位十六进制数）和
-                              填充值（4 位十六进制数），不使用内置值时设置
-</translation>
-    </message>
-    <message>
         <source>Usage: card-setup-cli list [--json]
 
 Lists the attached readers, one a line: the index that --index takes, the device path, the
@@ -458,24 +372,6 @@ no reader. The password stays sealed: only its sealed bytes are shown.
 检查并解读配置文件或已保存的参数文件，与 &apos;read&apos; 对读卡器的显示相同；
 无需读卡器。密码保持加密：只显示加密后的字节。
   --json   以一个 JSON 对象输出相同内容
-</translation>
-    </message>
-    <message>
-        <source>Usage: card-setup-cli watch FILE [--include-present]
-
-Waits for readers to be plugged in and writes FILE (a profile or a &quot;Card setup.txt&quot;, as
-&apos;write&apos; does) to each one as it appears, reading it back to check it. One line per reader:
-time, device path, serial number, outcome. Ctrl-C ends it, with a count of the readers done
-and failed; the exit status is the highest of theirs.
-  --include-present   also write the readers already plugged in when it starts
-</source>
-        <translation>用法：card-setup-cli watch FILE [--include-present]
-
-等待读卡器插入，每插入一台就写入 FILE（配置文件或 &quot;Card setup.txt&quot;，与
-&apos;write&apos; 相同），并回读校验。每台读卡器一行：
-时间、设备路径、序列号、结果。按 Ctrl-C 结束，并统计完成和失败的
-读卡器数量；退出状态取其中最高者。
-  --include-present   也写入启动时已插入的读卡器
 </translation>
     </message>
     <message>
@@ -1047,6 +943,169 @@ Prints the overview, or the help of one command (the same as COMMAND --help).
     <message>
         <source>cannot write: %1</source>
         <translation>无法写入：%1</translation>
+    </message>
+    <message>
+        <source>Usage: card-setup-cli [OPTIONS] COMMAND [ARGUMENTS]
+
+Sets up the USB card reader (vendor 0801, product 0005) from a terminal or a script.
+
+Commands:
+  list [--json]       the attached readers: index, device path, maker, product, serial number
+  read [--json] [--save FILE]
+                      the reader&apos;s settings, as hex and as named fields, or saved as a profile
+  defaults            send the factory settings to the reader
+  write FILE          send the settings of FILE: a profile, or a &quot;Card setup.txt&quot;
+  set NAME=VALUE ...  change single settings on the reader (the names &apos;read --json&apos; shows)
+  show FILE [--json]  decode a profile or a saved settings file; needs no reader
+  watch FILE          write FILE to every reader plugged in, until Ctrl-C
+  help [COMMAND]      this text, or the help of one command
+
+Options:
+  --index N        use the N-th attached reader, as &apos;list&apos; numbers them (1 when not given)
+  --path DEVICE    use the reader at this device path
+  --serial S       use the reader with this serial number
+  --all            read, defaults, write and set: every reader at once, then a table
+  --no-verify      defaults, write and set: do not read the settings back to check them
+  --include-present  watch: also write the readers plugged in before it started
+  --poll           watch: look for new readers every half second instead of asking udev
+  --verbose        trace every report to and from the reader on standard error
+  --version        the version, the hidapi version and where the sealing key comes from
+  --help           the help of the command it goes with
+
+Exit status:
+  0  done
+  1  bad command line, bad settings file or bad sealing key; nothing was sent
+  2  no reader found (status F1): not plugged in, not permitted, or held by another program
+  3  link failure (status FF): the reader did not answer, or not soundly
+  4  the reader answered with a status of its own (printed in hex)
+  5  verify failed: read back after the write, the reader did not keep the settings
+  130  stopped by Ctrl-C (143: by SIGTERM) before every reader was done
+With --all and watch, the highest status of the readers that failed, else 130 or 143 when
+one was stopped.
+
+Environment:
+  CARD_SETUP_READER=virtual   use a reader in software instead of a real one (the only value
+                              it takes; unset for real readers)
+  CARD_SETUP_DEVICE_KEY, CARD_SETUP_SEAL_FILLER
+                              the password sealing key (16 hex digits) and filler (4 hex
+                              digits) shared with the reader firmware, if not the built-in ones
+</source>
+        <translation>用法：card-setup-cli [选项] 命令 [参数]
+
+从终端或脚本设置 USB 读卡器（厂商 0801，产品 0005）。
+
+命令：
+  list [--json]       列出已连接的读卡器：序号、设备路径、厂商、产品、序列号
+  read [--json] [--save FILE]
+                      读取读卡器的参数，以十六进制和逐项字段显示，或保存为配置文件
+  defaults            向读卡器写入出厂参数
+  write FILE          写入 FILE 中的参数：配置文件，或 &quot;Card setup.txt&quot;
+  set NAME=VALUE ...  修改读卡器上的单项参数（名称同 &apos;read --json&apos; 所示）
+  show FILE [--json]  解读配置文件或已保存的参数文件；无需读卡器
+  watch FILE          向每台新插入的读卡器写入 FILE，直到按下 Ctrl-C
+  help [COMMAND]      显示本说明，或某个命令的说明
+
+选项：
+  --index N        使用第 N 台已连接的读卡器，编号同 &apos;list&apos;（默认为 1）
+  --path DEVICE    使用该设备路径上的读卡器
+  --serial S       使用该序列号的读卡器
+  --all            用于 read、defaults、write 和 set：同时处理所有读卡器，最后列表汇总
+  --no-verify      用于 defaults、write 和 set：不回读参数进行校验
+  --include-present  用于 watch：也写入启动前已插入的读卡器
+  --poll           用于 watch：每半秒查找一次新读卡器，而不通过 udev 获知
+  --verbose        在标准错误输出上记录与读卡器往来的每个报文
+  --version        显示版本、hidapi 版本以及加密密钥的来源
+  --help           显示所跟命令的说明
+
+退出状态：
+  0  完成
+  1  命令行、参数文件或加密密钥有误；未写入任何内容
+  2  未找到读卡器（状态 F1）：未插入、无权限，或被其他程序占用
+  3  通信失败（状态 FF）：读卡器无应答，或应答异常
+  4  读卡器返回了自身的状态码（以十六进制显示）
+  5  校验失败：写入后回读，读卡器未保存这些参数
+  130  在所有读卡器完成之前被 Ctrl-C 中止（143：被 SIGTERM 中止）
+使用 --all 和 watch 时，取失败读卡器中最高的状态；没有失败而有读卡器被中止时，
+为 130 或 143。
+
+环境变量：
+  CARD_SETUP_READER=virtual   使用软件模拟的读卡器代替真实读卡器（只接受此值；
+                              使用真实读卡器时不要设置）
+  CARD_SETUP_DEVICE_KEY, CARD_SETUP_SEAL_FILLER
+                              与读卡器固件共用的密码加密密钥（16 位十六进制数）和
+                              填充值（4 位十六进制数），不使用内置值时设置
+</translation>
+    </message>
+    <message>
+        <source>Usage: card-setup-cli watch FILE [--include-present] [--poll]
+
+Waits for readers to be plugged in and writes FILE (a profile or a &quot;Card setup.txt&quot;, as
+&apos;write&apos; does) to each one as it appears, reading it back to check it. One line per reader:
+time, device path, serial number, outcome. Ctrl-C ends it, once the reader in progress is
+done, with a count of the readers done and failed; the exit status is 0 when every reader
+it met was done. It hears of readers through udev: where no udev daemon runs, it says so
+and ends with status 2.
+  --include-present   also write the readers already plugged in when it starts
+  --poll              look for new readers every half second instead of asking udev
+</source>
+        <translation>用法：card-setup-cli watch FILE [--include-present] [--poll]
+
+等待读卡器插入，每插入一台就写入 FILE（配置文件或 &quot;Card setup.txt&quot;，与
+&apos;write&apos; 相同），并回读校验。每台读卡器一行：
+时间、设备路径、序列号、结果。按 Ctrl-C 结束（先完成正在处理的读卡器），并统计
+完成和失败的读卡器数量；遇到的每台读卡器都已完成时，退出状态为 0。读卡器的插入
+由 udev 通知：没有运行 udev 守护进程时，会予以说明并以状态 2 结束。
+  --include-present   也写入启动时已插入的读卡器
+  --poll              每半秒查找一次新读卡器，而不通过 udev 获知
+</translation>
+    </message>
+    <message>
+        <source>stopping once the exchange with the reader in progress is complete (Ctrl-C again ends at once)</source>
+        <translation>正在停止：与读卡器的当前交互完成后即停止（再按一次 Ctrl-C 立即结束）</translation>
+    </message>
+    <message>
+        <source>ended at once: a reader that was being set up may hold its old settings or the new ones; read it to see which</source>
+        <translation>已立即结束：正在设置的读卡器可能仍是旧参数，也可能已是新参数；请读取以确认</translation>
+    </message>
+    <message>
+        <source>%1 with serial number %2</source>
+        <translation>%1（序列号 %2）</translation>
+    </message>
+    <message>
+        <source>%1 at USB bus %2, device %3</source>
+        <translation>%1（USB 总线 %2，设备 %3）</translation>
+    </message>
+    <message>
+        <source>reader %1 changed between two steps: it was %2, and is now %3; taken as no reader</source>
+        <translation>读卡器 %1 在两步之间发生了变化：原为 %2，现为 %3；按无读卡器处理</translation>
+    </message>
+    <message>
+        <source>watching for readers stopped: the udev monitor failed (%1)</source>
+        <translation>已停止监视读卡器：udev 监视出错（%1）</translation>
+    </message>
+    <message>
+        <source>cannot watch for readers being plugged in: no udev daemon is running (there is no %1), so none would ever be reported; use --poll to look for them every half second instead</source>
+        <translation>无法监视读卡器插入：没有运行 udev 守护进程（不存在 %1），因此不会收到任何插入通知；请改用 --poll，每半秒查找一次读卡器</translation>
+    </message>
+    <message>
+        <source>stopped before %1 went to reader %2; it was not changed</source>
+        <translation>在将%1写入读卡器 %2 之前已停止；该读卡器未被改动</translation>
+    </message>
+    <message>
+        <source>stopped before reader %1 was read</source>
+        <translation>在读取读卡器 %1 之前已停止</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>已中止</translation>
+    </message>
+    <message>
+        <source>--poll goes only with watch</source>
+        <translation>--poll 只能与 watch 一起使用</translation>
+    </message>
+    <message>
+        <source>Stopped: %1 done, %2 failed, %3 stopped before they were done.</source>
+        <translation>已停止：完成 %1 台读卡器，失败 %2 台，%3 台未完成即中止。</translation>
     </message>
 </context>
 </TS>
