@@ -19,12 +19,6 @@ int ExitCodeForStatus(std::uint8_t status) {
   }
 }
 
-std::uint8_t SendRecord(ReaderLink& link, const SettingsRecord& record) {
-  // Its answer sets the pacing of every later send; the send goes ahead whatever it is.
-  QueryPacing(link);
-  return WriteRecord(link, record);
-}
-
 std::uint8_t WriteRecord(ReaderLink& link, const SettingsRecord& record) {
   std::uint8_t status = STATUS_LINK_FAILED;
   for (int attempt = 0; attempt < WRITE_ATTEMPTS; ++attempt) {

@@ -1,4 +1,4 @@
-// Sending a record with the retry rule, and putting a reader command's status into words.
+// Writing a record with the retry rule, and putting a reader command's status into words.
 #pragma once
 
 #include <cstdint>
@@ -11,10 +11,6 @@
 namespace cardsetup {
 
 inline constexpr int WRITE_ATTEMPTS = 3;
-
-// Asks the reader whether it needs paced output, then writes `record` (WriteRecord). Returns the
-// last status.
-std::uint8_t SendRecord(ReaderLink& link, const SettingsRecord& record);
 
 // Sends `record` with WriteConfig until the reader takes it, at most WRITE_ATTEMPTS times, at once
 // one after the other and the same record each time. Returns the last status.

@@ -42,7 +42,8 @@ TEST(StopOnCtrlC, EachStepOfOneReader) {
   struct Case {
     const char* name;
     std::vector<std::string> args;
-    int stopAtOpen;  // the exchange during which Ctrl-C comes
+    int stopAtOpen;  // the exchange during which the signal comes
+    int signal;
     int code;
     int opens;       // exchanges in all
     bool written;
@@ -50,20 +51,21 @@ TEST(StopOnCtrlC, EachStepOfOneReader) {
   };
   const Case cases[] = {
       // write: pacing query, write, read-back.
-      {"during the pacing query", {"write", profile}, 1, 130, 1, false, "stopped before the settings of "},
-      {"during the write", {"write", profile}, 2, EXIT_DONE, 3, true, "Read back from reader 1: it keeps them."},
-      {"during the read-back", {"write", profile}, 3, EXIT_DONE, 3, true, "Read back from reader 1: it keeps them."},
-      {"during the write, no read-back asked for", {"write", profile, "--no-verify"}, 2, EXIT_DONE, 2, true, "Sent the settings of"},
+      {"during the pacing query", {"write", profile}, 1, SIGINT, 130, 1, false, "stopped before the settings of "},
+      {"SIGTERM during the pacing query", {"write", profile}, 1, SIGTERM, 143, 1, false, "it was not changed"},
+      {"during the write", {"write", profile}, 2, SIGINT, EXIT_DONE, 3, true, "Read back from reader 1: it keeps them."},
+      {"during the read-back", {"write", profile}, 3, SIGINT, EXIT_DONE, 3, true, "Read back from reader 1: it keeps them."},
+      {"during the write, no read-back asked for", {"write", profile, "--no-verify"}, 2, SIGINT, EXIT_DONE, 2, true, "Sent the settings of"},
       // set: first read, pacing query, write, read-back.
-      {"during set's first read", {"set", "characterDelay=9"}, 1, 130, 1, false, "it was not changed"},
-      {"during set's write", {"set", "characterDelay=9"}, 3, EXIT_DONE, 4, true, "it keeps them"},
+      {"during set's first read", {"set", "characterDelay=9"}, 1, SIGINT, 130, 1, false, "it was not changed"},
+      {"during set's write", {"set", "characterDelay=9"}, 3, SIGINT, EXIT_DONE, 4, true, "it keeps them"},
       // read: the one exchange is the whole job.
-      {"during a read", {"read", "--json"}, 1, EXIT_DONE, 1, false, "\"characterDelay\""},
+      {"during a read", {"read", "--json"}, 1, SIGINT, EXIT_DONE, 1, false, "\"characterDelay\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     VirtualAccess access;
-    ActAtOpen front(access.reader, c.stopAtOpen, [] { RequestStop(SIGINT); });
+    ActAtOpen front(access.reader, c.stopAtOpen, [&c] { RequestStop(c.signal); });
     access.front = &front;
     const CliResult r = RunCliWith(access, c.args);
     EXPECT_EQ(r.code, c.code) << r.err;
