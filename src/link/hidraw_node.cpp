@@ -12,16 +12,6 @@
 namespace cardsetup {
 namespace {
 
-// The node's device answers requests: it has not gone.
-bool Answers(const std::string& devicePath) {
-  const int fd = ::open(devicePath.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) return false;
-  hidraw_devinfo info{};
-  const bool answered = ::ioctl(fd, HIDIOCGRAWINFO, &info) == 0;
-  ::close(fd);
-  return answered;
-}
-
 std::string Attribute(udev_device* device, const char* name) {
   const char* value = udev_device_get_sysattr_value(device, name);
   std::string text = value != nullptr ? value : "";
@@ -37,9 +27,17 @@ bool SameDevice(const DeviceIdentity& a, const DeviceIdentity& b) {
 }
 
 hid_device_* OpenPresentNode(const std::string& devicePath) {
-  if (!Answers(devicePath)) return nullptr;
-  const auto hidapi = LockHidapi();
-  return hid_open_path(devicePath.c_str());
+  const int fd = ::open(devicePath.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  hid_device_* device = nullptr;
+  hidraw_devinfo info{};
+  if (::ioctl(fd, HIDIOCGRAWINFO, &info) == 0) {
+    // Held open meanwhile, so that the device is not closed and opened again in between.
+    const auto hidapi = LockHidapi();
+    device = hid_open_path(devicePath.c_str());
+  }
+  ::close(fd);
+  return device;
 }
 
 std::optional<DeviceIdentity> ReadDeviceIdentity(const std::string& devicePath) {
