@@ -196,7 +196,7 @@ void PrintSummary(const MedianKeeper& keeper) {
   std::printf("Each reader is its own emulated USB device (umockdev, real hidapi) asking for pacing; the companion\n"
               "runs in-process (RunCli, EnvironmentReaderAccess, real clock), verifying (the default). Per reader the\n"
               "protocol's floor is the same: %d paced pieces x %u ms, then the %u ms pause before the read-back.\n",
-              PACED_PIECES, PACING_PAUSE_MS, READ_PAUSE_MS);
+              PACED_PIECES, PACING_PAUSE_MS, READ_SETTLE_MS);
   PrintRatio(keeper, "write", "WriteOne", "--index 1)", "WriteAll");
   PrintRatio(keeper, "write", "WriteOnePath", "--path /dev/hidraw0)", "WriteAll");
   PrintRatio(keeper, "defaults", "DefaultsOne", "--index 1)", "DefaultsAll");

@@ -35,11 +35,12 @@ CliArguments ParseCliArguments(std::span<const std::string> args) {
   const QCommandLineOption all("all");
   const QCommandLineOption noVerify("no-verify");
   const QCommandLineOption includePresent("include-present");
+  const QCommandLineOption poll("poll");
   const QCommandLineOption index("index", QString(), "N");
   const QCommandLineOption path("path", QString(), "DEVICE");
   const QCommandLineOption serial("serial", QString(), "S");
   const QCommandLineOption save("save", QString(), "FILE");
-  parser.addOptions({help, version, completionWords, json, verbose, all, noVerify, includePresent, index, path, serial, save});
+  parser.addOptions({help, version, completionWords, json, verbose, all, noVerify, includePresent, poll, index, path, serial, save});
 
   QStringList list{"card-setup-cli"};
   for (const std::string& arg : args) list << QString::fromStdString(arg);
@@ -65,6 +66,7 @@ CliArguments ParseCliArguments(std::span<const std::string> args) {
   parsed.all = parser.isSet(all);
   parsed.noVerify = parser.isSet(noVerify);
   parsed.includePresent = parser.isSet(includePresent);
+  parsed.poll = parser.isSet(poll);
   parsed.path = parser.value(path).toStdString();
   parsed.serial = parser.value(serial).toStdString();
   parsed.save = parser.value(save).toStdString();

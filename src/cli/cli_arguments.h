@@ -19,6 +19,7 @@ struct CliArguments {
   bool all = false;             // every reader
   bool noVerify = false;        // no read-back after a write
   bool includePresent = false;  // watch: also the readers there at the start
+  bool poll = false;            // watch: list the readers again and again instead of asking udev
   std::uint16_t index = 1;      // which attached reader, from 1
   bool indexGiven = false;
   std::string path;    // --path: the reader at this device path

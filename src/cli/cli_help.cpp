@@ -26,7 +26,9 @@ constexpr const char* kOverviewTail = QT_TRANSLATE_NOOP("cardsetup::cli", R"(Exi
   3  link failure (status FF): the reader did not answer, or not soundly
   4  the reader answered with a status of its own (printed in hex)
   5  verify failed: read back after the write, the reader did not keep the settings
-With --all, the highest status of all the readers.
+  130  stopped by Ctrl-C (143: by SIGTERM) before every reader was done
+With --all and watch, the highest status of the readers that failed, else 130 or 143 when
+one was stopped.
 
 Environment:
   CARD_SETUP_READER=virtual   use a reader in software instead of a real one (the only value

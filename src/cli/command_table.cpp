@@ -79,13 +79,16 @@ setting, and nothing is sent.
 no reader. The password stays sealed: only its sealed bytes are shown.
   --json   print the profile of its settings, as 'read --json' does
 )")},
-    {"watch", Operands::OneFile, takes::INCLUDE_PRESENT | takes::VERBOSE, RunWatch,
+    {"watch", Operands::OneFile, takes::INCLUDE_PRESENT | takes::POLL | takes::VERBOSE, RunWatch,
      QT_TRANSLATE_NOOP("cardsetup::cli", "write FILE to every reader plugged in, until Ctrl-C"),
      QT_TRANSLATE_NOOP("cardsetup::cli", R"(Waits for readers to be plugged in and writes FILE (a profile or a "Card setup.txt", as
 'write' does) to each one as it appears, reading it back to check it. One line per reader:
-time, device path, serial number, outcome. Ctrl-C ends it, with a count of the readers done
-and failed; the exit status is the highest of theirs.
+time, device path, serial number, outcome. Ctrl-C ends it, once the reader in progress is
+done, with a count of the readers done and failed; the exit status is 0 when every reader
+it met was done. It hears of readers through udev: where no udev daemon runs, it says so
+and ends with status 2.
   --include-present   also write the readers already plugged in when it starts
+  --poll              look for new readers every half second instead of asking udev
 )")},
     {"help", Operands::HelpTopic, 0, RunHelp,
      QT_TRANSLATE_NOOP("cardsetup::cli", "this text, or the help of one command"),
@@ -108,6 +111,8 @@ constexpr OptionSpec kOptions[] = {
      QT_TRANSLATE_NOOP("cardsetup::cli", "do not read the settings back to check them"), true, nullptr},
     {"--include-present", "", takes::INCLUDE_PRESENT, OptionPlace::AfterCommand,
      QT_TRANSLATE_NOOP("cardsetup::cli", "also write the readers plugged in before it started"), true, nullptr},
+    {"--poll", "", takes::POLL, OptionPlace::AfterCommand,
+     QT_TRANSLATE_NOOP("cardsetup::cli", "look for new readers every half second instead of asking udev"), true, nullptr},
     {"--verbose", "", takes::VERBOSE, OptionPlace::Described,
      QT_TRANSLATE_NOOP("cardsetup::cli", "trace every report to and from the reader on standard error"), false,
      QT_TRANSLATE_NOOP("cardsetup::cli", "--verbose goes only with commands that talk to a reader")},
@@ -137,6 +142,7 @@ unsigned GivenOptions(const CliArguments& args) {
   if (args.indexGiven || !args.path.empty() || !args.serial.empty() || args.all) given |= takes::CHOOSE;
   if (args.noVerify) given |= takes::NO_VERIFY;
   if (args.includePresent) given |= takes::INCLUDE_PRESENT;
+  if (args.poll) given |= takes::POLL;
   if (args.verbose) given |= takes::VERBOSE;
   return given;
 }

@@ -20,6 +20,7 @@ inline constexpr unsigned SAVE = 1u << 1;             // --save FILE
 inline constexpr unsigned CHOOSE = 1u << 2;           // --index, --path, --serial, --all
 inline constexpr unsigned NO_VERIFY = 1u << 3;        // --no-verify
 inline constexpr unsigned INCLUDE_PRESENT = 1u << 4;  // --include-present
+inline constexpr unsigned POLL = 1u << 6;             // --poll
 inline constexpr unsigned VERBOSE = 1u << 5;          // --verbose
 }  // namespace takes
 

@@ -22,6 +22,7 @@ class IndexedTransport : public HidTransport {
     return inner_.ReadReportTimed(handle, buffer, length, timeoutMs);
   }
   bool CloseHidDevice(HidHandle handle) override { return inner_.CloseHidDevice(handle); }
+  std::optional<DeviceIdentity> IdentityOf(HidHandle handle) override { return inner_.IdentityOf(handle); }
 
  private:
   HidTransport& inner_;

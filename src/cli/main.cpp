@@ -1,4 +1,8 @@
 // card-setup-cli: sets up the card reader from a terminal or a script.
+#include <langinfo.h>
+
+#include <clocale>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -9,7 +13,22 @@
 #include "cli/run_cli.h"
 #include "text/cli_text.h"
 
+namespace {
+
+// Characters as the user's environment has them (LC_ALL, LC_CTYPE, LANG). hidapi decodes the
+// readers' names and serial numbers, which sysfs gives in UTF-8, by this locale, and the program
+// writes UTF-8: where the environment names no locale, the C locale or one that is not UTF-8,
+// C.UTF-8 is taken, so that "Müller" is not turned into an empty name.
+void UseUtf8CharacterTypes() {
+  const char* chosen = std::setlocale(LC_CTYPE, "");
+  if (chosen != nullptr && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return;
+  std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  UseUtf8CharacterTypes();
   const std::vector<std::string> args(argv + 1, argv + argc);
   // Texts in the language of the user's locale (LC_ALL, LC_MESSAGES, LANG); the output is UTF-8.
   const cardsetup::CliLanguage language(QLocale::system());

@@ -15,7 +15,9 @@ std::unique_ptr<HidTransport> ReaderAccess::TransportFor(const ReaderInterface& 
   return std::make_unique<IndexedTransport>(Transport(), reader.index);
 }
 
-std::unique_ptr<ReaderArrivals> ReaderAccess::Arrivals(std::string& error) { return MakeHotplugArrivals(error); }
+std::unique_ptr<ReaderArrivals> ReaderAccess::Arrivals(std::string& error) { return MakeHotplugArrivals(udevControl, error); }
+
+std::unique_ptr<ReaderArrivals> ReaderAccess::PolledArrivals() { return MakePollingArrivals(LinkClock()); }
 
 HidTransport& EnvironmentReaderAccess::Transport() {
   if (!transport_) {
@@ -46,7 +48,12 @@ std::unique_ptr<HidTransport> EnvironmentReaderAccess::TransportFor(const Reader
 
 std::unique_ptr<ReaderArrivals> EnvironmentReaderAccess::Arrivals(std::string& error) {
   if (IsVirtual()) return std::make_unique<NoArrivals>();  // never plugged in; --include-present still writes it
-  return MakeHotplugArrivals(error);
+  return MakeHotplugArrivals(udevControl, error);
+}
+
+std::unique_ptr<ReaderArrivals> EnvironmentReaderAccess::PolledArrivals() {
+  if (IsVirtual()) return std::make_unique<NoArrivals>();
+  return MakePollingArrivals(SystemClock());
 }
 
 bool ReaderVariableIsSound(std::string& error) {

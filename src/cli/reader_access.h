@@ -26,8 +26,14 @@ class ReaderAccess {
   virtual std::unique_ptr<HidTransport> TransportFor(const ReaderInterface& reader);
   // The clock that reader's waits run on.
   virtual Clock& ClockFor(const ReaderInterface&) { return LinkClock(); }
-  // Readers being plugged in; none (and why in `error`) when they cannot be watched.
+  // Readers being plugged in, as udev reports them; none (and why in `error`) when they cannot
+  // be watched so.
   virtual std::unique_ptr<ReaderArrivals> Arrivals(std::string& error);
+  // Readers being plugged in, found by listing the attached readers again and again (--poll).
+  virtual std::unique_ptr<ReaderArrivals> PolledArrivals();
+
+  // Where a running udev daemon's control socket is (tests give another place).
+  std::string udevControl = UDEV_CONTROL;
 };
 
 // The readers the environment chooses: the virtual reader with CARD_SETUP_READER=virtual, the
@@ -39,6 +45,7 @@ class EnvironmentReaderAccess : public ReaderAccess {
   std::vector<ReaderInterface> ListReaders() override;
   std::unique_ptr<HidTransport> TransportFor(const ReaderInterface& reader) override;
   std::unique_ptr<ReaderArrivals> Arrivals(std::string& error) override;
+  std::unique_ptr<ReaderArrivals> PolledArrivals() override;
 
  private:
   bool IsVirtual() { return virtual_ != nullptr || (Transport(), virtual_ != nullptr); }

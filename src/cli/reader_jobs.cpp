@@ -4,12 +4,15 @@
 
 #include "cli/cli_help.h"
 #include "cli/exit_codes.h"
+#include "cli/interruption.h"
+#include "cli/pinned_transport.h"
 #include "cli/reader_outcome.h"
 #include "cli/record_report.h"
 #include "cli/settings_source.h"
 #include "link/reader_commands.h"
 #include "link/reader_link.h"
 #include "link/reader_protocol.h"
+#include "session/reader_exchange.h"
 #include "settings/profile.h"
 #include "text/cli_text.h"
 
@@ -18,25 +21,19 @@ namespace {
 
 // The reader's whole record after the pause, or its exit status after saying what went wrong.
 std::optional<SettingsRecord> FetchRecord(ReaderRun& run, ReaderLink& link, const std::string& failure, int& exitCode) {
-  run.clock.SleepMs(READ_PAUSE_MS);
-  SettingsRecord record;
-  const std::uint8_t status = ReadConfig(link, record);
-  if (status != STATUS_OK) {
-    ReportFailure(run.err, failure, status, run.index);
-    exitCode = ExitCodeForStatus(status);
-    return std::nullopt;
-  }
-  // ReadConfig takes as many bytes as came; a short answer would show zeros as settings.
-  const std::size_t received = link.responseLength - 1u;
-  if (received < RECORD_SIZE) {
+  const ReadOutcome read = ReadSettings(link, run.clock);
+  if (read.record) return read.record;
+  exitCode = ExitCodeForStatus(read.status);
+  if (read.status == STATUS_LINK_FAILED && read.received > 0) {
+    // A short answer would have shown zeros as settings.
     run.err << CLI_NAME << ": "
             << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1: the reader sent %2 bytes of its %3-byte settings record; try again"),
-                  {failure, std::to_string(received), std::to_string(RECORD_SIZE)})
+                  {failure, std::to_string(read.received), std::to_string(RECORD_SIZE)})
             << '\n';
-    exitCode = EXIT_LINK_FAILED;
-    return std::nullopt;
+  } else {
+    ReportFailure(run.err, failure, read.status, run.index);
   }
-  return record;
+  return std::nullopt;
 }
 
 // The record to send built on the reader's own: a "Card setup.txt" merged with what it cannot
@@ -74,9 +71,27 @@ bool BuildOnReaders(ReaderRun& run, const SendPlan& plan, const SettingsRecord& 
   return true;
 }
 
+// The work was asked to stop (Ctrl-C) before this reader's next step: says so, and gives the
+// status for it.
+int Stopped(ReaderRun& run, const std::string& what) {
+  run.err << CLI_NAME << ": " << what << '\n';
+  return StoppedStatus();
+}
+
+// Before each step that would send the reader its settings: nothing has changed on it yet.
+bool StoppedBeforeSending(ReaderRun& run, const SendPlan& plan, int& exitCode) {
+  if (!StopRequested()) return false;
+  exitCode = Stopped(run, Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "stopped before %1 went to reader %2; it was not changed"),
+                             {plan.what, std::to_string(run.index)}));
+  return true;
+}
+
 }  // namespace
 
 int ReadJob(ReaderRun& run, const ReadPlan& plan) {
+  if (StopRequested()) {
+    return Stopped(run, Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "stopped before reader %1 was read"), {std::to_string(run.index)}));
+  }
   ReaderLink link(run.transport, run.clock);
   int exitCode = EXIT_DONE;
   const auto record = FetchRecord(run, link, Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "reading the settings failed")), exitCode);
@@ -100,16 +115,23 @@ int ReadJob(ReaderRun& run, const ReadPlan& plan) {
 }
 
 int SendJob(ReaderRun& run, const SendPlan& plan) {
-  ReaderLink link(run.transport, run.clock);
+  PinnedTransport pinned(run.transport, run.err, run.index);  // every step on the reader of the first
+  ReaderLink link(pinned, run.clock);
   SettingsRecord record = plan.record;
   int exitCode = EXIT_DONE;
+  if (StoppedBeforeSending(run, plan, exitCode)) return exitCode;
   if (plan.kind != SendPlan::Kind::Record) {
     const auto current =
         FetchRecord(run, link, Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "reading the settings to keep failed; nothing was sent")), exitCode);
     if (!current) return exitCode;
     if (!BuildOnReaders(run, plan, *current, record)) return EXIT_BAD_INPUT;
   }
-  const std::uint8_t status = SendRecord(link, record);
+  // The steps that change nothing may be cut short; once the settings have gone out they are
+  // read back whatever comes.
+  if (StoppedBeforeSending(run, plan, exitCode)) return exitCode;
+  QueryPacing(link);  // its answer sets the pacing of the sends; they go ahead whatever it is
+  if (StoppedBeforeSending(run, plan, exitCode)) return exitCode;
+  const std::uint8_t status = SendSettings(link, record, Pacing::Keep);
   if (status != STATUS_OK) {
     ReportFailure(run.err, Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "sending %1 failed %2 times"), {plan.what, std::to_string(WRITE_ATTEMPTS)}), status,
                   run.index);
@@ -141,6 +163,7 @@ namespace {
 
 // Marked for the catalogue; "%1" is the exit status.
 const char* OutcomeSource(int exitCode) {
+  if (IsStoppedStatus(exitCode)) return QT_TRANSLATE_NOOP("cardsetup::cli", "stopped");
   switch (exitCode) {
     case EXIT_DONE: return QT_TRANSLATE_NOOP("cardsetup::cli", "done");
     case EXIT_BAD_INPUT: return QT_TRANSLATE_NOOP("cardsetup::cli", "failed (see above)");

@@ -11,14 +11,12 @@
 
 #include "cli/record_assignment.h"
 #include "link/clock.h"
+#include "session/reader_exchange.h"
 #include "link/hid_transport.h"
 #include "settings/seal_keys.h"
 #include "settings/settings_record.h"
 
 namespace cardsetup {
-
-// The pause before reading the settings, as the setup form makes it.
-inline constexpr std::uint32_t READ_PAUSE_MS = 200;
 
 // One reader and where its job reports.
 struct ReaderRun {

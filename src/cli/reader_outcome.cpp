@@ -19,18 +19,6 @@ int ExitCodeForStatus(std::uint8_t status) {
   }
 }
 
-std::uint8_t SendRecord(ReaderLink& link, const SettingsRecord& record) {
-  // Its answer sets the pacing of every later send; the send goes ahead whatever it is.
-  QueryPacing(link);
-  std::uint8_t status = STATUS_LINK_FAILED;
-  for (int attempt = 0; attempt < WRITE_ATTEMPTS; ++attempt) {
-    SettingsRecord sent = record;  // WriteConfig puts the reader's answer in its place
-    status = WriteConfig(link, sent);
-    if (status == STATUS_OK) break;
-  }
-  return status;
-}
-
 void ReportFailure(std::ostream& err, std::string_view failure, std::uint8_t status, std::uint16_t readerIndex) {
   char code[8];
   std::snprintf(code, sizeof code, "0x%02X", status);

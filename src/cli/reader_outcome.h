@@ -1,4 +1,4 @@
-// Sending a record with the retry rule, and putting a reader command's status into words.
+// Putting a reader command's status into words.
 #pragma once
 
 #include <cstdint>
@@ -9,13 +9,6 @@
 #include "settings/settings_record.h"
 
 namespace cardsetup {
-
-inline constexpr int WRITE_ATTEMPTS = 3;
-
-// Asks the reader whether it needs paced output, then sends `record` with WriteConfig until the
-// reader takes it, at most WRITE_ATTEMPTS times, at once one after the other and the same record
-// each time. Returns the last status.
-std::uint8_t SendRecord(ReaderLink& link, const SettingsRecord& record);
 
 // One line on `err`: the `failure` ("reading the settings failed"), the status in hex, what it
 // means and, for a missing reader, what to check. `readerIndex` is the --index in force.

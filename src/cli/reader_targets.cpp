@@ -12,6 +12,7 @@
 #include "cli/cli_help.h"
 #include "cli/exit_codes.h"
 #include "cli/indexed_transport.h"
+#include "cli/interruption.h"
 #include "cli/record_report.h"
 #include "text/cli_text.h"
 
@@ -164,7 +165,7 @@ int RunOnAll(ReaderAccess& access, const CliArguments& args, TraceSink* trace, c
   for (std::size_t i = 0; i < targets.size(); ++i) {
     const ReaderInterface& reader = targets[i].reader;
     const Result& result = results[i];
-    worst = std::max(worst, result.code);
+    worst = CombinedExit(worst, result.code);
     if (!result.err.str().empty()) err << result.err.str();
     if (args.json) {
       QJsonObject entry;

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,7 @@
 #include "cli/cli_help.h"
 #include "cli/command_table.h"
 #include "cli/exit_codes.h"
+#include "cli/interruption.h"
 #include "cli/seal_key_notes.h"
 #include "text/cli_text.h"
 
@@ -65,6 +67,11 @@ int RunCommand(const CliArguments& args, std::ostream& out, std::ostream& err, R
 
 int RunCli(std::span<const std::string> argv, std::ostream& out, std::ostream& err, ReaderAccess& access) {
   const CliArguments args = ParseCliArguments(argv);
+  // Ctrl-C while a command works on readers lets the frame in progress end: see interruption.h.
+  std::optional<StopOnSignals> stop;
+  if (const CommandSpec* command = FindCommand(args.command); command != nullptr && (command->takes & takes::VERBOSE) != 0) {
+    stop.emplace();
+  }
   errno = 0;
   int exitCode = RunCommand(args, out, err, access);
   out.flush();

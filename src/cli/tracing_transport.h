@@ -35,6 +35,7 @@ class TracingTransport : public HidTransport {
   bool WriteReportTimed(HidHandle handle, const std::uint8_t* buffer, std::size_t length, std::uint32_t timeoutMs) override;
   bool ReadReportTimed(HidHandle handle, std::uint8_t* buffer, std::size_t length, std::uint32_t timeoutMs) override;
   bool CloseHidDevice(HidHandle handle) override;
+  std::optional<DeviceIdentity> IdentityOf(HidHandle handle) override { return inner_.IdentityOf(handle); }
 
  private:
   void Trace(const std::string& what);

@@ -4,12 +4,25 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace cardsetup {
 
 // An opened HID interface; NO_DEVICE (-1) means none.
 using HidHandle = int;
 inline constexpr HidHandle NO_DEVICE = -1;
+
+// What an opened handle reached: its device node and the USB device behind it.
+struct DeviceIdentity {
+  std::string path;    // e.g. /dev/hidraw3
+  std::string serial;  // the USB serial number; empty when the device gives none
+  std::string usbBus;  // the USB bus and device number, which stand for the device where it
+  std::string usbDevice;  // has no serial number (a device plugged in anew gets a new number)
+};
+
+// The same node of the same device: by serial number where there is one, else by USB bus and device number.
+bool SameDevice(const DeviceIdentity& a, const DeviceIdentity& b);
 
 class HidTransport {
  public:
@@ -39,6 +52,9 @@ class HidTransport {
 
   // Closes the handle; false when it was not open.
   virtual bool CloseHidDevice(HidHandle handle) = 0;
+
+  // What an open handle reached; nothing when the transport cannot tell (a reader in software).
+  virtual std::optional<DeviceIdentity> IdentityOf(HidHandle) { return std::nullopt; }
 };
 
 }  // namespace cardsetup

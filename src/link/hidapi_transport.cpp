@@ -3,12 +3,13 @@
 #include <hidapi.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdio>
 #include <vector>
 
-#include "link/hidapi_access.h"
+#include "link/hidraw_node.h"
 
 namespace cardsetup {
 namespace {
@@ -36,6 +37,20 @@ std::string ReadWholeFile(const std::string& path) {
 std::optional<ReaderReports> ReportsOf(const std::string& devicePath) {
   const std::string descriptor = ReadHidrawReportDescriptor(devicePath);
   return ReaderReportsOf({reinterpret_cast<const std::uint8_t*>(descriptor.data()), descriptor.size()});
+}
+
+// hid_read_timeout, with a wait that a signal cuts short resumed for what is left of its time
+// limit. hidapi gives -1 for it, with errno EINTR from poll(); errno is cleared first, as hidapi
+// also gives -1 without touching errno when the node reports an error.
+int ReadReport(hid_device* device, std::uint8_t* buffer, std::size_t length, std::uint32_t timeoutMs) {
+  using namespace std::chrono;
+  const auto deadline = steady_clock::now() + milliseconds(timeoutMs);
+  for (;;) {
+    const auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
+    errno = 0;
+    const int got = hid_read_timeout(device, buffer, length, static_cast<int>(std::clamp<decltype(left)>(left, 0, INT_MAX)));
+    if (got >= 0 || errno != EINTR) return got;
+  }
 }
 
 }  // namespace
@@ -73,9 +88,9 @@ HidapiTransport::OpenDevice* HidapiTransport::Find(HidHandle handle) {
   return it == open_.end() ? nullptr : &it->second;
 }
 
-HidHandle HidapiTransport::Keep(hid_device_* device, const ReaderReports& reports) {
+HidHandle HidapiTransport::Keep(hid_device_* device, const ReaderReports& reports, const std::string& devicePath) {
   const HidHandle handle = nextHandle_++;
-  open_[handle] = OpenDevice{device, reports};
+  open_[handle] = OpenDevice{device, reports, ReadDeviceIdentity(devicePath).value_or(DeviceIdentity{devicePath, {}, {}, {}})};
   return handle;
 }
 
@@ -90,7 +105,7 @@ HidHandle HidapiTransport::OpenHidDevice(std::uint16_t vendorId, std::uint16_t p
   HidHandle result = NO_DEVICE;
   WalkReaderInterfaces(vendorId, productId, [&](const ReaderInterface& found, const ReaderReports& reports, hid_device* device) {
     if (found.index < index) return WalkStep::Close;
-    result = Keep(device, reports);
+    result = Keep(device, reports, found.path);
     return WalkStep::Keep;
   });
   return result;
@@ -99,12 +114,8 @@ HidHandle HidapiTransport::OpenHidDevice(std::uint16_t vendorId, std::uint16_t p
 HidHandle HidapiTransport::OpenPath(const std::string& devicePath) {
   const auto reports = ReportsOf(devicePath);
   if (!reports) return NO_DEVICE;
-  hid_device* device = nullptr;
-  {
-    const auto hidapi = LockHidapi();
-    device = hid_open_path(devicePath.c_str());
-  }
-  return device == nullptr ? NO_DEVICE : Keep(device, *reports);
+  hid_device* device = OpenPresentNode(devicePath);
+  return device == nullptr ? NO_DEVICE : Keep(device, *reports, devicePath);
 }
 
 std::uint16_t HidapiTransport::GetInputReportLength(HidHandle handle) {
@@ -140,12 +151,16 @@ bool HidapiTransport::WriteReportTimed(HidHandle handle, const std::uint8_t* buf
 bool HidapiTransport::ReadReportTimed(HidHandle handle, std::uint8_t* buffer, std::size_t length, std::uint32_t timeoutMs) {
   OpenDevice* open = Find(handle);
   if (open == nullptr) return false;
-  const int limit = static_cast<int>(std::min<std::uint32_t>(timeoutMs, INT_MAX));
-  if (open->reports.numbered) return length > 0 && hid_read_timeout(open->device, buffer, length, limit) > 0;
+  if (open->reports.numbered) return length > 0 && ReadReport(open->device, buffer, length, timeoutMs) > 0;
   if (length < 2) return false;  // room for the id byte and at least one data byte
-  if (hid_read_timeout(open->device, buffer + 1, length - 1, limit) <= 0) return false;
+  if (ReadReport(open->device, buffer + 1, length - 1, timeoutMs) <= 0) return false;
   buffer[0] = 0;
   return true;
+}
+
+std::optional<DeviceIdentity> HidapiTransport::IdentityOf(HidHandle handle) {
+  const OpenDevice* open = Find(handle);
+  return open ? std::optional(open->identity) : std::nullopt;
 }
 
 bool HidapiTransport::CloseHidDevice(HidHandle handle) {

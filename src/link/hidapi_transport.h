@@ -39,9 +39,12 @@ class HidapiTransport : public HidTransport {
   // reports has no report 0: a report handed over with id 0 goes out under the node's output
   // report id.
   bool WriteReportTimed(HidHandle handle, const std::uint8_t* buffer, std::size_t length, std::uint32_t timeoutMs) override;
-  // hidraw leaves the report id out of unnumbered reports; it is put back here as 0.
+  // hidraw leaves the report id out of unnumbered reports; it is put back here as 0. A signal
+  // that arrives during the wait does not end it: the wait goes on to its time limit.
   bool ReadReportTimed(HidHandle handle, std::uint8_t* buffer, std::size_t length, std::uint32_t timeoutMs) override;
   bool CloseHidDevice(HidHandle handle) override;
+  // The node and its USB device as they were when the handle was opened.
+  std::optional<DeviceIdentity> IdentityOf(HidHandle handle) override;
 
   // The output report id the node's writes go out under (0 when unnumbered or not open).
   std::uint8_t GetOutputReportId(HidHandle handle);
@@ -50,9 +53,10 @@ class HidapiTransport : public HidTransport {
   struct OpenDevice {
     hid_device_* device = nullptr;
     ReaderReports reports;
+    DeviceIdentity identity;
   };
   OpenDevice* Find(HidHandle handle);
-  HidHandle Keep(hid_device_* device, const ReaderReports& reports);
+  HidHandle Keep(hid_device_* device, const ReaderReports& reports, const std::string& devicePath);
 
   std::optional<std::string> boundPath_;
   std::map<HidHandle, OpenDevice> open_;

@@ -3,6 +3,7 @@
 #include <libudev.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,7 +23,51 @@ long HexAttribute(udev_device* device, const char* name) {
   return *end == '\0' ? value : -1;
 }
 
+bool HasIdentifiers(udev_device* device, std::uint16_t vendorId, std::uint16_t productId) {
+  udev_device* usb = udev_device_get_parent_with_subsystem_devtype(device, "usb", "usb_device");  // owned by device
+  return usb != nullptr && HexAttribute(usb, "idVendor") == vendorId && HexAttribute(usb, "idProduct") == productId;
+}
+
+// The last part of a path: "hidraw3" of /dev/hidraw3.
+std::string LastPart(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 }  // namespace
+
+std::vector<AddedHidrawNode> ListHidrawNodes(std::uint16_t vendorId, std::uint16_t productId) {
+  std::vector<AddedHidrawNode> nodes;
+  udev* context = udev_new();
+  if (context == nullptr) return nodes;
+  udev_enumerate* listing = udev_enumerate_new(context);
+  if (listing != nullptr && udev_enumerate_add_match_subsystem(listing, "hidraw") >= 0 &&
+      udev_enumerate_scan_devices(listing) >= 0) {
+    for (udev_list_entry* entry = udev_enumerate_get_list_entry(listing); entry != nullptr;
+         entry = udev_list_entry_get_next(entry)) {
+      udev_device* device = udev_device_new_from_syspath(context, udev_list_entry_get_name(entry));
+      if (device == nullptr) continue;
+      const char* node = udev_device_get_devnode(device);
+      if (node != nullptr && HasIdentifiers(device, vendorId, productId)) nodes.push_back({node, udev_device_get_syspath(device)});
+      udev_device_unref(device);
+    }
+  }
+  if (listing != nullptr) udev_enumerate_unref(listing);
+  udev_unref(context);
+  return nodes;
+}
+
+std::string HidrawSysfsPath(const std::string& devicePath) {
+  std::string path;
+  udev* context = udev_new();
+  if (context == nullptr) return path;
+  if (udev_device* device = udev_device_new_from_subsystem_sysname(context, "hidraw", LastPart(devicePath).c_str())) {
+    path = udev_device_get_syspath(device);
+    udev_device_unref(device);
+  }
+  udev_unref(context);
+  return path;
+}
 
 ReaderHotplugMonitor::ReaderHotplugMonitor(std::uint16_t vendorId, std::uint16_t productId, Clock& clock)
     : vendorId_(vendorId), productId_(productId), clock_(clock) {
@@ -51,19 +96,19 @@ void ReaderHotplugMonitor::Wake() {
   [[maybe_unused]] const ssize_t written = write(wakeFd_, &one, sizeof one);
 }
 
-std::vector<AddedHidrawNode> ReaderHotplugMonitor::TakeEvents() {
-  std::vector<AddedHidrawNode> added;
+void ReaderHotplugMonitor::TakeEvents(WaitResult& result) {
   while (udev_device* device = udev_monitor_receive_device(monitor_)) {
     const char* action = udev_device_get_action(device);
     const char* node = udev_device_get_devnode(device);
-    udev_device* usb = udev_device_get_parent_with_subsystem_devtype(device, "usb", "usb_device");  // owned by device
-    if (action != nullptr && std::string_view(action) == "add" && node != nullptr && usb != nullptr &&
-        HexAttribute(usb, "idVendor") == vendorId_ && HexAttribute(usb, "idProduct") == productId_) {
-      added.push_back({node, udev_device_get_syspath(device)});
+    const std::string_view what = action != nullptr ? action : "";
+    if (node != nullptr && what == "add" && HasIdentifiers(device, vendorId_, productId_)) {
+      result.added.push_back({node, udev_device_get_syspath(device)});
+      result.events.push_back({true, result.added.back()});
+    } else if (node != nullptr && what == "remove") {
+      result.events.push_back({false, {node, udev_device_get_syspath(device)}});
     }
     udev_device_unref(device);
   }
-  return added;
 }
 
 ReaderHotplugMonitor::WaitResult ReaderHotplugMonitor::Wait(std::uint32_t timeoutMs) {
@@ -79,9 +124,19 @@ ReaderHotplugMonitor::WaitResult ReaderHotplugMonitor::Wait(std::uint32_t timeou
     pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {udev_monitor_get_fd(monitor_), POLLIN, 0}};
     const int ready = poll(fds, 2, static_cast<int>(timeoutMs - spent));
     if (ready < 0 && errno == EINTR) continue;  // a signal: its handler calls Wake() if it means to end the wait
-    if (ready < 0) return result;
+    if (ready < 0) {
+      result.error = errno;
+      return result;
+    }
     constexpr short BROKEN = POLLERR | POLLHUP | POLLNVAL;
-    if ((fds[0].revents | fds[1].revents) & BROKEN) return result;  // would wake every poll at once
+    if ((fds[0].revents | fds[1].revents) & BROKEN) {  // would wake every poll at once
+      int error = 0;
+      socklen_t size = sizeof error;
+      if (getsockopt(fds[1].fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error == 0) error = EIO;
+      result.error = error;
+      result.outcome = Outcome::Failed;
+      return result;
+    }
     if (fds[0].revents & POLLIN) {
       std::uint64_t count = 0;
       [[maybe_unused]] const ssize_t got = read(wakeFd_, &count, sizeof count);
@@ -89,7 +144,7 @@ ReaderHotplugMonitor::WaitResult ReaderHotplugMonitor::Wait(std::uint32_t timeou
       return result;
     }
     if (fds[1].revents & POLLIN) {
-      result.added = TakeEvents();
+      TakeEvents(result);
       if (!result.added.empty()) {
         result.outcome = Outcome::Added;
         return result;

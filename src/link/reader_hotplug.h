@@ -1,5 +1,6 @@
 // Watches for reader interfaces being plugged in: every hidraw node the kernel adds whose USB
-// device has the reader's identifiers.
+// device has the reader's identifiers, as udev reports it; and the same nodes listed from sysfs,
+// for watching by looking again and again where no udev daemon runs.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +17,21 @@ namespace cardsetup {
 
 struct AddedHidrawNode {
   std::string devicePath;  // e.g. /dev/hidraw3
-  std::string sysfsPath;   // e.g. /sys/devices/.../hidraw/hidraw3
+  std::string sysfsPath;   // e.g. /sys/devices/.../hidraw/hidraw3; another for each plug-in
 };
+
+// A node added or removed, as udev reported it. Removals are of any hidraw node: the device that
+// is gone can no longer be asked for its identifiers.
+struct HidrawNodeEvent {
+  bool added = false;
+  AddedHidrawNode node;
+};
+
+// The hidraw nodes attached now whose USB device has these identifiers, listed from sysfs.
+std::vector<AddedHidrawNode> ListHidrawNodes(std::uint16_t vendorId, std::uint16_t productId);
+
+// The sysfs path of the device behind a node such as /dev/hidraw3; empty when there is none.
+std::string HidrawSysfsPath(const std::string& devicePath);
 
 class ReaderHotplugMonitor {
  public:
@@ -25,11 +39,13 @@ class ReaderHotplugMonitor {
     Added,     // one or more nodes were added: see WaitResult::added
     TimedOut,  // nothing of interest within the time given
     Woken,     // Wake() was called
-    Failed,    // the monitor could not be set up, or waiting on it failed
+    Failed,    // the monitor could not be set up, or waiting on it failed: see WaitResult::error
   };
   struct WaitResult {
     Outcome outcome = Outcome::Failed;
     std::vector<AddedHidrawNode> added;
+    std::vector<HidrawNodeEvent> events;  // the additions above and the removals, in the order they came
+    int error = 0;                        // Failed: the errno value, 0 when the monitor was never set up
   };
 
   // Starts listening at once: nodes added from here on are reported by Wait. `clock` measures what
@@ -44,14 +60,15 @@ class ReaderHotplugMonitor {
   bool listening() const { return monitor_ != nullptr && wakeFd_ >= 0; }
 
   // Waits up to timeoutMs for nodes of the reader to be added. Other devices' events are passed over.
-  // A Wake() made before the wait, or during it, ends it at once (and is used up by it).
+  // A Wake() made before the wait, or during it, ends it at once (and is used up by it). An error
+  // on the monitor's socket (events lost, the socket gone) ends it as Failed.
   WaitResult Wait(std::uint32_t timeoutMs);
 
   // Ends the current or next Wait. Safe from any thread and from a signal handler.
   void Wake();
 
  private:
-  std::vector<AddedHidrawNode> TakeEvents();
+  void TakeEvents(WaitResult& result);
 
   std::uint16_t vendorId_;
   std::uint16_t productId_;

@@ -8,6 +8,7 @@
 
 #include "link/hidapi_access.h"
 #include "link/hidapi_transport.h"
+#include "link/hidraw_node.h"
 #include "link/reader_protocol.h"
 #include "link/report_descriptor.h"
 
@@ -89,11 +90,7 @@ void WalkReaderInterfaces(
     const std::function<void(const ReaderInterface& found)>& unopened) {
   std::uint16_t index = 0;
   for (Candidate& candidate : Candidates(vendorId, productId)) {
-    hid_device* device = nullptr;
-    {
-      const auto hidapi = LockHidapi();
-      device = hid_open_path(candidate.found.path.c_str());
-    }
+    hid_device* device = OpenPresentNode(candidate.found.path);
     if (device == nullptr) {  // an interface that cannot be opened does not count
       if (unopened) unopened(candidate.found);
       continue;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "link/frame_output.h"
+
 namespace cardsetup {
 
 std::uint8_t ReaderLink::OpenReader() {
@@ -32,8 +34,11 @@ void ReaderLink::ExchangeFrame(std::uint16_t payloadLength) {
   CloseReader();
 }
 
-// One output report per 8-byte piece: report id 0, the piece, zeros up to the report length.
+// One output report per 8-byte piece: report id 0, the piece, zeros up to the report length. The
+// program does not end between two of them.
 bool ReaderLink::SendFrame(const std::uint8_t* frame, std::size_t frameLength) {
+  const FrameOutput output;
+  if (!output.started()) return false;
   std::vector<std::uint8_t> report;
   for (std::size_t offset = 0; offset < frameLength; offset += FRAME_PIECE) {
     const std::size_t piece = std::min(FRAME_PIECE, frameLength - offset);

@@ -75,7 +75,7 @@ TEST(EmulatedFleet, WriteAllSetsUpEightPacedReadersAndTablesThem) {
     // Pacing query, the record's four pieces, the read-back request: no retries, nothing else.
     EXPECT_EQ(device.writes(i), 1 + 4 + 1);
     // Its own link paced the four full pieces and paused before the read-back, on its own clock.
-    EXPECT_EQ(access.clocks["/dev/hidraw" + std::to_string(i)].NowMs(), 4 * PACING_PAUSE_MS + READ_PAUSE_MS);
+    EXPECT_EQ(access.clocks["/dev/hidraw" + std::to_string(i)].NowMs(), 4 * PACING_PAUSE_MS + READ_SETTLE_MS);
   }
 }
 

@@ -102,6 +102,7 @@ TEST(EmulatedReader, WatchWritesEachReaderAsItIsPluggedIn) {
     std::atomic<bool> listening{false};
   } access;
   TempFolder folder;
+  access.udevControl = folder.File("control", "");  // stands for a running udev daemon
   const std::string profile = (folder.path() / "profile.json").string();
   device.WithModel(1, [](ReaderModel& m) { m.record = DistinctRecord(); });
   ASSERT_EQ(RunCliWith(access, {"read", "--save", profile}).code, EXIT_DONE);

@@ -188,5 +188,33 @@ TEST(Watch, WritesEachReaderPluggedInUntilCtrlC) {
   EXPECT_EQ(now.sa_handler, SIG_DFL);
 }
 
+// The arrivals fail at their first wait, as the udev monitor does when its socket reports an error.
+class FailingArrivals : public ReaderArrivals {
+ public:
+  explicit FailingArrivals(int& waits) : waits_(waits) {}
+  std::optional<std::string> WaitForArrival(std::chrono::milliseconds) override {
+    ++waits_;
+    return std::nullopt;
+  }
+  void Wake() override {}
+  std::string Failure() const override { return waits_ > 0 ? "the monitor broke" : ""; }
+
+ private:
+  int& waits_;
+};
+
+TEST(Watch, EndsWithAMessageWhenTheArrivalsFail) {
+  FleetAccess fleet;
+  fleet.Add();
+  int waits = 0;
+  fleet.arrivals = [&waits] { return std::make_unique<FailingArrivals>(waits); };
+  ScratchFolder folder;
+  const CliResult r = RunCliWith(fleet, {"watch", folder.File("p.json", ProfileText(DistinctRecord())), "--include-present"});
+  EXPECT_EQ(r.code, EXIT_NO_READER);
+  EXPECT_EQ(waits, 1);  // not waited on again and again
+  EXPECT_NE(r.err.find("card-setup-cli: the monitor broke\n"), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("Stopped: 1 reader done, 0 failed."), std::string::npos) << r.out;
+}
+
 }  // namespace
 }  // namespace cardsetup::cli_testing

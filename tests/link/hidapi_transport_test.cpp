@@ -4,17 +4,22 @@
 #include "link/hidapi_transport.h"
 
 #include <dirent.h>
+#include <pthread.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <string>
+#include <thread>
 
 #include "emulated_usb_device.h"
 #include "link/clock.h"
 #include "link/reader_commands.h"
 #include "link/reader_link.h"
 #include "sample_descriptors.h"
+#include "waiting_thread.h"
 
 namespace cardsetup {
 namespace {
@@ -175,6 +180,46 @@ TEST(HidapiReader, WriteThatOutlastsItsLimitOrIsRefusedFails) {
   EXPECT_FALSE(transport.WriteReportTimed(handle, report.data(), report.size(), WRITE_TIMEOUT_MS));
   EXPECT_LT(MsSince(start), 1000);
   EXPECT_EQ(device.writes(0), 2);  // the slow one did reach the device
+  transport.CloseHidDevice(handle);
+}
+
+std::atomic<int> g_signalsHandled{0};
+void CountSignal(int) { ++g_signalsHandled; }
+
+// A signal handled while a read waits for its report (installed without SA_RESTART, as a program
+// that stops on Ctrl-C installs it) cuts the poll short; the read waits on and takes the report
+// that comes afterwards.
+TEST(HidapiReader, ASignalDuringTheWaitDoesNotEndIt) {
+  EmulatedUsbDevice device({READER});
+  REQUIRE_EMULATION(device);
+  HidapiTransport transport;
+  const HidHandle handle = transport.OpenHidDevice(READER_VID, READER_PID, 1);
+  ASSERT_NE(handle, NO_DEVICE);
+  struct sigaction action {};
+  action.sa_handler = CountSignal;
+  sigemptyset(&action.sa_mask);
+  struct sigaction previous {};
+  ASSERT_EQ(sigaction(SIGUSR1, &action, &previous), 0);
+  g_signalsHandled = 0;
+
+  std::atomic<pid_t> waiting{0};
+  bool got = false;
+  Bytes report(9, 0xEE);
+  const auto start = std::chrono::steady_clock::now();
+  std::thread reader([&] {
+    waiting = CurrentThreadId();
+    got = transport.ReadReportTimed(handle, report.data(), report.size(), 10000);  // bounded for a failing test
+  });
+  while (waiting == 0 || !Asleep(waiting)) std::this_thread::yield();
+  pthread_kill(reader.native_handle(), SIGUSR1);
+  while (g_signalsHandled == 0) std::this_thread::yield();
+  device.Inject(0, {0xC1, 0xC2, 0xC3, 0xC4, 0xC5, 0xC6, 0xC7, 0xC8});
+  reader.join();
+  sigaction(SIGUSR1, &previous, nullptr);
+
+  EXPECT_TRUE(got);
+  EXPECT_EQ(report, (Bytes{0x00, 0xC1, 0xC2, 0xC3, 0xC4, 0xC5, 0xC6, 0xC7, 0xC8}));
+  EXPECT_LT(MsSince(start), 10000);
   transport.CloseHidDevice(handle);
 }
 

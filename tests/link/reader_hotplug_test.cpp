@@ -11,13 +11,13 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
 
 #include "emulated_usb_device.h"
 #include "sample_descriptors.h"
+#include "waiting_thread.h"
 
 namespace cardsetup {
 namespace {
@@ -47,6 +47,11 @@ TEST(ReaderHotplug, ReportsAnAddedReaderNodeAndPassesOverOtherDevices) {
   ASSERT_EQ(result.added.size(), 1u);
   EXPECT_EQ(result.added[0].devicePath, "/dev/hidraw1");
   EXPECT_EQ(result.added[0].sysfsPath, device.SysfsPath(1));
+  // The removal comes with it, in order (of any hidraw node: a device that is gone has no identifiers).
+  ASSERT_EQ(result.events.size(), 2u);
+  EXPECT_FALSE(result.events[0].added);
+  EXPECT_EQ(result.events[0].node.sysfsPath, device.SysfsPath(1));
+  EXPECT_TRUE(result.events[1].added);
 
   // Nothing is left over to report, and an exhausted limit ends the wait without polling.
   EXPECT_EQ(monitor.Wait(0).outcome, Outcome::TimedOut);
@@ -55,18 +60,9 @@ TEST(ReaderHotplug, ReportsAnAddedReaderNodeAndPassesOverOtherDevices) {
 ReaderHotplugMonitor* g_woken = nullptr;
 void WakeOnSignal(int) { g_woken->Wake(); }
 
-// True once thread `tid` of this process is asleep (blocked in a wait).
-bool Asleep(pid_t tid) {
-  std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  const auto close = line.rfind(')');
-  return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'S';
-}
-
 // Runs `wake` from another thread once this thread sleeps in the wait, and returns the wait's outcome.
 Outcome WaitWokenBy(ReaderHotplugMonitor& monitor, const std::function<void(pthread_t)>& wake) {
-  const pid_t self = static_cast<pid_t>(syscall(SYS_gettid));
+  const pid_t self = CurrentThreadId();
   const pthread_t selfThread = pthread_self();
   std::thread waker([&] {
     while (!Asleep(self)) std::this_thread::yield();

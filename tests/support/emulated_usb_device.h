@@ -34,6 +34,7 @@ struct EmulatedUsb {
   std::string product = "Emulated Reader";
   std::string serial = "E1";
   std::vector<EmulatedInterface> interfaces;
+  bool pluggedIn = true;  // false: not there until PlugIn
 };
 
 class EmulatedUsbDevice {
@@ -69,11 +70,34 @@ class EmulatedUsbDevice {
   // Takes node i's /dev entry away, so that opening it fails while it is still listed.
   void RemoveDeviceFile(std::size_t i);
 
+  // Plugs in USB device d (given with pluggedIn false): its nodes appear, and udev hears of them.
+  void PlugIn(std::size_t d);
+  // Node i goes on as the node of a device that has been unplugged, as hidraw does until udev
+  // removes it: it opens, but every request on it fails (ENODEV), and a read finds nothing (EIO)
+  // once what was queued before is taken.
+  void Disconnect(std::size_t i);
+  // Sets a sysfs attribute of node i's USB device, e.g. "serial".
+  void SetUsbAttribute(std::size_t i, const char* name, const std::string& value);
+
+  // Complete request frames node i's reader has taken.
+  int requests(std::size_t i);
+  // Node i's reader keeps back its answers to request n (from 1) and later ones until
+  // ReleaseAnswers: a reader that answers late.
+  void HoldAnswersFrom(std::size_t i, int n);
+  void ReleaseAnswers(std::size_t i);
+  // Runs `then` once the program has read the last report of node i's answer to request n, as
+  // the device side (not in the test's thread).
+  void AfterAnswer(std::size_t i, int n, std::function<void()> then);
+
   struct Node;
 
  private:
+  void AddToTestbed(std::size_t d);
+
   void* testbed_ = nullptr;
   std::vector<std::unique_ptr<Node>> nodes_;
+  std::vector<std::string> deviceRecords_;        // each USB device's sysfs records
+  std::vector<std::vector<std::size_t>> deviceNodes_;  // each USB device's nodes
 };
 
 }  // namespace cardsetup

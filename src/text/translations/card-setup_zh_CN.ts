@@ -688,20 +688,6 @@ compared byte for byte: a difference is exit status 5, with both records in hex.
         <translation>向每台新插入的读卡器写入 FILE，直到按下 Ctrl-C</translation>
     </message>
     <message>
-        <source>Waits for readers to be plugged in and writes FILE (a profile or a &quot;Card setup.txt&quot;, as
-&apos;write&apos; does) to each one as it appears, reading it back to check it. One line per reader:
-time, device path, serial number, outcome. Ctrl-C ends it, with a count of the readers done
-and failed; the exit status is the highest of theirs.
-  --include-present   also write the readers already plugged in when it starts
-</source>
-        <translation>等待读卡器插入，每插入一台就写入 FILE（配置文件或 &quot;Card setup.txt&quot;，与
-&apos;write&apos; 相同），并回读校验。每台读卡器一行：
-时间、设备路径、序列号、结果。按 Ctrl-C 结束，并统计完成和失败的
-读卡器数量；退出状态取其中最高者。
-  --include-present   也写入启动时已插入的读卡器
-</translation>
-    </message>
-    <message>
         <source>this text, or the help of one command</source>
         <translation>显示本说明，或某个命令的说明</translation>
     </message>
@@ -894,10 +880,6 @@ no reader. The password stays sealed: only its sealed bytes are shown.
         <translation>未找到读卡器：是否已插入读卡器？当前用户是否有权打开？（见 &apos;man card-setup-cli&apos;）</translation>
     </message>
     <message>
-        <source>%1 cannot be opened: check its permissions and the udev rule (see &apos;man card-setup-cli&apos;)</source>
-        <translation>无法打开 %1：请检查其权限和 udev 规则（见 &apos;man card-setup-cli&apos;）</translation>
-    </message>
-    <message>
         <source>warning: the password sealing key and filler are the built-in placeholders: a reader cannot open a password sealed under that (set %1 and %2, or %3 and %4 in card-setup.conf: see &apos;man card-setup-cli&apos;)</source>
         <translation>警告：密码加密密钥和填充值均为内置占位值：读卡器无法解开用它加密的密码（请设置 %1 和 %2，或 card-setup.conf 中的 %3 和 %4：见 &apos;man card-setup-cli&apos;）</translation>
     </message>
@@ -908,41 +890,6 @@ no reader. The password stays sealed: only its sealed bytes are shown.
     <message>
         <source>warning: the password sealing filler is the built-in placeholder: a reader cannot open a password sealed under that (set %1 and %2, or %3 and %4 in card-setup.conf: see &apos;man card-setup-cli&apos;)</source>
         <translation>警告：密码加密填充值为内置占位值：读卡器无法解开用它加密的密码（请设置 %1 和 %2，或 card-setup.conf 中的 %3 和 %4：见 &apos;man card-setup-cli&apos;）</translation>
-    </message>
-    <message>
-        <source>Exit status:
-  0  done
-  1  bad command line, bad settings file or bad sealing key; nothing was sent
-  2  no reader found (status F1): not plugged in, not permitted, or held by another program
-  3  link failure (status FF): the reader did not answer, or not soundly
-  4  the reader answered with a status of its own (printed in hex)
-  5  verify failed: read back after the write, the reader did not keep the settings
-With --all, the highest status of all the readers.
-
-Environment:
-  CARD_SETUP_READER=virtual   use a reader in software instead of a real one (the only value
-                              it takes; unset for real readers)
-  CARD_SETUP_DEVICE_KEY, CARD_SETUP_SEAL_FILLER
-                              the password sealing key (16 hex digits) and filler (4 hex
-                              digits) shared with the reader firmware, over those of the
-                              configuration files and the built-in ones
-</source>
-        <translation>退出状态：
-  0  完成
-  1  命令行、参数文件或加密密钥有误；未写入任何内容
-  2  未找到读卡器（状态 F1）：未插入、无权限，或被其他程序占用
-  3  通信失败（状态 FF）：读卡器无应答，或应答异常
-  4  读卡器返回了自身的状态码（以十六进制显示）
-  5  校验失败：写入后回读，读卡器未保存这些参数
-使用 --all 时，取所有读卡器中最高的状态。
-
-环境变量：
-  CARD_SETUP_READER=virtual   使用软件模拟的读卡器代替真实读卡器（只接受此值；
-                              使用真实读卡器时不要设置）
-  CARD_SETUP_DEVICE_KEY, CARD_SETUP_SEAL_FILLER
-                              与读卡器固件共用的密码加密密钥（16 位十六进制数）和
-                              填充值（4 位十六进制数），优先于配置文件和内置值
-</translation>
     </message>
     <message>
         <source>Lists the attached readers, one a line: the index that --index takes, the device path, the
@@ -998,6 +945,116 @@ NAME 为 &apos;read --json&apos; 所示的名称；VALUE 为
 不写入任何内容。
   --no-verify   不回读记录
 </translation>
+    </message>
+    <message>
+        <source>%1 cannot be opened: check its permissions and the udev rule (see README)</source>
+        <translation>无法打开 %1：请检查其权限和 udev 规则（见 README）</translation>
+    </message>
+    <message>
+        <source>stopping once the exchange with the reader in progress is complete (Ctrl-C again ends at once)</source>
+        <translation>正在停止：与读卡器的当前交互完成后即停止（再按一次 Ctrl-C 立即结束）</translation>
+    </message>
+    <message>
+        <source>ended at once: a reader that was being set up may hold its old settings or the new ones; read it to see which</source>
+        <translation>已立即结束：正在设置的读卡器可能仍是旧参数，也可能已是新参数；请读取以确认</translation>
+    </message>
+    <message>
+        <source>%1 with serial number %2</source>
+        <translation>%1（序列号 %2）</translation>
+    </message>
+    <message>
+        <source>%1 at USB bus %2, device %3</source>
+        <translation>%1（USB 总线 %2，设备 %3）</translation>
+    </message>
+    <message>
+        <source>reader %1 changed between two steps: it was %2, and is now %3; taken as no reader</source>
+        <translation>读卡器 %1 在两步之间发生了变化：原为 %2，现为 %3；按无读卡器处理</translation>
+    </message>
+    <message>
+        <source>watching for readers stopped: the udev monitor failed (%1)</source>
+        <translation>已停止监视读卡器：udev 监视出错（%1）</translation>
+    </message>
+    <message>
+        <source>cannot watch for readers being plugged in: no udev daemon is running (there is no %1), so none would ever be reported; use --poll to look for them every half second instead</source>
+        <translation>无法监视读卡器插入：没有运行 udev 守护进程（不存在 %1），因此不会收到任何插入通知；请改用 --poll，每半秒查找一次读卡器</translation>
+    </message>
+    <message>
+        <source>stopped before %1 went to reader %2; it was not changed</source>
+        <translation>在将%1写入读卡器 %2 之前已停止；该读卡器未被改动</translation>
+    </message>
+    <message>
+        <source>stopped before reader %1 was read</source>
+        <translation>在读取读卡器 %1 之前已停止</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>已中止</translation>
+    </message>
+    <message>
+        <source>Stopped: %1 done, %2 failed, %3 stopped before they were done.</source>
+        <translation>已停止：完成 %1 台读卡器，失败 %2 台，%3 台未完成即中止。</translation>
+    </message>
+    <message>
+        <source>Exit status:
+  0  done
+  1  bad command line, bad settings file or bad sealing key; nothing was sent
+  2  no reader found (status F1): not plugged in, not permitted, or held by another program
+  3  link failure (status FF): the reader did not answer, or not soundly
+  4  the reader answered with a status of its own (printed in hex)
+  5  verify failed: read back after the write, the reader did not keep the settings
+  130  stopped by Ctrl-C (143: by SIGTERM) before every reader was done
+With --all and watch, the highest status of the readers that failed, else 130 or 143 when
+one was stopped.
+
+Environment:
+  CARD_SETUP_READER=virtual   use a reader in software instead of a real one (the only value
+                              it takes; unset for real readers)
+  CARD_SETUP_DEVICE_KEY, CARD_SETUP_SEAL_FILLER
+                              the password sealing key (16 hex digits) and filler (4 hex
+                              digits) shared with the reader firmware, over those of the
+                              configuration files and the built-in ones
+</source>
+        <translation>退出状态：
+  0  完成
+  1  命令行、参数文件或加密密钥有误；未写入任何内容
+  2  未找到读卡器（状态 F1）：未插入、无权限，或被其他程序占用
+  3  通信失败（状态 FF）：读卡器无应答，或应答异常
+  4  读卡器返回了自身的状态码（以十六进制显示）
+  5  校验失败：写入后回读，读卡器未保存这些参数
+  130  在所有读卡器完成之前被 Ctrl-C 中止（143：被 SIGTERM 中止）
+使用 --all 和 watch 时，取失败读卡器中最高的状态；没有失败而有读卡器被中止时，
+为 130 或 143。
+
+环境变量：
+  CARD_SETUP_READER=virtual   使用软件模拟的读卡器代替真实读卡器（只接受此值；
+                              使用真实读卡器时不要设置）
+  CARD_SETUP_DEVICE_KEY, CARD_SETUP_SEAL_FILLER
+                              与读卡器固件共用的密码加密密钥（16 位十六进制数）和
+                              填充值（4 位十六进制数），优先于配置文件和内置值
+</translation>
+    </message>
+    <message>
+        <source>Waits for readers to be plugged in and writes FILE (a profile or a &quot;Card setup.txt&quot;, as
+&apos;write&apos; does) to each one as it appears, reading it back to check it. One line per reader:
+time, device path, serial number, outcome. Ctrl-C ends it, once the reader in progress is
+done, with a count of the readers done and failed; the exit status is 0 when every reader
+it met was done. It hears of readers through udev: where no udev daemon runs, it says so
+and ends with status 2.
+  --include-present   also write the readers already plugged in when it starts
+  --poll              look for new readers every half second instead of asking udev
+</source>
+        <translation>等待读卡器插入，每插入一台就写入 FILE（配置文件或 &quot;Card setup.txt&quot;，与
+&apos;write&apos; 相同），并回读校验。每台读卡器一行：
+时间、设备路径、序列号、结果。按 Ctrl-C 结束（先完成正在处理的读卡器），并统计
+完成和失败的读卡器数量；遇到的每台读卡器都已完成时，退出状态为 0。读卡器的插入
+由 udev 通知：没有运行 udev 守护进程时，会予以说明并以状态 2 结束。
+  --include-present   也写入启动时已插入的读卡器
+  --poll              每半秒查找一次新读卡器，而不通过 udev 获知
+</translation>
+    </message>
+    <message>
+        <source>look for new readers every half second instead of asking udev</source>
+        <translation>每半秒查找一次新读卡器，而不通过 udev 获知</translation>
     </message>
 </context>
 <context>

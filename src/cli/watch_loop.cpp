@@ -1,0 +1,101 @@
+#include "cli/watch_loop.h"
+
+#include <chrono>
+#include <ctime>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "cli/cli_help.h"
+#include "cli/cli_text.h"
+#include "cli/exit_codes.h"
+#include "cli/interruption.h"
+#include "cli/reader_jobs.h"
+
+namespace cardsetup {
+namespace {
+
+std::string TimeOfDay() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%H:%M:%S", &local);
+  return text;
+}
+
+struct Tally {
+  int done = 0;
+  int failed = 0;
+  int stopped = 0;
+  int exitCode = EXIT_DONE;
+};
+
+// Serves one reader (none when it is not listed or cannot be opened) and writes its line.
+void ServeAndReport(const std::optional<ReaderInterface>& reader, const std::string& path, const ServeReader& serve,
+                    Tally& tally, std::ostream& out, std::ostream& err) {
+  int code = EXIT_NO_READER;
+  std::ostringstream jobErr;
+  if (reader && reader->openable) {
+    code = serve(*reader, jobErr);
+  } else {
+    jobErr << CLI_NAME << ": "
+           << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1 cannot be opened: check its permissions and the udev rule (see README)"), {path})
+           << '\n';
+  }
+  err << jobErr.str();
+  out << TimeOfDay() << "  " << path << "  " << (reader && !reader->serial.empty() ? reader->serial : "-") << "  "
+      << TranslatedOutcomeText(code) << '\n'
+      << std::flush;
+  (code == EXIT_DONE ? tally.done : IsStoppedStatus(code) ? tally.stopped : tally.failed) += 1;
+  tally.exitCode = CombinedExit(tally.exitCode, code);
+}
+
+void PrintTally(const Tally& tally, std::ostream& out) {
+  const std::string done = std::to_string(tally.done);
+  const std::string failed = std::to_string(tally.failed);
+  if (tally.stopped > 0) {
+    out << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "Stopped: %1 done, %2 failed, %3 stopped before they were done."),
+              {done, failed, std::to_string(tally.stopped)});
+  } else {
+    out << Tr(tally.done == 1 ? QT_TRANSLATE_NOOP("cardsetup::cli", "Stopped: %1 reader done, %2 failed.")
+                              : QT_TRANSLATE_NOOP("cardsetup::cli", "Stopped: %1 readers done, %2 failed."),
+              {done, failed});
+  }
+  out << '\n';
+}
+
+}  // namespace
+
+int WatchReaders(ReaderAccess& access, ReaderArrivals& arrivals, bool includePresent, const ServeReader& serve,
+                 std::ostream& out, std::ostream& err) {
+  const WakeOnStop wake(arrivals);
+  err << CLI_NAME << ": " << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "waiting for readers to be plugged in; Ctrl-C ends")) << '\n' << std::flush;
+  Tally tally;
+  if (includePresent) {
+    // After a stop each one left is still met, and counted as stopped.
+    for (const ReaderInterface& reader : access.ListReaders()) {
+      if (!reader.openable) continue;
+      arrivals.Served(reader.path);
+      ServeAndReport(reader, reader.path, serve, tally, out, err);
+    }
+  }
+  while (!StopRequested()) {
+    const std::optional<std::string> path = arrivals.WaitForArrival(std::chrono::seconds(1));
+    if (const std::string failure = arrivals.Failure(); !failure.empty()) {
+      err << CLI_NAME << ": " << failure << '\n';
+      tally.exitCode = CombinedExit(tally.exitCode, EXIT_NO_READER);
+      break;
+    }
+    if (!path || StopRequested()) continue;
+    std::optional<ReaderInterface> found;
+    for (const ReaderInterface& reader : access.ListReaders()) {
+      if (reader.path == *path) found = reader;
+    }
+    ServeAndReport(found, *path, serve, tally, out, err);
+  }
+  PrintTally(tally, out);
+  return tally.exitCode;
+}
+
+}  // namespace cardsetup

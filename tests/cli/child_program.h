@@ -1,0 +1,49 @@
+// The companion run as a separate process, as a user starts it: with this process's environment
+// (the umockdev preload and testbed included, so that it reaches the readers this process
+// emulates) less every locale setting and CARD_SETUP_READER, plus the settings given. Its
+// standard output and error come back through pipes while it runs.
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace cardsetup::cli_testing {
+
+// How long a test waits for what should come at once; reached only when it fails.
+inline constexpr int FAILING_LIMIT_MS = 20000;
+
+// Waits for `done` to hold, up to FAILING_LIMIT_MS; gives its last value.
+bool WaitUntil(const std::function<bool()>& done);
+
+class ChildProgram {
+ public:
+  ChildProgram(const std::vector<std::string>& args, const std::vector<std::string>& environment = {});
+  ~ChildProgram();  // kills the program if it still runs
+  ChildProgram(const ChildProgram&) = delete;
+  ChildProgram& operator=(const ChildProgram&) = delete;
+
+  // Waits until the program's standard error holds `text`; false when it ended first.
+  bool WaitForErr(const std::string& text);
+  void Signal(int signal);
+  // Waits for the program to end: its exit status, or 128 + the signal that killed it.
+  int Wait();
+
+  const std::string& out() const { return out_; }
+  const std::string& err() const { return err_; }
+
+ private:
+  // Takes what the program wrote within `timeoutMs`; false once both pipes are closed.
+  bool Pump(int timeoutMs);
+
+  pid_t pid_ = -1;
+  int outFd_ = -1;
+  int errFd_ = -1;
+  std::string out_;
+  std::string err_;
+  int status_ = -1;
+};
+
+}  // namespace cardsetup::cli_testing
