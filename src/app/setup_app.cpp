@@ -40,7 +40,7 @@ bool SetupApp::InitInstance() {
   SetupForm form;
   FormActions actions(form, link, clock, *keys.keys);
   actions.Install();
-  if (keys.placeholderInForce()) actions.ShowPlaceholderKeyNotice();
+  actions.ShowStartNotice(keys.placeholderInForce());
   form.AddAboutItem(QString::fromUtf8(ABOUT_ITEM_TEXT), [&form] {
     AboutBox about(&form);
     about.exec();

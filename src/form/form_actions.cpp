@@ -1,54 +1,17 @@
 #include "form/form_actions.h"
 
-#include <QApplication>
 #include <QCoreApplication>
-#include <QCursor>
 #include <QLineEdit>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include "form/record_mapping.h"
 #include "form/settings_form_template.h"
 #include "form/setup_form.h"
-#include "link/reader_commands.h"
 #include "settings/password_seal.h"
 
 namespace cardsetup {
 
 namespace {
-
-// Disables an action's button while the action runs. Disabling it moves the keyboard focus on to
-// the next control; when the action has not put the focus anywhere itself, the focus comes back to
-// the button, so the next key press does not land on a control the user never chose.
-class BusyButton {
- public:
-  BusyButton(SetupForm& form, int id) : form_(form), id_(id) {
-    hadFocus_ = form_.focusWidget() == form_.GetDlgItem(id_);
-    form_.EnableItem(id_, false);
-    movedTo_ = form_.focusWidget();
-  }
-  ~BusyButton() {
-    form_.EnableItem(id_, true);
-    if (hadFocus_ && form_.focusWidget() == movedTo_) {
-      form_.GetDlgItem(id_)->setFocus(Qt::OtherFocusReason);
-    }
-  }
-  BusyButton(const BusyButton&) = delete;
-  BusyButton& operator=(const BusyButton&) = delete;
-
- private:
-  SetupForm& form_;
-  int id_;
-  bool hadFocus_ = false;
-  QWidget* movedTo_ = nullptr;
-};
-
-// The busy cursor, for as long as the reader is being talked to (the window is blocked meanwhile).
-class BusyCursor {
- public:
-  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 // An information line text in the installed translation, as written when there is none.
 QString Text(const char* text) { return QCoreApplication::translate("cardsetup::FormActions", text); }
@@ -69,7 +32,15 @@ constexpr ReaderOnlyBits READER_ONLY_BITS[] = {
 
 FormActions::FormActions(SetupForm& form, ReaderLink& link, Clock& clock, SealKeys keys,
                          std::string settingsPath)
-    : form_(form), link_(link), clock_(clock), keys_(keys), settingsPath_(std::move(settingsPath)) {}
+    : form_(form), link_(link), clock_(clock), keys_(keys), settingsPath_(std::move(settingsPath)) {
+  QObject::connect(&exchange_, &QFutureWatcher<ExchangeOutcome>::finished, &form_, [this] { ExchangeEnded(); });
+}
+
+FormActions::~FormActions() {
+  exchange_.waitForFinished();
+  // Ended before its outcome could be shown: the form is left usable, with nothing shown.
+  if (std::exchange(showOutcome_, nullptr)) form_.EndExchange();
+}
 
 void FormActions::Install() {
   form_.SetAction(ID_SET_DEVICE, [this] { OnSetDevice(); });
@@ -81,29 +52,42 @@ void FormActions::Install() {
                    [this] { keepReadPassword_ = false; });
 }
 
-void FormActions::ShowPlaceholderKeyNotice() { form_.SetInfo(Text(info_text::PLACEHOLDER_KEY)); }
-
-std::uint8_t FormActions::SendRecord() {
-  // Every failure is retried, an open failure included; a failed attempt leaves the record as it was.
-  const BusyCursor busy;
-  std::uint8_t status = STATUS_LINK_FAILED;
-  for (int attempt = 0; attempt < WRITE_ATTEMPTS; ++attempt) {
-    status = WriteConfig(link_, record_);
-    if (status == STATUS_OK) break;
-  }
-  return status;
+void FormActions::ShowStartNotice(bool placeholderKey, const QString& readerNotice) {
+  QStringList notices;
+  if (placeholderKey) notices << Text(info_text::PLACEHOLDER_KEY);
+  if (!readerNotice.isEmpty()) notices << readerNotice;
+  if (!notices.isEmpty()) form_.SetInfo(notices.join(QStringLiteral("; ")));
 }
 
-void FormActions::ReportWrite(std::uint8_t status) {
-  // The outcome replaces the information line in one step (the window is not repainted while an
-  // action runs, so clearing it first would show nothing and read the fields twice).
-  if (status == STATUS_OK) {
+void FormActions::ForgetLastRead() {
+  lastRead_.reset();
+  keepReadPassword_ = false;
+}
+
+void FormActions::StartExchange(std::function<ExchangeOutcome()> exchange,
+                                std::function<void(const ExchangeOutcome&)> show) {
+  if (form_.ExchangeRunning()) return;  // the buttons are disabled meanwhile; nothing gets here
+  form_.BeginExchange();
+  showOutcome_ = std::move(show);
+  exchange_.setFuture(QtConcurrent::run(std::move(exchange)));
+}
+
+void FormActions::ExchangeEnded() {
+  const auto show = std::exchange(showOutcome_, nullptr);
+  if (show) show(exchange_.result());
+  form_.EndExchange();
+}
+
+void FormActions::ReportWrite(const ExchangeOutcome& outcome) {
+  // After a successful write the working record holds what the reader answered.
+  record_ = outcome.record;
+  // The outcome replaces the information line in one step.
+  if (outcome.status == STATUS_OK) {
     form_.SetInfo(Text(info_text::SETUP_SUCCESS));
-  } else if (status == STATUS_OPEN_FAILED) {
+  } else if (outcome.status == STATUS_OPEN_FAILED) {
     form_.SetInfo(Text(info_text::OPEN_USB_FAIL));
   } else {
     form_.SetInfo(Text(info_text::SETUP_FAIL));
-    link_.CloseReader();
   }
 }
 
@@ -119,53 +103,44 @@ void FormActions::KeepWhatTheFormDoesNotShow() {
 }
 
 void FormActions::OnSetDevice() {
-  // The pacing answer decides how every later send is timed; the answer itself is not needed here.
-  {
-    const BusyCursor busy;
-    QueryPacing(link_);
-  }
-  BusyButton busy(form_, ID_SET_DEVICE);
   // A field that is too long or a number that is not one: the user has been told, nothing is sent.
   if (!form_.UpdateData(true) || !form_.CheckNumberFields()) return;
   CollectForDevice(form_, record_, keys_);
   KeepWhatTheFormDoesNotShow();
-  ReportWrite(SendRecord());
+  StartExchange([&link = link_, record = record_] { return ExchangeSetDevice(link, record); },
+                [this](const ExchangeOutcome& outcome) { ReportWrite(outcome); });
 }
 
 void FormActions::OnSetDefault() {
-  BusyButton busy(form_, ID_SET_DEFAULT);
+  // The defaults go out as they are: the form is neither read nor checked, and keeps what it shows.
   record_ = MakeFactoryDefaults();
   SealPassword(record_, keys_);
-  ReportWrite(SendRecord());
+  StartExchange([&link = link_, record = record_] { return ExchangeSendRecord(link, record); },
+                [this](const ExchangeOutcome& outcome) { ReportWrite(outcome); });
 }
 
 void FormActions::OnGetSettings() {
-  BusyButton busy(form_, ID_GET_SETTINGS);
-  if (!form_.UpdateData(true)) return;  // a field is too long: leave it for the user to mend
+  // A read overwrites every field, so what the fields hold now is neither checked nor kept.
   form_.SetInfo(QString());
-  SettingsRecord read;
-  std::uint8_t status;
-  {
-    const BusyCursor cursor;
-    clock_.SleepMs(READ_SETTLE_MS);
-    status = ReadConfig(link_, read);
-  }
-  // A reader that answers with less than a whole record has not said what it holds.
-  if (status == STATUS_OK && link_.responseLength < 1u + RECORD_SIZE) status = STATUS_LINK_FAILED;
+  StartExchange([&link = link_, &clock = clock_] { return ExchangeGetSettings(link, clock); },
+                [this](const ExchangeOutcome& outcome) { ShowRead(outcome); });
+}
 
-  if (status == STATUS_OK) {
+void FormActions::ShowRead(const ExchangeOutcome& outcome) {
+  if (outcome.status == STATUS_OK) {
+    const SettingsRecord& read = outcome.record;
     record_ = read;
     lastRead_ = read;
     const bool passwordOpens = !read.has(offset::FLAGS_B, flags_b::MEMORY_AUTO_READ) ||
                                OpenSealedPassword(read, keys_).has_value();
     form_.SetInfo(Text(passwordOpens ? info_text::READ_SUCCESS : info_text::READ_SUCCESS_PASSWORD_KEPT));
+    const SetupForm::QuietFieldReads overwritten(form_);  // every field gets the reader's value
     const PasswordShown shown = ShowRecord(form_, record_, keys_);
     keepReadPassword_ = shown == PasswordShown::NotOpened;
-  } else if (status == STATUS_OPEN_FAILED) {
+  } else if (outcome.status == STATUS_OPEN_FAILED) {
     form_.SetInfo(Text(info_text::OPEN_USB_FAIL));
   } else {
     form_.SetInfo(Text(info_text::READ_FAIL));
-    link_.CloseReader();
   }
 }
 

@@ -3,11 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
+#include <QFutureWatcher>
 #include <QString>
 
+#include "form/reader_exchanges.h"
 #include "link/clock.h"
 #include "link/reader_link.h"
 #include "settings/seal_keys.h"
@@ -34,27 +37,35 @@ inline constexpr const char* WRITE_FILE_ERROR = QT_TRANSLATE_NOOP("cardsetup::Fo
 // unchanged until a new password is typed.
 inline constexpr const char* READ_SUCCESS_PASSWORD_KEPT = QT_TRANSLATE_NOOP(
     "cardsetup::FormActions", "Read Configuration Success; password sealed under another key, kept as read");
-// Shown at start while a built-in placeholder sealing key is in force.
+// Shown at start while a built-in placeholder sealing key is in force, before the reader notice.
 inline constexpr const char* PLACEHOLDER_KEY = QT_TRANSLATE_NOOP(
     "cardsetup::FormActions", "Placeholder sealing key in use: set CARD_SETUP_DEVICE_KEY and CARD_SETUP_SEAL_FILLER");
 }  // namespace info_text
 
-// A settings record is sent at most this many times before the action gives up.
-inline constexpr int WRITE_ATTEMPTS = 3;
-// The pause before "Get Settings From Device" asks the reader.
-inline constexpr std::uint32_t READ_SETTLE_MS = 200;
-
+// The three device actions build their record on the window's thread, hand it to the reader
+// exchange (reader_exchanges.h), which runs on a thread of Qt's pool over the same link, and show
+// the outcome on the window's thread when it has ended. One exchange runs at a time: the form
+// keeps the action buttons disabled until it ends.
 class FormActions {
  public:
   FormActions(SetupForm& form, ReaderLink& link, Clock& clock, SealKeys keys,
               std::string settingsPath = SETTINGS_FILE_NAME);
+  // Waits for a running exchange to end: the link and the clock outlive it.
+  ~FormActions();
+  FormActions(const FormActions&) = delete;
+  FormActions& operator=(const FormActions&) = delete;
 
   // Binds the four action buttons of the form to the handlers below.
   void Install();
 
-  // Says in the information line that the sealing key is a built-in placeholder (at start; the
-  // next action's message replaces it).
-  void ShowPlaceholderKeyNotice();
+  // What the information line says at start (the next action's message replaces it): that the
+  // sealing key is a built-in placeholder, then `readerNotice` (which reader the form uses), each
+  // when it applies, separated by "; ".
+  void ShowStartNotice(bool placeholderKey, const QString& readerNotice = QString());
+
+  // Another reader was chosen: what the form kept from the last read belongs to the one before,
+  // so the next "Set Device" builds its record from the form alone, as before any read.
+  void ForgetLastRead();
 
   void OnSetDevice();
   void OnSetDefault();
@@ -66,8 +77,11 @@ class FormActions {
   const SettingsRecord& record() const { return record_; }
 
  private:
-  std::uint8_t SendRecord();
-  void ReportWrite(std::uint8_t status);
+  // Runs `exchange` off the window's thread; `show` gets its outcome on the window's thread.
+  void StartExchange(std::function<ExchangeOutcome()> exchange, std::function<void(const ExchangeOutcome&)> show);
+  void ExchangeEnded();
+  void ReportWrite(const ExchangeOutcome& outcome);
+  void ShowRead(const ExchangeOutcome& outcome);
   // What the form has no control for comes back as the reader last gave it.
   void KeepWhatTheFormDoesNotShow();
 
@@ -82,6 +96,8 @@ class FormActions {
   // The last read's password did not open under our keys and no password has been typed since:
   // "Set Device" sends the reader's sealed bytes back as they were.
   bool keepReadPassword_ = false;
+  QFutureWatcher<ExchangeOutcome> exchange_;
+  std::function<void(const ExchangeOutcome&)> showOutcome_;
 };
 
 }  // namespace cardsetup

@@ -225,9 +225,26 @@ TEST_F(FormActionsTest, AReadWithLessThanAWholeRecordFailsAndChangesNothing) {
   EXPECT_FALSE(Button(ID_MAG_AUTO_READ)->isChecked());
 }
 
-TEST_F(FormActionsTest, ThePlaceholderKeyNoticeStaysUntilAnActionSpeaks) {
-  actions.ShowPlaceholderKeyNotice();
-  EXPECT_EQ(Info(), QStringLiteral("Placeholder sealing key in use: set CARD_SETUP_DEVICE_KEY and CARD_SETUP_SEAL_FILLER"));
+TEST_F(FormActionsTest, TheStartNoticesStayUntilAnActionSpeaks) {
+  const QString key = QStringLiteral("Placeholder sealing key in use: set CARD_SETUP_DEVICE_KEY and CARD_SETUP_SEAL_FILLER");
+  const QString reader = QStringLiteral("Reader in use: /dev/hidraw7, serial R2; another can be chosen");
+  struct Case {
+    bool placeholderKey;
+    QString readerNotice;
+    QString shown;
+  };
+  const Case cases[] = {
+      {true, QString(), key},
+      {false, reader, reader},
+      {true, reader, key + QStringLiteral("; ") + reader},
+      {false, QString(), QStringLiteral("as typed")},  // nothing to say: the line is left alone
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown.toStdString());
+    Type(ID_INFO, QStringLiteral("as typed"));
+    actions.ShowStartNotice(c.placeholderKey, c.readerNotice);
+    EXPECT_EQ(Info(), c.shown);
+  }
   Click(ID_SET_DEVICE);
   EXPECT_EQ(Info(), Q(info_text::SETUP_SUCCESS));
 }
@@ -251,8 +268,8 @@ TEST_F(FormActionsTest, ThreeDigitValuesFromTheReaderMustBeShortenedBeforeSendin
   EXPECT_EQ(Info(), Q(info_text::READ_SUCCESS));  // nothing new happened
   EXPECT_EQ(Text(ID_TRACK1_SS), QStringLiteral("#"));
   EXPECT_TRUE(Button(ID_SET_DEVICE)->isEnabled());
-  // Only the pacing query went out; no record was sent.
-  EXPECT_EQ(static_cast<int>(reader.writtenReports().size()), writesBefore + 1);
+  // The fields are checked before the reader is spoken to: nothing went out.
+  EXPECT_EQ(static_cast<int>(reader.writtenReports().size()), writesBefore);
 
   Type(ID_CHAR_DELAY, QStringLiteral("15"));
   Click(ID_SET_DEVICE);
