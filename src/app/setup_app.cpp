@@ -4,6 +4,8 @@
 #include "app/app_resources.h"
 #include "app/command_line.h"
 #include "form/form_actions.h"
+#include "form/reader_choice.h"
+#include "form/reader_menu.h"
 #include "form/setup_form.h"
 #include "link/clock.h"
 #include "link/reader_link.h"
@@ -35,12 +37,15 @@ bool SetupApp::InitInstance() {
 
   SteadyClock clock;
   const std::unique_ptr<HidTransport> transport = MakeTransportFromEnvironment();
-  ReaderLink link(*transport, clock);
+  const std::unique_ptr<ReaderSource> readers = MakeReaderSource(*transport);
+  ReaderSwitch readerInUse(*transport);  // the first reader until the user chooses one
+  ReaderLink link(readerInUse, clock);
 
   SetupForm form;
   FormActions actions(form, link, clock, *keys.keys);
   actions.Install();
-  actions.ShowStartNotice(keys.placeholderInForce());
+  ReaderMenu readerMenu(form, *readers, readerInUse, [&actions] { actions.ForgetLastRead(); });
+  actions.ShowStartNotice(keys.placeholderInForce(), readerMenu.StartNotice());
   form.AddAboutItem(QString::fromUtf8(ABOUT_ITEM_TEXT), [&form] {
     AboutBox about(&form);
     about.exec();
