@@ -2,7 +2,10 @@
 // with the one in use checked, the start notice names it, and a chosen reader is the only one
 // spoken to, for as long as a reader with its path and serial number is attached.
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QPixmap>
+#include <QScreen>
 
 #include <memory>
 #include <optional>
@@ -111,7 +114,8 @@ class ReaderChooserTest : public FormFixture {
 
   // Opens the context menu and its "Reader" submenu as a user would.
   QMenu* OpenReaderMenu() {
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), form.mapToGlobal(QPoint(5, 5)));
+    const QPoint at(300, 60);  // a right click in the settings, beside the character delay
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, form.mapToGlobal(at));
     QApplication::sendEvent(&form, &event);
     QMenu* context = form.ContextMenu();
     EXPECT_TRUE(context->isVisible());
@@ -150,6 +154,17 @@ TEST_F(ReaderChooserTest, TheMenuListsTheReadersAndChoosingTheSecondSendsToItAlo
   EXPECT_EQ(menu->menu()->title(), QStringLiteral("Reader"));
   EXPECT_EQ(Items(readerMenu), "[x] 1  /dev/hidraw1  Test Reader  serial A-1\n"
                                "[ ] 2  /dev/hidraw4  Test Reader  serial B-2");
+  // The README's picture of the chooser: with CARD_SETUP_READER_MENU_SCREENSHOT set (and a real
+  // screen, e.g. under Xvfb), the top of the form with both menus open is saved to that path.
+  const QString path = qEnvironmentVariable("CARD_SETUP_READER_MENU_SCREENSHOT");
+  if (!path.isEmpty()) {
+    QApplication::processEvents();
+    const QRect menus = form.ContextMenu()->geometry().united(readerMenu->geometry());
+    const QRect area(form.geometry().left(), form.geometry().top(), form.geometry().width(),
+                     menus.bottom() + 80 - form.geometry().top());
+    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+    EXPECT_TRUE(shot.save(path, "PNG")) << path.toStdString();
+  }
   ChooseItem(readerMenu, 1);
 
   Click(ID_SET_DEVICE);
