@@ -1,5 +1,5 @@
-// What the user meets right after an action: where the keyboard focus is and which button Enter
-// presses.
+// What the user meets at start and right after an action: what the information line says, where
+// the keyboard focus is and which button Enter presses.
 #include <QApplication>
 #include <QFile>
 #include <QPushButton>
@@ -94,6 +94,30 @@ TEST_F(ActionAftermathTest, ReadAndDefaultsNeverCheckTheFields) {
   test::ExpectSameStates(after, before);  // the form shows what it showed
   EXPECT_EQ(form.focusWidget(), Button(ID_SET_DEFAULT));
   EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+}
+
+TEST_F(ActionAftermathTest, TheStartNoticesStayUntilAnActionSpeaks) {
+  const QString key = QStringLiteral("Placeholder sealing key in use: set CARD_SETUP_DEVICE_KEY and CARD_SETUP_SEAL_FILLER");
+  const QString reader = QStringLiteral("Reader in use: /dev/hidraw7, serial R2; another can be chosen");
+  struct Case {
+    bool placeholderKey;
+    QString readerNotice;
+    QString shown;
+  };
+  const Case cases[] = {
+      {true, QString(), key},
+      {false, reader, reader},
+      {true, reader, key + QStringLiteral("; ") + reader},
+      {false, QString(), QStringLiteral("as typed")},  // nothing to say: the line is left alone
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown.toStdString());
+    Type(ID_INFO, QStringLiteral("as typed"));
+    actions.ShowStartNotice(c.placeholderKey, c.readerNotice);
+    EXPECT_EQ(Info(), c.shown);
+  }
+  Click(ID_SET_DEVICE);
+  EXPECT_EQ(Info(), QString::fromLatin1(info_text::SETUP_SUCCESS));
 }
 
 TEST_F(ActionAftermathTest, NoButtonIsDrawnAsTheDefaultSinceEnterInAFieldPressesNone) {

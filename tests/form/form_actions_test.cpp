@@ -225,30 +225,6 @@ TEST_F(FormActionsTest, AReadWithLessThanAWholeRecordFailsAndChangesNothing) {
   EXPECT_FALSE(Button(ID_MAG_AUTO_READ)->isChecked());
 }
 
-TEST_F(FormActionsTest, TheStartNoticesStayUntilAnActionSpeaks) {
-  const QString key = QStringLiteral("Placeholder sealing key in use: set CARD_SETUP_DEVICE_KEY and CARD_SETUP_SEAL_FILLER");
-  const QString reader = QStringLiteral("Reader in use: /dev/hidraw7, serial R2; another can be chosen");
-  struct Case {
-    bool placeholderKey;
-    QString readerNotice;
-    QString shown;
-  };
-  const Case cases[] = {
-      {true, QString(), key},
-      {false, reader, reader},
-      {true, reader, key + QStringLiteral("; ") + reader},
-      {false, QString(), QStringLiteral("as typed")},  // nothing to say: the line is left alone
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.shown.toStdString());
-    Type(ID_INFO, QStringLiteral("as typed"));
-    actions.ShowStartNotice(c.placeholderKey, c.readerNotice);
-    EXPECT_EQ(Info(), c.shown);
-  }
-  Click(ID_SET_DEVICE);
-  EXPECT_EQ(Info(), Q(info_text::SETUP_SUCCESS));
-}
-
 TEST_F(FormActionsTest, ThreeDigitValuesFromTheReaderMustBeShortenedBeforeSending) {
   reader.model().record[offset::CHAR_DELAY] = 150;
   reader.model().record[offset::OUTPUT_LENGTH] = 200;
