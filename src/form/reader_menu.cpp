@@ -75,7 +75,7 @@ void ReaderMenu::Fill() {
   for (const ReaderInterface& reader : readers) {
     QAction* item = menu_->addAction(Label(reader));
     item->setCheckable(true);
-    item->setChecked(inUse && SameReader(reader, *inUse) && reader.index == inUse->index);
+    item->setChecked(inUse && SameReader(reader, *inUse));
     // Another reader is chosen between exchanges only.
     item->setEnabled(reader.openable && !form_.ExchangeRunning());
     connect(item, &QAction::triggered, this, [this, reader] { Choose(reader); });
