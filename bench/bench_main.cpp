@@ -1,5 +1,6 @@
 // Runs the benchmarks, then prints the figures side by side: "Set Device" against the protocol's
-// floor, the first painted form against a bare dialog, and one DES block against nettle's.
+// floor, the window's longest stall during "Set Device" against a late reader, the first painted
+// form against a bare dialog, and one DES block against nettle's.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -27,9 +28,10 @@ void PrintSummary(const MedianKeeper& keeper) {
     const double repliesMs = replies->seconds * 1e3;
     const double floorMs = pausesMs + repliesMs;
     const double toolMs = setDevice->seconds * 1e3;
-    std::printf("\"Set Device\" end to end (FormActions::OnSetDevice: pacing query, form read, record built and\n"
-                "  sealed, WriteConfig) against a virtual reader wanting pacing, on the real clock, median of %lld\n"
-                "  runs: %.3f ms\n", setDevice->repetitions, toolMs);
+    std::printf("\"Set Device\" end to end (FormActions::OnSetDevice: form read, record built and sealed on the\n"
+                "  window's thread; pacing query and WriteConfig on a worker thread; outcome shown on the window's\n"
+                "  thread) against a virtual reader wanting pacing, on the real clock, median of %lld runs: %.3f ms\n",
+                setDevice->repetitions, toolMs);
     std::printf("Protocol floor = pacing pauses + the reader's own replies\n"
                 "  pacing pauses: %d full pieces of the 32-byte WriteConfig frame x %u ms = %.3f ms\n"
                 "                 (the 6-byte pacing query is one short piece: no pause)\n"
@@ -37,8 +39,24 @@ void PrintSummary(const MedianKeeper& keeper) {
                 "                 (open, 1+4 output reports, 1+4 input reports, close; no tool code): %.3f ms\n"
                 "  floor = %.3f ms + %.3f ms = %.3f ms\n",
                 PACED_PIECES, cardsetup::PACING_PAUSE_MS, pausesMs, repliesMs, pausesMs, repliesMs, floorMs);
-    std::printf("Tool / floor: %.3f ms / %.3f ms = %.4f (the tool's own share: %.3f ms)\n\n", toolMs, floorMs,
+    std::printf("Tool / floor: %.3f ms / %.3f ms = %.4f (the tool's own share: %.3f ms)\n", toolMs, floorMs,
                 toolMs / floorMs, toolMs - floorMs);
+    if (const Median* alone = keeper.Find("ExchangeAlone")) {
+      const double aloneMs = alone->seconds * 1e3;
+      std::printf("  the exchange alone (ExchangeSetDevice on one thread, no form): %.3f ms, %.4f of the floor;\n"
+                  "  the form's reading, hand-over to the worker and showing add %.3f ms\n",
+                  aloneMs, aloneMs / floorMs, toolMs - aloneMs);
+    }
+    std::printf("\n");
+  }
+
+  const Median* stall = keeper.Find("WindowStallDuringLateSetDevice");
+  if (stall != nullptr && stall->counters.count("longest_stall_ms") != 0) {
+    std::printf("The window during \"Set Device\" against a reader answering each request 300 ms late (a 5 ms\n"
+                "  timer on the window's thread; the longest gap between its ticks, click to outcome shown, over\n"
+                "  all runs):\n"
+                "  longest event-loop stall %.1f ms (goal: at most 20 ms); the exchange took %.1f ms\n\n",
+                stall->counters.at("longest_stall_ms"), stall->counters.at("exchange_ms"));
   }
 
   const Median* tool = keeper.Find("FirstPaint/card_setup");

@@ -1,15 +1,23 @@
 // "Set Device" end to end against a virtual reader that wants paced output and answers on the
 // real clock, and the same reader driven directly with the same reports: the time the reader
-// itself takes to answer, which with the pacing pauses makes the protocol's floor.
+// itself takes to answer, which with the pacing pauses makes the protocol's floor. Then the window
+// while "Set Device" talks to a reader that answers late: the longest stall of its event loop.
 #include <benchmark/benchmark.h>
 
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "form/form_actions.h"
+#include "form/reader_exchanges.h"
 #include "form/setup_form.h"
 #include "link/clock.h"
 #include "link/reader_link.h"
@@ -36,8 +44,12 @@ void SetDevice(benchmark::State& state) {
   FormActions actions(form, link, clock, keys, (folder.path() + "/Card setup.txt").toStdString());
   actions.Install();
 
+  // The exchange runs off the window's thread: each run lasts until its outcome is shown.
+  QEventLoop untilShown;
+  QObject::connect(&form, &SetupForm::exchangeEnded, &untilShown, &QEventLoop::quit);
   for (auto _ : state) {
     actions.OnSetDevice();
+    if (form.ExchangeRunning()) untilShown.exec();
   }
 
   const bool succeeded = form.m_strInfo == QString::fromLatin1(info_text::SETUP_SUCCESS) && messages == 0 &&
@@ -46,6 +58,106 @@ void SetDevice(benchmark::State& state) {
   if (!succeeded) state.SkipWithError("\"Set Device\" did not succeed every time");
 }
 BENCHMARK(SetDevice)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly();
+
+// A reader that answers every request late: the first input report after a request comes
+// `lateMs` later than the reader has it ready.
+class LateTransport : public HidTransport {
+ public:
+  LateTransport(VirtualReader& reader, std::uint32_t lateMs) : reader_(reader), lateMs_(lateMs) {}
+  HidHandle OpenHidDevice(std::uint16_t vendorId, std::uint16_t productId, std::uint16_t index) override {
+    return reader_.OpenHidDevice(vendorId, productId, index);
+  }
+  std::uint16_t GetInputReportLength(HidHandle h) override { return reader_.GetInputReportLength(h); }
+  std::uint16_t GetOutputReportLength(HidHandle h) override { return reader_.GetOutputReportLength(h); }
+  bool WriteReportTimed(HidHandle h, const std::uint8_t* buffer, std::size_t length, std::uint32_t timeoutMs) override {
+    requestSent_ = true;
+    return reader_.WriteReportTimed(h, buffer, length, timeoutMs);
+  }
+  bool ReadReportTimed(HidHandle h, std::uint8_t* buffer, std::size_t length, std::uint32_t timeoutMs) override {
+    if (requestSent_) std::this_thread::sleep_for(std::chrono::milliseconds(lateMs_));
+    requestSent_ = false;
+    return reader_.ReadReportTimed(h, buffer, length, timeoutMs);
+  }
+  bool CloseHidDevice(HidHandle h) override { return reader_.CloseHidDevice(h); }
+
+ private:
+  VirtualReader& reader_;
+  std::uint32_t lateMs_;
+  bool requestSent_ = false;
+};
+
+// How late the reader of the stall measurement answers each request.
+constexpr std::uint32_t LATE_ANSWER_MS = 300;
+// How often the window's timer ticks while "Set Device" runs.
+constexpr int TICK_MS = 5;
+
+// The window during "Set Device" against a reader that answers each request LATE_ANSWER_MS late:
+// a timer on the window's thread ticks every TICK_MS, and the longest gap between ticks (from the
+// click to the outcome shown) is the longest the window could not answer.
+void WindowStallDuringLateSetDevice(benchmark::State& state) {
+  Clock& clock = SystemClock();
+  const SealKeys keys = BuildTimeSealKeys();
+  VirtualReader reader(clock, VirtualReader::SealedFactoryRecord(keys));
+  reader.model().pacingByte = PACING_WANTED;
+  LateTransport late(reader, LATE_ANSWER_MS);
+  ReaderLink link(late, clock);
+  QTemporaryDir folder;
+  SetupForm form;
+  FormActions actions(form, link, clock, keys, (folder.path() + "/Card setup.txt").toStdString());
+  actions.Install();
+  form.show();
+
+  QEventLoop untilShown;
+  QObject::connect(&form, &SetupForm::exchangeEnded, &untilShown, &QEventLoop::quit);
+  QElapsedTimer watch;
+  qint64 lastTick = 0;
+  qint64 longestGap = 0;
+  QTimer tick;
+  QObject::connect(&tick, &QTimer::timeout, [&] {
+    const qint64 now = watch.nsecsElapsed();
+    longestGap = std::max(longestGap, now - lastTick);
+    lastTick = now;
+  });
+  // Shown, painted and warmed up (the worker thread started) before anything is measured.
+  actions.OnSetDevice();
+  if (form.ExchangeRunning()) untilShown.exec();
+  tick.start(TICK_MS);
+  double totalMs = 0;
+  bool succeeded = true;
+  for (auto _ : state) {
+    watch.start();
+    lastTick = 0;
+    actions.OnSetDevice();  // the click
+    if (form.ExchangeRunning()) untilShown.exec();
+    const qint64 end = watch.nsecsElapsed();
+    longestGap = std::max(longestGap, end - lastTick);
+    totalMs += static_cast<double>(end) / 1e6;
+    succeeded = succeeded && form.m_strInfo == QString::fromLatin1(info_text::SETUP_SUCCESS);
+  }
+  tick.stop();
+  state.counters["longest_stall_ms"] = static_cast<double>(longestGap) / 1e6;
+  state.counters["exchange_ms"] = totalMs / static_cast<double>(state.iterations());
+  if (!succeeded) state.SkipWithError("\"Set Device\" did not succeed every time");
+}
+BENCHMARK(WindowStallDuringLateSetDevice)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The same exchange as "Set Device" (pacing query, then the write) called directly on the
+// benchmark's thread with a record built once: what the form adds on top of it is the reading of the
+// form, the hand-over to the worker and back, and the showing of the outcome.
+void ExchangeAlone(benchmark::State& state) {
+  Clock& clock = SystemClock();
+  const SealKeys keys = BuildTimeSealKeys();
+  const SettingsRecord record = VirtualReader::SealedFactoryRecord(keys);
+  VirtualReader reader(clock, record);
+  reader.model().pacingByte = PACING_WANTED;
+  ReaderLink link(reader, clock);
+  bool good = true;
+  for (auto _ : state) {
+    good = ExchangeSetDevice(link, record).status == STATUS_OK && good;
+  }
+  if (!good) state.SkipWithError("the exchange did not succeed every time");
+}
+BENCHMARK(ExchangeAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly();
 
 // An output report carrying one piece of a frame, as the link writes it (report id 0, 8 bytes).
 std::vector<std::vector<std::uint8_t>> Reports(const std::vector<std::uint8_t>& frame, std::size_t reportLength) {

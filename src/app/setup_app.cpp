@@ -4,6 +4,8 @@
 #include "app/app_resources.h"
 #include "app/command_line.h"
 #include "form/form_actions.h"
+#include "form/reader_choice.h"
+#include "form/reader_menu.h"
 #include "form/setup_form.h"
 #include "link/clock.h"
 #include "link/reader_link.h"
@@ -62,15 +64,20 @@ bool SetupApp::InitInstance() {
 
   SteadyClock clock;
   const std::unique_ptr<HidTransport> transport = MakeTransportFromEnvironment();
-  ReaderLink link(*transport, clock);
+  const std::unique_ptr<ReaderSource> readers = MakeReaderSource(*transport);
+  ReaderSwitch readerInUse(*transport);  // the first reader until the user chooses one
+  ReaderLink link(readerInUse, clock);
 
   SetupForm form;
   FormActions actions(form, link, clock, *keys.keys);
   actions.Install();
+  ReaderMenu readerMenu(form, *readers, readerInUse, [&actions] { actions.ForgetLastRead(); });
+  QString placeholderNotice;
   if (keys.placeholderInForce()) {
-    actions.ShowPlaceholderKeyNotice(KeySourceText(keys.deviceKeySource, keys.deviceKeyFile),
-                                     KeySourceText(keys.sealFillerSource, keys.sealFillerFile));
+    placeholderNotice = actions.PlaceholderKeyNotice(KeySourceText(keys.deviceKeySource, keys.deviceKeyFile),
+                                                     KeySourceText(keys.sealFillerSource, keys.sealFillerFile));
   }
+  actions.ShowStartNotice(placeholderNotice, readerMenu.StartNotice());
   form.AddAboutItem(QString::fromUtf8(ABOUT_ITEM_TEXT), [&form] {
     AboutBox about(&form);
     about.exec();

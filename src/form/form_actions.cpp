@@ -1,58 +1,21 @@
 #include "form/form_actions.h"
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QCoreApplication>
-#include <QCursor>
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QStringList>
 #include <vector>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include "form/record_mapping.h"
 #include "form/settings_form_template.h"
 #include "form/setup_form.h"
-#include "link/reader_commands.h"
 #include "settings/password_seal.h"
 #include "settings/setting_table.h"
 
 namespace cardsetup {
 
 namespace {
-
-// Disables an action's button while the action runs. Disabling it moves the keyboard focus on to
-// the next control; when the action has not put the focus anywhere itself, the focus comes back to
-// the button, so the next key press does not land on a control the user never chose.
-class BusyButton {
- public:
-  BusyButton(SetupForm& form, int id) : form_(form), id_(id) {
-    hadFocus_ = form_.focusWidget() == form_.GetDlgItem(id_);
-    form_.EnableItem(id_, false);
-    movedTo_ = form_.focusWidget();
-  }
-  ~BusyButton() {
-    form_.EnableItem(id_, true);
-    if (hadFocus_ && form_.focusWidget() == movedTo_) {
-      form_.GetDlgItem(id_)->setFocus(Qt::OtherFocusReason);
-    }
-  }
-  BusyButton(const BusyButton&) = delete;
-  BusyButton& operator=(const BusyButton&) = delete;
-
- private:
-  SetupForm& form_;
-  int id_;
-  bool hadFocus_ = false;
-  QWidget* movedTo_ = nullptr;
-};
-
-// The busy cursor, for as long as the reader is being talked to (the window is blocked meanwhile).
-class BusyCursor {
- public:
-  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 // An information line text in the installed translation, as written when there is none.
 QString Text(const char* text) { return QCoreApplication::translate("cardsetup::FormActions", text); }
@@ -72,7 +35,15 @@ QString ReadMessage(const SettingsRecord& read, bool passwordKept) {
 
 FormActions::FormActions(SetupForm& form, ReaderLink& link, Clock& clock, SealKeys keys,
                          std::string settingsPath)
-    : form_(form), link_(link), clock_(clock), keys_(keys), settingsPath_(std::move(settingsPath)) {}
+    : form_(form), link_(link), clock_(clock), keys_(keys), settingsPath_(std::move(settingsPath)) {
+  QObject::connect(&exchange_, &QFutureWatcher<ExchangeOutcome>::finished, &form_, [this] { ExchangeEnded(); });
+}
+
+FormActions::~FormActions() {
+  exchange_.waitForFinished();
+  // Ended before its outcome could be shown: the form is left usable, with nothing shown.
+  if (std::exchange(showOutcome_, nullptr)) form_.EndExchange();
+}
 
 void FormActions::Install() {
   form_.SetAction(ID_SET_DEVICE, [this] { OnSetDevice(); });
@@ -87,83 +58,83 @@ void FormActions::Install() {
                    [this] { working_.PasswordReplaced(); });
 }
 
-void FormActions::ShowPlaceholderKeyNotice(const QString& keySource, const QString& fillerSource) {
-  form_.SetInfo(Text(info_text::PLACEHOLDER_KEY).arg(keySource, fillerSource));
+QString FormActions::PlaceholderKeyNotice(const QString& keySource, const QString& fillerSource) {
+  return Text(info_text::PLACEHOLDER_KEY).arg(keySource, fillerSource);
 }
 
-std::uint8_t FormActions::Send(const SettingsRecord& record) {
-  // "Set Device" asks for pacing itself, before it reads the form; "Set Default" sends with the
-  // pacing in force.
-  std::uint8_t status;
-  {
-    const BusyCursor busy;
-    status = SendSettings(link_, record, Pacing::Keep);
-  }
-  if (status == STATUS_OK) working_.Sent(record);
-  return status;
+void FormActions::ShowStartNotice(const QString& placeholderNotice, const QString& readerNotice) {
+  QStringList notices;
+  if (!placeholderNotice.isEmpty()) notices << placeholderNotice;
+  if (!readerNotice.isEmpty()) notices << readerNotice;
+  if (!notices.isEmpty()) form_.SetInfo(notices.join(QStringLiteral("; ")));
 }
 
-void FormActions::ReportWrite(std::uint8_t status) {
-  // The outcome replaces the information line in one step (the window is not repainted while an
-  // action runs, so clearing it first would show nothing and read the fields twice).
-  if (status == STATUS_OK) {
+void FormActions::ForgetLastRead() { working_.Forget(); }
+
+void FormActions::StartExchange(std::function<ExchangeOutcome()> exchange,
+                                std::function<void(const ExchangeOutcome&)> show) {
+  if (form_.ExchangeRunning()) return;  // the buttons are disabled meanwhile; nothing gets here
+  form_.BeginExchange();
+  showOutcome_ = std::move(show);
+  exchange_.setFuture(QtConcurrent::run(std::move(exchange)));
+}
+
+void FormActions::ExchangeEnded() {
+  const auto show = std::exchange(showOutcome_, nullptr);
+  if (show) show(exchange_.result());
+  form_.EndExchange();
+}
+
+void FormActions::ReportWrite(const ExchangeOutcome& outcome) {
+  // The outcome replaces the information line in one step.
+  if (outcome.status == STATUS_OK) {
+    working_.Sent(outcome.record);
     form_.SetInfo(Text(info_text::SETUP_SUCCESS));
-  } else if (status == STATUS_OPEN_FAILED) {
+  } else if (outcome.status == STATUS_OPEN_FAILED) {
     form_.SetInfo(Text(info_text::OPEN_USB_FAIL));
   } else {
     form_.SetInfo(Text(info_text::SETUP_FAIL));
-    link_.CloseReader();
   }
 }
 
 void FormActions::OnSetDevice() {
-  // The pacing answer decides how every later send is timed; the answer itself is not needed here.
-  {
-    const BusyCursor busy;
-    QueryPacing(link_);
-  }
-  BusyButton busy(form_, ID_SET_DEVICE);
   // A field that is too long or a number that is not one: the user has been told, nothing is sent.
   if (!form_.UpdateData(true) || !form_.CheckNumberFields()) return;
   SettingsRecord collected;
   CollectForDevice(form_, collected, keys_);
-  ReportWrite(Send(working_.ForSending(collected)));
+  StartExchange([&link = link_, record = working_.ForSending(collected)] { return ExchangeSetDevice(link, record); },
+                [this](const ExchangeOutcome& outcome) { ReportWrite(outcome); });
 }
 
 void FormActions::OnSetDefault() {
-  BusyButton busy(form_, ID_SET_DEFAULT);
+  // The defaults go out as they are: the form is neither read nor checked, and keeps what it shows.
   SettingsRecord defaults = MakeFactoryDefaults();
   SealPassword(defaults, keys_);
-  ReportWrite(Send(defaults));
+  StartExchange([&link = link_, record = defaults] { return ExchangeSendRecord(link, record); },
+                [this](const ExchangeOutcome& outcome) { ReportWrite(outcome); });
 }
 
 void FormActions::OnGetSettings() {
-  BusyButton busy(form_, ID_GET_SETTINGS);
-  if (!form_.UpdateData(true)) return;  // a field is too long: leave it for the user to mend
+  // A read overwrites every field, so what the fields hold now is neither checked nor kept.
   form_.SetInfo(QString());
-  ReadOutcome outcome;
-  {
-    const BusyCursor cursor;
-    outcome = ReadSettings(link_, clock_);
-  }
+  StartExchange([&link = link_, &clock = clock_] { return ExchangeGetSettings(link, clock); },
+                [this](const ExchangeOutcome& outcome) { ShowRead(outcome); });
+}
 
+void FormActions::ShowRead(const ExchangeOutcome& outcome) {
   if (outcome.status == STATUS_OK) {
-    // The message first: the record may show a number too long for its field, which every later
-    // read of the fields would stop at.
-    const bool passwordKept = PasswordShownFor(*outcome.record, keys_) == PasswordShown::NotOpened;
-    form_.SetInfo(ReadMessage(*outcome.record, passwordKept));
-    ShowRecord(form_, *outcome.record, keys_);
-    working_.Read(*outcome.record, passwordKept);
+    const SettingsRecord& read = outcome.record;
+    // The message first: the record may show a number too long for its field.
+    const bool passwordKept = PasswordShownFor(read, keys_) == PasswordShown::NotOpened;
+    form_.SetInfo(ReadMessage(read, passwordKept));
+    const SetupForm::QuietFieldReads overwritten(form_);  // every field gets the reader's value
+    ShowRecord(form_, read, keys_);
+    working_.Read(read, passwordKept);
     return;
   }
   // Nothing of the reader read before may go to whichever reader is sent to next.
   working_.Forget();
-  if (outcome.status == STATUS_OPEN_FAILED) {
-    form_.SetInfo(Text(info_text::OPEN_USB_FAIL));
-  } else {
-    form_.SetInfo(Text(info_text::READ_FAIL));
-    link_.CloseReader();
-  }
+  form_.SetInfo(Text(outcome.status == STATUS_OPEN_FAILED ? info_text::OPEN_USB_FAIL : info_text::READ_FAIL));
 }
 
 void FormActions::OnSave() {

@@ -3,13 +3,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
+#include <QFutureWatcher>
 #include <QString>
 
+#include "form/reader_exchanges.h"
 #include "link/clock.h"
 #include "link/reader_link.h"
-#include "session/reader_exchange.h"
 #include "session/working_record.h"
 #include "settings/seal_keys.h"
 #include "settings/settings_file.h"
@@ -42,25 +45,42 @@ inline constexpr const char* READ_OUTSIDE_RULES = QT_TRANSLATE_NOOP(
     "cardsetup::FormActions", "%1; settings outside the reader's rules: %2, corrected by Set Device");
 // Between two names of a list in the information line.
 inline constexpr const char* LIST_SEPARATOR = QT_TRANSLATE_NOOP("cardsetup::FormActions", ", ");
-// Shown at start while a built-in placeholder sealing key is in force; %1 and %2 say where the key
-// and the filler in force come from.
+// Shown at start while a built-in placeholder sealing key is in force, before the reader notice;
+// %1 and %2 say where the key and the filler in force come from.
 inline constexpr const char* PLACEHOLDER_KEY = QT_TRANSLATE_NOOP(
     "cardsetup::FormActions",
     "Placeholder sealing key in use (key: %1; filler: %2): set CARD_SETUP_DEVICE_KEY and "
     "CARD_SETUP_SEAL_FILLER, or card-setup.conf (man card-setup)");
 }  // namespace info_text
 
+// The three device actions build their record on the window's thread, hand it to the reader
+// exchange (reader_exchanges.h), which runs on a thread of Qt's pool over the same link, and show
+// the outcome on the window's thread when it has ended. One exchange runs at a time: the form
+// keeps the action buttons disabled until it ends.
 class FormActions {
  public:
   FormActions(SetupForm& form, ReaderLink& link, Clock& clock, SealKeys keys,
               std::string settingsPath = SETTINGS_FILE_NAME);
+  // Waits for a running exchange to end: the link and the clock outlive it.
+  ~FormActions();
+  FormActions(const FormActions&) = delete;
+  FormActions& operator=(const FormActions&) = delete;
 
   // Binds the four action buttons of the form to the handlers below.
   void Install();
 
-  // Says in the information line that the sealing key is a built-in placeholder, and where the key
-  // and the filler in force come from (at start; the next action's message replaces it).
-  void ShowPlaceholderKeyNotice(const QString& keySource, const QString& fillerSource);
+  // The notice that the sealing key is a built-in placeholder, naming where the key and the filler
+  // in force come from.
+  static QString PlaceholderKeyNotice(const QString& keySource, const QString& fillerSource);
+
+  // What the information line says at start (the next action's message replaces it): the
+  // placeholder-key notice, then `readerNotice` (which reader the form uses), each when it is not
+  // empty, separated by "; ".
+  void ShowStartNotice(const QString& placeholderNotice, const QString& readerNotice = QString());
+
+  // Another reader was chosen: what the form kept from the last read belongs to the one before,
+  // so the next "Set Device" builds its record from the form alone, as before any read.
+  void ForgetLastRead();
 
   void OnSetDevice();
   void OnSetDefault();
@@ -68,12 +88,16 @@ class FormActions {
   void OnSave();
 
   // What the form keeps of the reader between actions: replaced by a successful read and by a
-  // successful "Set Device" or "Set Default", dropped by a failed read; "Save" leaves it alone.
+  // successful "Set Device" or "Set Default", dropped by a failed read or another reader chosen;
+  // "Save" leaves it alone.
   const WorkingRecord& working() const { return working_; }
 
  private:
-  std::uint8_t Send(const SettingsRecord& record);
-  void ReportWrite(std::uint8_t status);
+  // Runs `exchange` off the window's thread; `show` gets its outcome on the window's thread.
+  void StartExchange(std::function<ExchangeOutcome()> exchange, std::function<void(const ExchangeOutcome&)> show);
+  void ExchangeEnded();
+  void ReportWrite(const ExchangeOutcome& outcome);
+  void ShowRead(const ExchangeOutcome& outcome);
 
   SetupForm& form_;
   ReaderLink& link_;
@@ -81,6 +105,8 @@ class FormActions {
   SealKeys keys_;
   std::string settingsPath_;
   WorkingRecord working_;
+  QFutureWatcher<ExchangeOutcome> exchange_;
+  std::function<void(const ExchangeOutcome&)> showOutcome_;
 };
 
 }  // namespace cardsetup

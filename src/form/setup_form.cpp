@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -43,6 +44,9 @@ SetupForm::SetupForm(QWidget* parent)
   // although Enter in a field presses nothing: no button is the default here, and Enter on a
   // focused button presses it (keyPressEvent).
   for (QPushButton* button : findChildren<QPushButton*>()) button->setDefault(false);
+  // The keyboard starts on "Get Settings From Device": Enter at start reads the reader, and never
+  // ends the program.
+  GetDlgItem(ID_GET_SETTINGS)->setFocus(Qt::OtherFocusReason);
 }
 
 SetupForm::~SetupForm() = default;
@@ -133,9 +137,32 @@ void SetupForm::RunAction(int buttonId) {
 void SetupForm::SetMessageBox(MessageBoxFn messageBox) { m_messageBox = std::move(messageBox); }
 
 void SetupForm::SetInfo(const QString& text) {
-  UpdateData(true);
+  ReadFields();
   m_strInfo = text;
   UpdateData(false);
+}
+
+void SetupForm::BeginExchange() {
+  QWidget* focused = focusWidget();
+  m_exchangeRunning = true;
+  m_focusBeforeExchange = nullptr;
+  for (int id : ACTION_BUTTONS) {
+    if (focused == GetDlgItem(id)) m_focusBeforeExchange = focused;
+    EnableItem(id, false);
+  }
+  m_focusMovedTo = focusWidget();
+  QApplication::setOverrideCursor(Qt::BusyCursor);
+}
+
+void SetupForm::EndExchange() {
+  QApplication::restoreOverrideCursor();
+  for (int id : ACTION_BUTTONS) EnableItem(id, true);
+  if (m_focusBeforeExchange != nullptr && focusWidget() == m_focusMovedTo) {
+    m_focusBeforeExchange->setFocus(Qt::OtherFocusReason);
+  }
+  m_exchangeRunning = false;
+  emit exchangeEnded();
+  if (const std::optional<int> result = std::exchange(m_closeAsked, std::nullopt)) done(*result);
 }
 
 void SetupForm::accept() {
@@ -144,13 +171,23 @@ void SetupForm::accept() {
   }
 }
 
+void SetupForm::done(int result) {
+  // A frame is never cut: the form closes once the reader has been left alone.
+  if (m_exchangeRunning) {
+    m_closeAsked = result;
+    return;
+  }
+  QDialog::done(result);
+}
+
 void SetupForm::keyPressEvent(QKeyEvent* event) {
   // Enter presses the focused push button; in an edit field, check box or radio button it presses
   // no button and keeps the form open.
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
     event->accept();
     auto* button = qobject_cast<QPushButton*>(focusWidget());
-    if (button != nullptr && button->isEnabled() && event->modifiers() == Qt::NoModifier) {
+    // The keypad's Enter carries the keypad modifier; it presses the button as Return does.
+    if (button != nullptr && button->isEnabled() && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
       button->click();
     }
     return;
@@ -190,8 +227,6 @@ bool SetupForm::nativeEvent(const QByteArray& eventType, void* message, qintptr*
   return QDialog::nativeEvent(eventType, message, result);
 }
 
-void SetupForm::contextMenuEvent(QContextMenuEvent* event) { QDialog::contextMenuEvent(event); }
-
 #else
 
 // The window manager owns the system menu here, so the About item goes into the form's own
@@ -201,23 +236,27 @@ void SetupForm::AddAboutItem(const QString& text, Handler showAbout) {
     return;
   }
   m_showAbout = std::move(showAbout);
-  if (m_contextMenu == nullptr) {
-    m_contextMenu = new QMenu(this);
-  }
-  m_contextMenu->addSeparator();
-  QAction* about = m_contextMenu->addAction(text);
+  ContextMenu()->addSeparator();
+  QAction* about = ContextMenu()->addAction(text);
   connect(about, &QAction::triggered, this, [this] { OnSysCommand(ID_ABOUT_COMMAND); });
 }
 
-void SetupForm::contextMenuEvent(QContextMenuEvent* event) {
+#endif
+
+QMenu* SetupForm::ContextMenu() {
   if (m_contextMenu == nullptr) {
+    m_contextMenu = new QMenu(this);
+  }
+  return m_contextMenu;
+}
+
+void SetupForm::contextMenuEvent(QContextMenuEvent* event) {
+  if (m_contextMenu == nullptr || m_contextMenu->isEmpty()) {
     QDialog::contextMenuEvent(event);
     return;
   }
   m_contextMenu->popup(event->globalPos());
   event->accept();
 }
-
-#endif
 
 }  // namespace cardsetup

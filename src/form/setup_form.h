@@ -1,10 +1,12 @@
 // The settings form: every reader option on one modal dialog, its bound text fields, the rules
-// by which some controls enable others, and the hooks for its four actions and its About item.
+// by which some controls enable others, and the hooks for its four actions, its context menu and
+// its About item.
 #pragma once
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include <QDialog>
 #include <QString>
@@ -62,13 +64,35 @@ class SetupForm : public QDialog {
   // member into its control (text is never cut) and returns true.
   bool UpdateData(bool toMembers);
 
+  // While one of these lives, UpdateData(true) reads the fields without a message and without
+  // moving the focus: for an action that overwrites every field anyway.
+  class QuietFieldReads {
+   public:
+    explicit QuietFieldReads(SetupForm& form) : form_(form) { ++form_.m_quietReads; }
+    ~QuietFieldReads() { --form_.m_quietReads; }
+    QuietFieldReads(const QuietFieldReads&) = delete;
+    QuietFieldReads& operator=(const QuietFieldReads&) = delete;
+
+   private:
+    SetupForm& form_;
+  };
+
   // After UpdateData(true): checks that each number field (character delay, start block, block
   // count, output length) holds a plain decimal number from 0 to 255. The first that does not gets
   // the message and the focus with its text selected, and the result is false.
   bool CheckNumberFields();
 
-  // Shows an outcome in the information line, keeping whatever was typed into the other fields.
+  // Shows an outcome in the information line, keeping whatever was typed into the other fields
+  // (a field too long for its limit keeps its text too, without a message).
   void SetInfo(const QString& text);
+
+  // An exchange with the reader runs off the window's thread between these two calls. Meanwhile the
+  // four action buttons are disabled, the busy cursor shows, and closing the form waits: the form
+  // closes when EndExchange is called. EndExchange gives the keyboard focus back to the button that
+  // had it, when disabling moved it away and nothing has moved it since.
+  void BeginExchange();
+  void EndExchange();
+  bool ExchangeRunning() const { return m_exchangeRunning; }
 
   // The handler run by a click on one of the action buttons (ID_SET_DEVICE, ID_GET_SETTINGS,
   // ID_SAVE_SETTINGS, ID_SET_DEFAULT). Until one is set, the click does nothing.
@@ -76,6 +100,9 @@ class SetupForm : public QDialog {
 
   // Replaces the message box of the field validation (tests record the message instead).
   void SetMessageBox(MessageBoxFn messageBox);
+
+  // The form's context menu (right click), made on first use.
+  QMenu* ContextMenu();
 
   // Adds the About item with this text, after a separator; an empty text adds nothing.
   void AddAboutItem(const QString& text, Handler showAbout);
@@ -85,6 +112,11 @@ class SetupForm : public QDialog {
  public slots:
   // "EXIT": closes only when the bound fields read without error.
   void accept() override;
+  // Ends the form, or, while an exchange runs, once it has ended.
+  void done(int result) override;
+
+ signals:
+  void exchangeEnded();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -95,6 +127,12 @@ class SetupForm : public QDialog {
 
  private:
   void LimitFields();
+  // Reads every bound field into its member; the first that is too long, or none.
+  struct TooLong {
+    int id;
+    int limit;
+  };
+  std::optional<TooLong> ReadFields();
   void SelectField(int id);
   void SetInitialState();
   void ConnectHandlers();
@@ -112,6 +150,11 @@ class SetupForm : public QDialog {
   MessageBoxFn m_messageBox;
   Handler m_showAbout;
   QMenu* m_contextMenu = nullptr;
+  int m_quietReads = 0;
+  bool m_exchangeRunning = false;
+  QWidget* m_focusBeforeExchange = nullptr;
+  QWidget* m_focusMovedTo = nullptr;
+  std::optional<int> m_closeAsked;  // the result to close with once the exchange has ended
 };
 
 }  // namespace cardsetup

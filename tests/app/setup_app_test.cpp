@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -38,7 +39,7 @@ QStringList LabelTexts(const QWidget& dialog) {
 }
 
 TEST(SetupApp, RunsTheFormModallyAndReturnsFalseWhenItCloses) {
-  for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Space}) {  // Esc, or Space on the focused EXIT button
+  for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Space}) {  // Esc, or Space on EXIT
     QString caption;
     bool hasIcon = false;
     WhenModal([&](QWidget* modal) {
@@ -48,6 +49,7 @@ TEST(SetupApp, RunsTheFormModallyAndReturnsFalseWhenItCloses) {
       hasIcon = !form->windowIcon().pixmap(32, 32).isNull();
       form->activateWindow();
       QApplication::processEvents();
+      if (key == Qt::Key_Space) form->GetDlgItem(1)->setFocus();
       QTest::keyClick(QApplication::focusWidget(), key);
       if (form->isVisible()) {
         ADD_FAILURE() << "the form did not close";
@@ -58,6 +60,30 @@ TEST(SetupApp, RunsTheFormModallyAndReturnsFalseWhenItCloses) {
     EXPECT_EQ(caption, QStringLiteral("VARDA Setup Tools v1.5     "));
     EXPECT_TRUE(hasIcon);
   }
+}
+
+// At start the keyboard is on "Get Settings From Device": Enter reads the (virtual) reader and
+// the program goes on.
+TEST(SetupApp, EnterAtStartReadsTheReaderAndKeepsTheFormOpen) {
+  qputenv("CARD_SETUP_READER", "virtual");
+  QString info;
+  bool openAfterEnter = false;
+  WhenModal([&](QWidget* modal) {
+    auto* form = qobject_cast<SetupForm*>(modal);
+    ASSERT_NE(form, nullptr);
+    form->activateWindow();
+    QApplication::processEvents();
+    QSignalSpy ended(form, &SetupForm::exchangeEnded);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(ended.wait(10000));
+    info = qobject_cast<QLineEdit*>(form->GetDlgItem(1028))->text();
+    openAfterEnter = form->isVisible();
+    form->reject();
+  });
+  EXPECT_FALSE(App().InitInstance());
+  qunsetenv("CARD_SETUP_READER");
+  EXPECT_EQ(info, QStringLiteral("Read Configuration Success"));
+  EXPECT_TRUE(openAfterEnter);
 }
 
 TEST(SetupApp, TheApplicationIconHasBothSizes) {

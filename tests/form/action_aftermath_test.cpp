@@ -1,13 +1,14 @@
-// What the user meets right after an action: where the keyboard focus is, which button Enter
-// presses, and when the busy cursor shows.
+// What the user meets at start and right after an action: what the information line says, where
+// the keyboard focus is and which button Enter presses.
 #include <QApplication>
-#include <QCursor>
 #include <QFile>
 #include <QPushButton>
 
 #include <vector>
 
+#include "form_test_support.h"
 #include "reader_form_fixture.h"
+#include "settings/password_seal.h"
 
 namespace cardsetup::testing {
 namespace {
@@ -21,6 +22,7 @@ TEST_F(ActionAftermathTest, TheKeyboardStaysOnTheButtonTheUserPressed) {
   EXPECT_EQ(form.focusWidget(), Button(ID_GET_SETTINGS));
   const int opensAfterRead = reader.opens();
   QTest::keyClick(form.focusWidget(), Qt::Key_Return);
+  WaitForExchange();
   EXPECT_EQ(reader.opens(), opensAfterRead + 1);
   EXPECT_FALSE(QFile::exists(QString::fromStdString(SettingsPath())));
 
@@ -29,6 +31,7 @@ TEST_F(ActionAftermathTest, TheKeyboardStaysOnTheButtonTheUserPressed) {
   EXPECT_EQ(form.focusWidget(), Button(ID_SET_DEVICE));
   reader.model().lastReceivedRecord.reset();
   QTest::keyClick(form.focusWidget(), Qt::Key_Space);
+  WaitForExchange();
   EXPECT_TRUE(reader.model().lastReceivedRecord.has_value()) << "Space did not send the record again";
   EXPECT_TRUE(Button(ID_MAG_AUTO_READ)->isChecked());
 
@@ -43,7 +46,78 @@ TEST_F(ActionAftermathTest, TheKeyboardStaysOnTheButtonTheUserPressed) {
   Type(ID_START_BLOCK, QStringLiteral("300"));
   Click(ID_SET_DEVICE);
   EXPECT_EQ(form.focusWidget(), Edit(ID_START_BLOCK));
-  EXPECT_EQ(messages, QStringList{QStringLiteral("Please enter a number from 0 to 255.")});
+  EXPECT_EQ(messages, QStringList{QStringLiteral("Start Read Address: please enter a number from 0 to 255.")});
+}
+
+TEST_F(ActionAftermathTest, EnterRightAfterStartReadsTheReader) {
+  form.activateWindow();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), Button(ID_GET_SETTINGS));
+  for (const Qt::KeyboardModifier modifier : {Qt::NoModifier, Qt::KeypadModifier}) {  // Return, keypad Enter
+    reader.model().record[offset::CHAR_DELAY] = modifier == Qt::NoModifier ? 7 : 8;
+    QTest::keyClick(QApplication::focusWidget(), modifier == Qt::NoModifier ? Qt::Key_Return : Qt::Key_Enter, modifier);
+    WaitForExchange();
+    EXPECT_EQ(Info(), QString::fromLatin1(info_text::READ_SUCCESS));
+    EXPECT_EQ(Text(ID_CHAR_DELAY), modifier == Qt::NoModifier ? QStringLiteral("7") : QStringLiteral("8"));
+    EXPECT_TRUE(form.isVisible());
+  }
+}
+
+// A read overwrites every field: what they hold does not stop it, and "Set Default" sends the
+// defaults whatever they hold. Neither says anything about the fields.
+TEST_F(ActionAftermathTest, ReadAndDefaultsNeverCheckTheFields) {
+  reader.model().record[offset::CHAR_DELAY] = 150;  // a three-digit value in the two-character field
+  Click(ID_GET_SETTINGS);
+  ASSERT_EQ(Text(ID_CHAR_DELAY), QStringLiteral("150"));
+  Click(ID_MEMORY_AUTO_READ);
+  Type(ID_START_BLOCK, QStringLiteral("300"));  // not a number from 0 to 255 either
+
+  reader.model().record[offset::CHAR_DELAY] = 4;
+  Button(ID_GET_SETTINGS)->setFocus();
+  Click(ID_GET_SETTINGS);
+  EXPECT_EQ(Info(), QString::fromLatin1(info_text::READ_SUCCESS));
+  EXPECT_EQ(Text(ID_CHAR_DELAY), QStringLiteral("4"));
+  EXPECT_EQ(form.focusWidget(), Button(ID_GET_SETTINGS));
+
+  TypingLimit::SetTextUncut(Edit(ID_OUT_LENGTH), QStringLiteral("200"));
+  Click(ID_MEMORY_AUTO_READ);
+  Type(ID_BLOCK_COUNT, QStringLiteral("x"));
+  const auto before = test::Snapshot(form);
+  Button(ID_SET_DEFAULT)->setFocus();
+  Click(ID_SET_DEFAULT);
+  EXPECT_EQ(Info(), QString::fromLatin1(info_text::SETUP_SUCCESS));
+  SettingsRecord defaults = MakeFactoryDefaults();
+  SealPassword(defaults, TestKeys());
+  EXPECT_EQ(reader.model().lastReceivedRecord, defaults);
+  auto after = test::Snapshot(form);
+  after[ID_INFO] = before.at(ID_INFO);
+  test::ExpectSameStates(after, before);  // the form shows what it showed
+  EXPECT_EQ(form.focusWidget(), Button(ID_SET_DEFAULT));
+  EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+}
+
+TEST_F(ActionAftermathTest, TheStartNoticesStayUntilAnActionSpeaks) {
+  const QString key = QStringLiteral("Placeholder sealing key in use: set CARD_SETUP_DEVICE_KEY and CARD_SETUP_SEAL_FILLER");
+  const QString reader = QStringLiteral("Reader in use: /dev/hidraw7, serial R2; another can be chosen");
+  struct Case {
+    bool placeholderKey;
+    QString readerNotice;
+    QString shown;
+  };
+  const Case cases[] = {
+      {true, QString(), key},
+      {false, reader, reader},
+      {true, reader, key + QStringLiteral("; ") + reader},
+      {false, QString(), QStringLiteral("as typed")},  // nothing to say: the line is left alone
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown.toStdString());
+    Type(ID_INFO, QStringLiteral("as typed"));
+    actions.ShowStartNotice(c.placeholderKey, c.readerNotice);
+    EXPECT_EQ(Info(), c.shown);
+  }
+  Click(ID_SET_DEVICE);
+  EXPECT_EQ(Info(), QString::fromLatin1(info_text::SETUP_SUCCESS));
 }
 
 TEST_F(ActionAftermathTest, NoButtonIsDrawnAsTheDefaultSinceEnterInAFieldPressesNone) {
@@ -66,46 +140,6 @@ TEST_F(ActionAftermathTest, NoButtonIsDrawnAsTheDefaultSinceEnterInAFieldPresses
   QTest::keyClick(Edit(ID_CHAR_DELAY), Qt::Key_Return);
   EXPECT_EQ(reader.opens(), 0);
   EXPECT_TRUE(form.isVisible());
-}
-
-// The clock of the reader exchange notes the cursor at every wait.
-class CursorWatchingClock : public ManualClock {
- public:
-  void SleepMs(std::uint32_t ms) override {
-    busyAtWaits.push_back(QApplication::overrideCursor() != nullptr &&
-                          QApplication::overrideCursor()->shape() == Qt::WaitCursor);
-    ManualClock::SleepMs(ms);
-  }
-  std::vector<bool> busyAtWaits;
-};
-
-TEST(BusyCursor, ShowsDuringTheReaderExchangeAndNeverOverAMessage) {
-  CursorWatchingClock clock;
-  VirtualReader reader(clock, VirtualReader::SealedFactoryRecord(TestKeys()));
-  reader.model().pacingByte = 0x02;  // paced output: the send waits between its reports
-  ReaderLink link(reader, clock);
-  SetupForm form;
-  FormActions actions(form, link, clock, TestKeys(), "/nonexistent/Card setup.txt");
-  std::vector<bool> busyAtMessages;
-  form.SetMessageBox([&busyAtMessages](QWidget*, const QString&) {
-    busyAtMessages.push_back(QApplication::overrideCursor() != nullptr);
-  });
-  actions.Install();
-  form.show();
-
-  for (int id : {ID_GET_SETTINGS, ID_SET_DEVICE, ID_SET_DEFAULT}) {
-    clock.busyAtWaits.clear();
-    QTest::mouseClick(qobject_cast<QAbstractButton*>(form.GetDlgItem(id)), Qt::LeftButton);
-    ASSERT_FALSE(clock.busyAtWaits.empty()) << "button " << id << ": the exchange never waited";
-    EXPECT_EQ(clock.busyAtWaits, std::vector<bool>(clock.busyAtWaits.size(), true)) << "button " << id;
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "button " << id;
-  }
-
-  // A refused "Set Device" shows its message with the ordinary cursor.
-  qobject_cast<QLineEdit*>(form.GetDlgItem(ID_CHAR_DELAY))->setText(QStringLiteral("x"));
-  QTest::mouseClick(qobject_cast<QAbstractButton*>(form.GetDlgItem(ID_SET_DEVICE)), Qt::LeftButton);
-  EXPECT_EQ(busyAtMessages, std::vector<bool>{false});
-  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,6 +51,15 @@ const std::vector<Field>& Fields() {
       {ID_OUT_LENGTH, "Out Length", 2, "32"},
   };
   return fields;
+}
+
+// The number message names its field by the label beside it.
+QString NumberMessage(int id) {
+  const std::map<int, QString> labels = {{ID_CHAR_DELAY, QStringLiteral("Character Delay (100ms)")},
+                                         {ID_START_BLOCK, QStringLiteral("Start Read Address")},
+                                         {ID_BLOCK_COUNT, QStringLiteral("Blocks to Read")},
+                                         {ID_OUT_LENGTH, QStringLiteral("Out Length")}};
+  return labels.at(id) + QStringLiteral(": please enter a number from 0 to 255.");
 }
 
 struct Input {
@@ -220,7 +230,7 @@ TEST_F(FieldInputFaultTest, TypedTextGivesTheRecordTheConversionsSay) {
         Type(ID_INFO, QStringLiteral("before"));
         EXPECT_FALSE(SetDevice().has_value());
         EXPECT_FALSE(Save().has_value());
-        EXPECT_EQ(messages, QStringList(2, QStringLiteral("Please enter a number from 0 to 255.")));
+        EXPECT_EQ(messages, QStringList(2, NumberMessage(field.id)));
         EXPECT_EQ(Info(), QStringLiteral("before"));
         EXPECT_EQ(form.focusWidget(), Edit(field.id));
         EXPECT_EQ(Edit(field.id)->selectedText(), shown);
@@ -273,8 +283,8 @@ TEST_F(FieldInputFaultTest, OverLongTextIsRefusedWithTheFieldsMessage) {
       const std::size_t reportsBefore = reader.writtenReports().size();
 
       EXPECT_FALSE(SetDevice().has_value());
-      // Only the pacing query (one report) went out before the fields were read.
-      EXPECT_EQ(reader.writtenReports().size(), reportsBefore + 1);
+      // The fields are read before the reader is spoken to: nothing went out.
+      EXPECT_EQ(reader.writtenReports().size(), reportsBefore);
       EXPECT_EQ(messages, QStringList{expectedMessage});
       EXPECT_EQ(form.focusWidget(), Edit(field.id));
 

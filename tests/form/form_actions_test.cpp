@@ -229,7 +229,7 @@ TEST_F(FormActionsTest, AReadWithLessThanAWholeRecordFailsAndChangesNothing) {
 }
 
 TEST_F(FormActionsTest, ThePlaceholderKeyNoticeStaysUntilAnActionSpeaks) {
-  actions.ShowPlaceholderKeyNotice(QStringLiteral("built-in placeholder"), QStringLiteral("environment"));
+  actions.ShowStartNotice(FormActions::PlaceholderKeyNotice(QStringLiteral("built-in placeholder"), QStringLiteral("environment")));
   EXPECT_EQ(Info(), QStringLiteral("Placeholder sealing key in use (key: built-in placeholder; filler: environment): set "
                                    "CARD_SETUP_DEVICE_KEY and CARD_SETUP_SEAL_FILLER, or card-setup.conf (man card-setup)"));
   Click(ID_SET_DEVICE);
@@ -255,8 +255,8 @@ TEST_F(FormActionsTest, ThreeDigitValuesFromTheReaderMustBeShortenedBeforeSendin
   EXPECT_EQ(Info(), Q(info_text::READ_SUCCESS));  // nothing new happened
   EXPECT_EQ(Text(ID_TRACK1_SS), QStringLiteral("#"));
   EXPECT_TRUE(Button(ID_SET_DEVICE)->isEnabled());
-  // Only the pacing query went out; no record was sent.
-  EXPECT_EQ(static_cast<int>(reader.writtenReports().size()), writesBefore + 1);
+  // The fields are checked before the reader is spoken to: nothing went out.
+  EXPECT_EQ(static_cast<int>(reader.writtenReports().size()), writesBefore);
 
   Type(ID_CHAR_DELAY, QStringLiteral("15"));
   Click(ID_SET_DEVICE);

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,6 +17,7 @@
 #include <QStyleOptionButton>
 #include <QTimer>
 
+#include "form/reader_menu.h"
 #include "form/typing_limit.h"
 #include "text/translation.h"
 #include "reader_form_fixture.h"
@@ -222,6 +224,79 @@ TEST_F(MessagesTest, ChineseShowsEveryMessageTranslatedAndWhole) {
   EXPECT_EQ(shown.at(info_text::SETUP_SUCCESS), QString::fromUtf8("设备设置成功"));
   EXPECT_EQ(shown.at(info_text::SAVED), QString::fromUtf8("配置已保存到当前目录下的 Card setup.txt"));
   EXPECT_EQ(shown.at("length"), QString::fromUtf8("请输入不超过 2 个字符。"));
+}
+
+// The number message names its field by the label beside it, in the label's own words.
+TEST_F(MessagesTest, TheNumberMessageNamesItsFieldInEachLanguage) {
+  struct Case {
+    const char* locale;
+    int field;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"C", ID_CHAR_DELAY, "Character Delay (100ms): please enter a number from 0 to 255."},
+      {"C", ID_START_BLOCK, "Start Read Address: please enter a number from 0 to 255."},
+      {"C", ID_BLOCK_COUNT, "Blocks to Read: please enter a number from 0 to 255."},
+      {"C", ID_OUT_LENGTH, "Out Length: please enter a number from 0 to 255."},
+      {"zh_CN", ID_CHAR_DELAY, "字符延时(100ms)：请输入 0 到 255 之间的数字。"},
+      {"zh_CN", ID_START_BLOCK, "起始块地址：请输入 0 到 255 之间的数字。"},
+      {"zh_CN", ID_BLOCK_COUNT, "读取块数：请输入 0 到 255 之间的数字。"},
+      {"zh_CN", ID_OUT_LENGTH, "输出长度：请输入 0 到 255 之间的数字。"},
+  };
+  Click(ID_MEMORY_AUTO_READ);  // start block and block count can be typed into
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.locale) + " " + std::to_string(c.field));
+    const Translation translation{QLocale(QString::fromLatin1(c.locale))};
+    const QString before = Text(c.field);
+    Type(c.field, QStringLiteral("x"));
+    messages.clear();
+    Click(ID_SAVE_SETTINGS);
+    EXPECT_EQ(messages.join(u'|').toStdString(), c.message);
+    Type(c.field, before);
+  }
+}
+
+// Readers as a source lists them, for the chooser's texts.
+class ListedReaders : public ReaderSource {
+ public:
+  std::vector<ReaderInterface> List() override {
+    ReaderInterface first("/dev/hidraw0", 1);
+    first.serial = "A-1";
+    ReaderInterface refused("/dev/hidraw3", 0);
+    return {first, refused};
+  }
+  std::shared_ptr<HidTransport> TransportFor(const ReaderInterface&) override { return nullptr; }
+};
+
+TEST_F(MessagesTest, TheReaderChooserInEachLanguage) {
+  struct Case {
+    const char* locale;
+    const char* title;
+    const char* items;
+    const char* notice;
+  };
+  const Case cases[] = {
+      {"C", "Reader", "1  /dev/hidraw0  serial A-1|-  /dev/hidraw3  (cannot be opened)",
+       "Reader in use: /dev/hidraw0, serial A-1; another can be chosen under Reader in the context menu"},
+      {"zh_CN", "读卡器", "1  /dev/hidraw0  序列号 A-1|-  /dev/hidraw3  （无法打开）",
+       "正在使用读卡器 /dev/hidraw0（序列号 A-1）；可在右键菜单的“读卡器”中选择其他读卡器"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    const Translation translation{QLocale(QString::fromLatin1(c.locale))};
+    SetupForm shown;
+    ListedReaders readers;
+    ReaderSwitch inUse(reader);
+    ReaderMenu menu(shown, readers, inUse, [] {});
+    shown.show();
+    menu.menu()->popup(shown.mapToGlobal(QPoint(5, 5)));  // lists the readers as it opens
+    QStringList items;
+    for (const QAction* item : menu.menu()->actions()) items << item->text();
+    menu.menu()->close();
+    EXPECT_EQ(menu.menu()->title().toStdString(), c.title);
+    EXPECT_EQ(items.join(u'|').toStdString(), c.items);
+    EXPECT_EQ(menu.StartNotice().toStdString(), c.notice);
+  }
 }
 
 }  // namespace

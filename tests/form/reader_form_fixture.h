@@ -1,4 +1,5 @@
-// A settings form wired to a virtual reader on a manual clock, driven as a user would.
+// A settings form wired to a virtual reader on a manual clock, driven as a user would. The reader
+// answers at once unless the test holds its answer back (`late`).
 #pragma once
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,6 +19,7 @@
 #include "form/form_actions.h"
 #include "form/settings_form_template.h"
 #include "form/setup_form.h"
+#include "late_reader.h"
 #include "link/clock.h"
 #include "link/reader_link.h"
 #include "link/virtual_reader.h"
@@ -48,7 +51,8 @@ class FormFixture : public ::testing::Test {
  protected:
   FormFixture()
       : reader(clock, VirtualReader::SealedFactoryRecord(TestKeys())),
-        link(reader, clock),
+        late(reader),
+        link(late, clock),
         actions(form, link, clock, TestKeys(), SettingsPath()) {
     form.SetMessageBox([this](QWidget*, const QString& text) { messages << text; });
     actions.Install();
@@ -62,7 +66,17 @@ class FormFixture : public ::testing::Test {
   QString Text(int id) const { return Edit(id)->text(); }
   QString Info() const { return Text(ID_INFO); }
 
-  void Click(int id) { QTest::mouseClick(Button(id), Qt::LeftButton); }
+  // Clicks a button and, when that started an exchange with the reader, waits for it to end.
+  void Click(int id) {
+    QTest::mouseClick(Button(id), Qt::LeftButton);
+    WaitForExchange();
+  }
+  // Runs the event loop until the running exchange (if any) has ended and its outcome is shown.
+  void WaitForExchange() {
+    if (!form.ExchangeRunning()) return;
+    QSignalSpy ended(&form, &SetupForm::exchangeEnded);
+    EXPECT_TRUE(ended.wait(10000)) << "the exchange did not end";
+  }
   // Replaces a field's text by typing, as a user would (limits apply).
   void Type(int id, const QString& text) {
     QLineEdit* edit = Edit(id);
@@ -86,6 +100,7 @@ class FormFixture : public ::testing::Test {
   QTemporaryDir folder;
   ManualClock clock;
   VirtualReader reader;
+  LateReader late;
   ReaderLink link;
   SetupForm form;
   FormActions actions;

@@ -69,15 +69,20 @@ TEST_F(FormCloseTest, EnterPressesOnlyAFocusedButton) {
       form.GetDlgItem(id)->setFocus();
       QTest::keyClick(form.GetDlgItem(id), Qt::Key_Return);
       QTest::keyClick(form.GetDlgItem(id), Qt::Key_Enter);
+      QTest::keyClick(form.GetDlgItem(id), Qt::Key_Enter, Qt::KeypadModifier);
     }
     openAfterEnter = form.isVisible();
     form.GetDlgItem(1006)->setFocus();
     QTest::keyClick(form.GetDlgItem(1006), Qt::Key_Return);
+    // The keypad's Enter (which carries the keypad modifier) presses the focused button too.
+    form.GetDlgItem(1000)->setFocus();
+    QTest::keyClick(form.GetDlgItem(1000), Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(form.GetDlgItem(1000), Qt::Key_Enter, Qt::ControlModifier);  // not with another modifier
     form.reject();
   });
   form.exec();
   EXPECT_TRUE(openAfterEnter);
-  EXPECT_EQ(ran, std::vector<int>{1006});
+  EXPECT_EQ(ran, (std::vector<int>{1006, 1000}));
   EXPECT_TRUE(form.IsChecked(1001));  // Enter does not toggle a check box
 }
 

@@ -95,9 +95,12 @@ TEST_F(FormTest, AFailedReadStillReadsEveryFieldAndSetInfoLosesNothing) {
   TypeInto(*form, 1034, "16");
   TypeInto(*form, 1028, "old");
 
+  // Showing an outcome neither complains of the long field nor moves the focus to it.
+  form->GetDlgItem(1005)->setFocus();
   form->SetInfo("Setup Device Success");
 
-  EXPECT_EQ(messages.size(), 1);
+  EXPECT_EQ(messages.size(), 0);
+  EXPECT_EQ(form->focusWidget(), form->GetDlgItem(1005));
   EXPECT_EQ(form->m_strCharDelay, "100");
   EXPECT_EQ(form->m_strSS1, "!");
   EXPECT_EQ(form->m_strOutLength, "16");
@@ -109,7 +112,7 @@ TEST_F(FormTest, AFailedReadStillReadsEveryFieldAndSetInfoLosesNothing) {
   EXPECT_FALSE(form->UpdateData(true));
   TypeInto(*form, 1026, "7");
   EXPECT_TRUE(form->UpdateData(true));
-  EXPECT_EQ(messages.size(), 2);
+  EXPECT_EQ(messages.size(), 1);
 }
 
 TEST_F(FormTest, SetInfoShowsTheTextAndKeepsTypedFields) {

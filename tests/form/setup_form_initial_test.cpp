@@ -115,16 +115,16 @@ TEST_F(FormTest, ThePasswordIsMaskedAndOtherFieldsAreNot) {
   }
 }
 
-TEST_F(FormTest, FocusStartsOnExitAndTabVisitsTheEnabledTabStopsInTemplateOrder) {
+TEST_F(FormTest, FocusStartsOnGetSettingsAndTabVisitsTheEnabledTabStopsInTemplateOrder) {
   form->activateWindow();
   QApplication::processEvents();
   ASSERT_EQ(QApplication::activeWindow(), form.get());
-  EXPECT_EQ(QApplication::focusWidget(), form->GetDlgItem(1));
+  EXPECT_EQ(QApplication::focusWidget(), form->GetDlgItem(1005));
 
   // Radio buttons, labels and group boxes are no tab stops; disabled controls are skipped.
-  const std::vector<int> expected = {1000, 1001, 1002, 1003, 1004, 1005, 1006, 1013, 1014, 1015,
-                                     1016, 1017, 1018, 1019, 1020, 1021, 1025, 1026, 1027, 1028,
-                                     1030, 1031, 1034, 1035, 1036, 1037, 1038, 1041, 1};
+  const std::vector<int> expected = {1006, 1013, 1014, 1015, 1016, 1017, 1018, 1019, 1020, 1021,
+                                     1025, 1026, 1027, 1028, 1030, 1031, 1034, 1035, 1036, 1037,
+                                     1038, 1041, 1,    1000, 1001, 1002, 1003, 1004, 1005};
   std::vector<int> visited;
   for (std::size_t i = 0; i < expected.size(); ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

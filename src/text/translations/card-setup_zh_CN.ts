@@ -98,6 +98,33 @@
     </message>
 </context>
 <context>
+    <name>cardsetup::ReaderMenu</name>
+    <message>
+        <source>Reader</source>
+        <translation>读卡器</translation>
+    </message>
+    <message>
+        <source>Reader in use: %1, no serial number; another can be chosen under Reader in the context menu</source>
+        <translation>正在使用读卡器 %1（无序列号）；可在右键菜单的“读卡器”中选择其他读卡器</translation>
+    </message>
+    <message>
+        <source>Reader in use: %1, serial %2; another can be chosen under Reader in the context menu</source>
+        <translation>正在使用读卡器 %1（序列号 %2）；可在右键菜单的“读卡器”中选择其他读卡器</translation>
+    </message>
+    <message>
+        <source>serial %1</source>
+        <translation>序列号 %1</translation>
+    </message>
+    <message>
+        <source>(cannot be opened)</source>
+        <translation>（无法打开）</translation>
+    </message>
+    <message>
+        <source>No reader found</source>
+        <translation>未找到读卡器</translation>
+    </message>
+</context>
+<context>
     <name>cardsetup::SealKeys</name>
     <message>
         <source>environment variable %1 must be exactly %2 hexadecimal digits (0-9, A-F), with no spaces or prefix</source>
@@ -283,8 +310,8 @@
         <translation>请输入不超过 %1 个字符。</translation>
     </message>
     <message>
-        <source>Please enter a number from 0 to 255.</source>
-        <translation>请输入 0 到 255 之间的数字。</translation>
+        <source>%1: please enter a number from 0 to 255.</source>
+        <translation>%1：请输入 0 到 255 之间的数字。</translation>
     </message>
 </context>
 <context>

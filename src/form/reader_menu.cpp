@@ -1,0 +1,85 @@
+#include "form/reader_menu.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include "form/setup_form.h"
+
+namespace cardsetup {
+namespace {
+
+bool SameReader(const ReaderInterface& a, const ReaderInterface& b) { return a.path == b.path && a.serial == b.serial; }
+
+// A text shown in a menu item as it is: "&" is not a mnemonic there.
+QString Plain(const std::string& text) { return QString::fromStdString(text).replace(u'&', QStringLiteral("&&")); }
+
+}  // namespace
+
+ReaderMenu::ReaderMenu(SetupForm& form, ReaderSource& source, ReaderSwitch& readerInUse, std::function<void()> chosen)
+    : form_(form), source_(source), readerInUse_(readerInUse), chosen_(std::move(chosen)) {
+  QMenu* context = form_.ContextMenu();
+  menu_ = new QMenu(tr("Reader"), context);
+  context->insertMenu(context->actions().value(0), menu_);
+  // The readers are looked for each time the submenu opens: they come and go.
+  connect(menu_, &QMenu::aboutToShow, this, &ReaderMenu::Fill);
+}
+
+QString ReaderMenu::StartNotice() {
+  const std::vector<ReaderInterface> readers = source_.List();
+  if (readers.size() < 2) return {};
+  const std::optional<ReaderInterface> inUse = InUse(readers);
+  if (!inUse) return {};
+  const QString path = QString::fromStdString(inUse->path);
+  if (inUse->serial.empty()) {
+    return tr("Reader in use: %1, no serial number; another can be chosen under Reader in the context menu").arg(path);
+  }
+  return tr("Reader in use: %1, serial %2; another can be chosen under Reader in the context menu")
+      .arg(path, QString::fromStdString(inUse->serial));
+}
+
+std::optional<ReaderInterface> ReaderMenu::InUse(const std::vector<ReaderInterface>& readers) const {
+  for (const ReaderInterface& reader : readers) {
+    if (choice_ ? SameReader(reader, *choice_) : reader.index == 1) return reader;
+  }
+  return std::nullopt;
+}
+
+void ReaderMenu::Choose(const ReaderInterface& reader) {
+  if (form_.ExchangeRunning()) return;
+  const std::optional<ReaderInterface> before = InUse(source_.List());
+  const bool another = !before || !SameReader(*before, reader);
+  choice_ = reader;
+  readerInUse_.Use(source_.TransportFor(reader));
+  if (another && chosen_) chosen_();
+}
+
+QString ReaderMenu::Label(const ReaderInterface& reader) const {
+  QString label = (reader.index != 0 ? QString::number(reader.index) : QStringLiteral("-")) + QStringLiteral("  ") +
+                  Plain(reader.path);
+  QString name = Plain(reader.manufacturer);
+  if (!reader.product.empty()) name += (name.isEmpty() ? QString() : QStringLiteral(" ")) + Plain(reader.product);
+  if (!name.isEmpty()) label += QStringLiteral("  ") + name;
+  if (!reader.serial.empty()) label += QStringLiteral("  ") + tr("serial %1").arg(Plain(reader.serial));
+  if (!reader.openable) label += QStringLiteral("  ") + tr("(cannot be opened)");
+  return label;
+}
+
+void ReaderMenu::Fill() {
+  menu_->clear();
+  const std::vector<ReaderInterface> readers = source_.List();
+  if (readers.empty()) {
+    menu_->addAction(tr("No reader found"))->setEnabled(false);
+    return;
+  }
+  const std::optional<ReaderInterface> inUse = InUse(readers);
+  for (const ReaderInterface& reader : readers) {
+    QAction* item = menu_->addAction(Label(reader));
+    item->setCheckable(true);
+    item->setChecked(inUse && SameReader(reader, *inUse));
+    // Another reader is chosen between exchanges only.
+    item->setEnabled(reader.openable && !form_.ExchangeRunning());
+    connect(item, &QAction::triggered, this, [this, reader] { Choose(reader); });
+  }
+}
+
+}  // namespace cardsetup

@@ -1,0 +1,53 @@
+// The "Reader" submenu of the form's context menu: the attached readers, listed each time it
+// opens, the one in use checked. Choosing another moves the form's link onto it.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include <QObject>
+#include <QString>
+
+#include "form/reader_choice.h"
+
+class QMenu;
+
+namespace cardsetup {
+
+class SetupForm;
+
+class ReaderMenu : public QObject {
+  Q_OBJECT
+
+ public:
+  // Puts the submenu first in the form's context menu. `chosen` runs after another reader has
+  // been chosen.
+  ReaderMenu(SetupForm& form, ReaderSource& source, ReaderSwitch& readerInUse, std::function<void()> chosen);
+
+  // With more than one reader attached: which one the form uses and that another can be chosen.
+  // Empty otherwise.
+  QString StartNotice();
+
+  // The reader the form uses among `readers`: the first until one is chosen, then the chosen one
+  // (by device path and serial number); none when it is not among them.
+  std::optional<ReaderInterface> InUse(const std::vector<ReaderInterface>& readers) const;
+
+  // Moves the form's link onto `reader`; does nothing while an exchange runs.
+  void Choose(const ReaderInterface& reader);
+
+  QMenu* menu() const { return menu_; }
+
+ private:
+  void Fill();
+  QString Label(const ReaderInterface& reader) const;
+
+  SetupForm& form_;
+  ReaderSource& source_;
+  ReaderSwitch& readerInUse_;
+  std::function<void()> chosen_;
+  QMenu* menu_;
+  std::optional<ReaderInterface> choice_;
+};
+
+}  // namespace cardsetup

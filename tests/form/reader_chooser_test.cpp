@@ -1,0 +1,263 @@
+// The reader chooser with two virtual readers: the "Reader" submenu of the context menu lists them
+// with the one in use checked, the start notice names it, and a chosen reader is the only one
+// spoken to, for as long as a reader with its path and serial number is attached.
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPixmap>
+#include <QScreen>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "form/reader_choice.h"
+#include "form/reader_menu.h"
+#include "reader_form_fixture.h"
+
+namespace cardsetup::testing {
+namespace {
+
+// Virtual readers as a source lists them: by path and serial, numbered among those attached.
+class VirtualReaders : public ReaderSource {
+ public:
+  struct Entry {
+    ReaderInterface info;
+    HidTransport* reader;
+    bool attached = true;
+  };
+  std::vector<Entry> entries;
+
+  std::vector<ReaderInterface> List() override {
+    std::vector<ReaderInterface> list;
+    for (const Entry& entry : entries) {
+      if (!entry.attached) continue;
+      list.push_back(entry.info);
+      list.back().index = static_cast<std::uint16_t>(list.size());
+      list.back().openable = true;
+    }
+    return list;
+  }
+  // The reader attached under this path with this serial number, if any.
+  HidTransport* Find(const ReaderInterface& wanted) {
+    for (Entry& entry : entries) {
+      if (entry.attached && entry.info.path == wanted.path && entry.info.serial == wanted.serial) return entry.reader;
+    }
+    return nullptr;
+  }
+  std::shared_ptr<HidTransport> TransportFor(const ReaderInterface& reader) override {
+    return std::make_shared<Held>(*this, reader);
+  }
+
+  // Looks the reader up again at every open, as the real source does.
+  class Held : public HidTransport {
+   public:
+    Held(VirtualReaders& all, ReaderInterface wanted) : all_(all), wanted_(std::move(wanted)) {}
+    HidHandle OpenHidDevice(std::uint16_t vendorId, std::uint16_t productId, std::uint16_t index) override {
+      const std::optional<ReaderInterface> wanted = Wanted();
+      open_ = wanted ? all_.Find(*wanted) : nullptr;
+      return open_ ? open_->OpenHidDevice(vendorId, productId, index) : NO_DEVICE;
+    }
+    std::uint16_t GetInputReportLength(HidHandle h) override { return open_->GetInputReportLength(h); }
+    std::uint16_t GetOutputReportLength(HidHandle h) override { return open_->GetOutputReportLength(h); }
+    bool WriteReportTimed(HidHandle h, const std::uint8_t* b, std::size_t n, std::uint32_t t) override {
+      return open_->WriteReportTimed(h, b, n, t);
+    }
+    bool ReadReportTimed(HidHandle h, std::uint8_t* b, std::size_t n, std::uint32_t t) override {
+      return open_->ReadReportTimed(h, b, n, t);
+    }
+    bool CloseHidDevice(HidHandle h) override { return open_->CloseHidDevice(h); }
+
+   protected:
+    virtual std::optional<ReaderInterface> Wanted() { return wanted_; }
+    VirtualReaders& all_;
+
+   private:
+    ReaderInterface wanted_;
+    HidTransport* open_ = nullptr;
+  };
+};
+
+ReaderInterface Listed(const char* path, const char* serial) {
+  ReaderInterface reader(path, 0);
+  reader.manufacturer = "Test";
+  reader.product = "Reader";
+  reader.serial = serial;
+  return reader;
+}
+
+class ReaderChooserTest : public FormFixture {
+ protected:
+  ReaderChooserTest() : first(readers), inUse(first), chooserLink(inUse, clock) {
+    readers.entries = {{Listed("/dev/hidraw1", "A-1"), &late}, {Listed("/dev/hidraw4", "B-2"), &second}};
+    second.model().record = VirtualReader::SealedFactoryRecord(TestKeys());
+  }
+
+  // The first attached reader at every open, as the program's own transport opens reader 1.
+  class FirstReader : public VirtualReaders::Held {
+   public:
+    explicit FirstReader(VirtualReaders& all) : Held(all, {}) {}
+
+   protected:
+    std::optional<ReaderInterface> Wanted() override {
+      const std::vector<ReaderInterface> list = all_.List();
+      return list.empty() ? std::nullopt : std::optional(list.front());
+    }
+  };
+
+  // The form's actions and chooser over the readers (the fixture's own actions are left alone).
+  void Wire() {
+    chooserActions = std::make_unique<FormActions>(form, chooserLink, clock, TestKeys(), SettingsPath());
+    chooserActions->Install();
+    menu = std::make_unique<ReaderMenu>(form, readers, inUse, [this] { chooserActions->ForgetLastRead(); });
+  }
+
+  // Opens the context menu and its "Reader" submenu as a user would.
+  QMenu* OpenReaderMenu() {
+    const QPoint at(300, 60);  // a right click in the settings, beside the character delay
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, form.mapToGlobal(at));
+    QApplication::sendEvent(&form, &event);
+    QMenu* context = form.ContextMenu();
+    EXPECT_TRUE(context->isVisible());
+    EXPECT_EQ(context->actions().value(0), menu->menu()->menuAction());  // first in the menu
+    context->setActiveAction(menu->menu()->menuAction());
+    QTest::keyClick(context, Qt::Key_Right);
+    EXPECT_TRUE(menu->menu()->isVisible());
+    return menu->menu();
+  }
+  // The items one a line, the checked one marked.
+  std::string Items(QMenu* readerMenu) {
+    QStringList items;
+    for (QAction* item : readerMenu->actions()) items << (item->isChecked() ? "[x] " : "[ ] ") + item->text();
+    return items.join(u'\n').toStdString();
+  }
+  void ChooseItem(QMenu* readerMenu, int row) {
+    for (int i = 0; i < 5 && readerMenu->activeAction() != readerMenu->actions().value(row); ++i) {
+      QTest::keyClick(readerMenu, Qt::Key_Down);
+    }
+    QTest::keyClick(readerMenu, Qt::Key_Return);
+    form.ContextMenu()->close();
+  }
+
+  VirtualReader second{clock};
+  VirtualReaders readers;
+  FirstReader first;
+  ReaderSwitch inUse;
+  ReaderLink chooserLink;
+  std::unique_ptr<FormActions> chooserActions;
+  std::unique_ptr<ReaderMenu> menu;
+};
+
+TEST_F(ReaderChooserTest, TheMenuListsTheReadersAndChoosingTheSecondSendsToItAlone) {
+  Wire();
+  QMenu* readerMenu = OpenReaderMenu();
+  EXPECT_EQ(menu->menu()->title(), QStringLiteral("Reader"));
+  EXPECT_EQ(Items(readerMenu), "[x] 1  /dev/hidraw1  Test Reader  serial A-1\n"
+                               "[ ] 2  /dev/hidraw4  Test Reader  serial B-2");
+  // The README's picture of the chooser: with CARD_SETUP_READER_MENU_SCREENSHOT set (and a real
+  // screen, e.g. under Xvfb), the top of the form with both menus open is saved to that path.
+  const QString path = qEnvironmentVariable("CARD_SETUP_READER_MENU_SCREENSHOT");
+  if (!path.isEmpty()) {
+    QApplication::processEvents();
+    const QRect menus = form.ContextMenu()->geometry().united(readerMenu->geometry());
+    const QRect area(form.geometry().left(), form.geometry().top(), form.geometry().width(),
+                     menus.bottom() + 80 - form.geometry().top());
+    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+    EXPECT_TRUE(shot.save(path, "PNG")) << path.toStdString();
+  }
+  ChooseItem(readerMenu, 1);
+
+  Click(ID_SET_DEVICE);
+  EXPECT_EQ(Info(), QString::fromLatin1(info_text::SETUP_SUCCESS));
+  EXPECT_EQ(second.model().lastReceivedRecord, chooserActions->record());
+  EXPECT_EQ(reader.model().lastReceivedRecord, std::nullopt);
+  EXPECT_EQ(reader.openAttempts(), 0);
+
+  EXPECT_EQ(Items(OpenReaderMenu()), "[ ] 1  /dev/hidraw1  Test Reader  serial A-1\n"
+                                     "[x] 2  /dev/hidraw4  Test Reader  serial B-2");
+  form.ContextMenu()->close();
+  // Once the first reader is gone, the second is listed first and is still the one in use.
+  readers.entries[0].attached = false;
+  EXPECT_EQ(Items(OpenReaderMenu()), "[x] 1  /dev/hidraw4  Test Reader  serial B-2");
+  form.ContextMenu()->close();
+  readers.entries[1].attached = false;
+  EXPECT_EQ(Items(OpenReaderMenu()), "[ ] No reader found");
+  EXPECT_FALSE(menu->menu()->actions().value(0)->isEnabled());
+}
+
+TEST_F(ReaderChooserTest, AChosenReaderThatIsGoneGivesOpenUsbFail) {
+  Wire();
+  ChooseItem(OpenReaderMenu(), 1);
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"unplugged", [this] { readers.entries[1].attached = false; }},
+      {"another reader on its node", [this] { readers.entries[1].info.serial = "C-3"; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    for (int id : {ID_SET_DEVICE, ID_GET_SETTINGS, ID_SET_DEFAULT}) {
+      Click(id);
+      EXPECT_EQ(Info().toStdString(), info_text::OPEN_USB_FAIL) << id;
+    }
+    EXPECT_EQ(second.opens(), 0);
+    EXPECT_EQ(reader.openAttempts(), 0);  // no silent move to the first reader
+    readers.entries[1] = {Listed("/dev/hidraw4", "B-2"), &second};  // back as it was
+  }
+  Click(ID_SET_DEVICE);
+  EXPECT_EQ(Info(), QString::fromLatin1(info_text::SETUP_SUCCESS));
+  EXPECT_EQ(second.opens(), 2);
+}
+
+// What the form kept from a read of one reader is not sent to another.
+TEST_F(ReaderChooserTest, ChoosingAnotherReaderDropsWhatTheLastReadKept) {
+  Wire();
+  reader.model().record[offset::RESERVED] = 0x5A;  // a byte no control of the form shows
+  Click(ID_GET_SETTINGS);
+  Click(ID_SET_DEVICE);
+  ASSERT_TRUE(reader.model().lastReceivedRecord.has_value());
+  EXPECT_EQ((*reader.model().lastReceivedRecord)[offset::RESERVED], 0x5A);  // kept for the reader it came from
+
+  ChooseItem(OpenReaderMenu(), 0);  // the reader in use again: nothing is dropped
+  Click(ID_SET_DEVICE);
+  EXPECT_EQ((*reader.model().lastReceivedRecord)[offset::RESERVED], 0x5A);
+
+  ChooseItem(OpenReaderMenu(), 1);
+  Click(ID_SET_DEVICE);
+  ASSERT_TRUE(second.model().lastReceivedRecord.has_value());
+  EXPECT_EQ((*second.model().lastReceivedRecord)[offset::RESERVED], 0x00);
+}
+
+TEST_F(ReaderChooserTest, NoOtherReaderCanBeChosenDuringAnExchange) {
+  Wire();
+  late.Hold();
+  QTest::mouseClick(Button(ID_GET_SETTINGS), Qt::LeftButton);
+  ASSERT_TRUE(late.WaitUntilHeld());
+  QMenu* readerMenu = OpenReaderMenu();
+  for (QAction* item : readerMenu->actions()) EXPECT_FALSE(item->isEnabled()) << item->text().toStdString();
+  form.ContextMenu()->close();
+  menu->Choose(readers.List()[1]);
+  late.Release();
+  WaitForExchange();
+  EXPECT_EQ(Info(), QString::fromLatin1(info_text::READ_SUCCESS));
+  Click(ID_SET_DEVICE);
+  EXPECT_EQ(second.opens(), 0);  // still the first reader
+  EXPECT_TRUE(reader.model().lastReceivedRecord.has_value());
+}
+
+TEST_F(ReaderChooserTest, TheStartNoticeNamesTheReaderInUseWhenThereAreSeveral) {
+  Wire();
+  EXPECT_EQ(menu->StartNotice(),
+            QStringLiteral("Reader in use: /dev/hidraw1, serial A-1; another can be chosen under Reader in the context menu"));
+  readers.entries[0].info.serial.clear();
+  EXPECT_EQ(menu->StartNotice(),
+            QStringLiteral("Reader in use: /dev/hidraw1, no serial number; another can be chosen under Reader in the context menu"));
+  readers.entries[1].attached = false;
+  EXPECT_EQ(menu->StartNotice(), QString());  // one reader: nothing to choose
+}
+
+}  // namespace
+}  // namespace cardsetup::testing
