@@ -9,7 +9,7 @@
 #include <string>
 
 #include "cli/cli_help.h"
-#include "cli/cli_text.h"
+#include "text/cli_text.h"
 #include "cli/exit_codes.h"
 #include "cli/reader_arrivals.h"
 #include "link/frame_output.h"

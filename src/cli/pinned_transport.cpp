@@ -3,7 +3,7 @@
 #include <string>
 
 #include "cli/cli_help.h"
-#include "cli/cli_text.h"
+#include "text/cli_text.h"
 
 namespace cardsetup {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "cli/cli_help.h"
-#include "cli/cli_text.h"
+#include "text/cli_text.h"
 #include "cli/exit_codes.h"
 #include "cli/interruption.h"
 #include "cli/reader_jobs.h"

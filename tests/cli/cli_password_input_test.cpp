@@ -104,7 +104,7 @@ struct PipedRun {
 
 // The program with `input` on its standard input through a pipe.
 PipedRun RunWithInput(const std::vector<std::string>& args, const std::string& input) {
-  ScratchFolder folder;
+  TempFolder folder;
   const std::string outPath = (folder.path() / "out").string();
   const std::string errPath = (folder.path() / "err").string();
   int toChild[2];

@@ -24,14 +24,14 @@ constexpr int PACING_QUERY = 1;
 constexpr int WRITE = 2;
 constexpr int WRITES_OF_A_CHECKED_WRITE = 1 + 4 + 1;  // output reports
 
-std::string SavedProfile(const ScratchFolder& folder) { return folder.File("profile.json", ProfileText(DistinctRecord())); }
+std::string SavedProfile(const TempFolder& folder) { return folder.File("profile.json", ProfileText(DistinctRecord())); }
 
 // Watch's normal end is Ctrl-C: one that comes while the reader's answer to the write is awaited
 // lets the write finish and be read back, and the watch ends with the reader done.
 TEST(EmulatedStop, WatchCountsAReaderDoneThatAnsweredAfterCtrlC) {
   EmulatedUsbDevice device(std::vector<EmulatedUsb>{{.serial = "W1", .interfaces = {READER}}});
   REQUIRE_EMULATION(device);
-  ScratchFolder folder;
+  TempFolder folder;
   const std::string profile = SavedProfile(folder);
   device.HoldAnswersFrom(0, WRITE);
   ChildProgram watch({"watch", profile, "--include-present", "--poll"});
@@ -53,7 +53,7 @@ TEST(EmulatedStop, WriteAllStopsBeforeTheReaderThatWasNotWritten) {
   EmulatedUsbDevice device(std::vector<EmulatedUsb>{{.serial = "A1", .interfaces = {READER}},
                                                     {.serial = "B1", .interfaces = {READER}}});
   REQUIRE_EMULATION(device);
-  ScratchFolder folder;
+  TempFolder folder;
   const std::string profile = SavedProfile(folder);
   device.HoldAnswersFrom(0, WRITE);
   device.HoldAnswersFrom(1, PACING_QUERY);
@@ -78,7 +78,7 @@ TEST(EmulatedStop, WriteAllStopsBeforeTheReaderThatWasNotWritten) {
 TEST(EmulatedStop, ASecondCtrlCEndsAtOnce) {
   EmulatedUsbDevice device({READER});
   REQUIRE_EMULATION(device);
-  ScratchFolder folder;
+  TempFolder folder;
   const std::string profile = SavedProfile(folder);
   device.HoldAnswersFrom(0, WRITE);
   ChildProgram write({"write", profile});

@@ -67,7 +67,7 @@ TEST(EmulatedUnplug, ANodeWhoseReaderWentIsNoReaderAtEveryStep) {
     REQUIRE_EMULATION(device);
     HookedAccess access;
     c.unplug(device, access);
-    ScratchFolder folder;
+    TempFolder folder;
     std::vector<std::string> args = c.args;
     args.push_back(folder.File("profile.json", ProfileText(DistinctRecord())));
     const CliResult r = RunCliWith(access, args);
@@ -98,7 +98,7 @@ TEST(EmulatedUnplug, AnotherDeviceAtTheSameNodeIsNoReader) {
     REQUIRE_EMULATION(device);
     device.AfterAnswer(0, WRITE, [&] { device.SetUsbAttribute(0, swap.attribute, swap.value); });
     EnvironmentReaderAccess access;
-    ScratchFolder folder;
+    TempFolder folder;
     const CliResult r =
         RunCliWith(access, {"--path", "/dev/hidraw0", "write", folder.File("profile.json", ProfileText(DistinctRecord()))});
     EXPECT_EQ(r.code, EXIT_NO_READER) << r.out << r.err;

@@ -25,13 +25,13 @@ namespace {
 const EmulatedInterface READER{VENDOR_READER_DESCRIPTOR, true};
 constexpr int WRITES_OF_A_CHECKED_WRITE = 1 + 4 + 1;  // output reports: pacing query, write, read-back
 
-std::string SavedProfile(const ScratchFolder& folder) { return folder.File("profile.json", ProfileText(DistinctRecord())); }
+std::string SavedProfile(const TempFolder& folder) { return folder.File("profile.json", ProfileText(DistinctRecord())); }
 
 TEST(EmulatedWatch, WithoutAUdevDaemonItSaysSoAtOnce) {
   ScopedVariable real(READER_VARIABLE, nullptr);
   EmulatedUsbDevice device({READER});
   REQUIRE_EMULATION(device);
-  ScratchFolder folder;
+  TempFolder folder;
   EnvironmentReaderAccess access;
   access.udevControl = (folder.path() / "control").string();  // no daemon made it
   const CliResult r = RunCliWith(access, {"watch", SavedProfile(folder), "--include-present"});
@@ -83,7 +83,7 @@ TEST(EmulatedWatch, PollWritesAReaderPluggedInLater) {
     SteppedClock clock;
     std::atomic<ReaderArrivals*> polling{nullptr};
   } access;
-  ScratchFolder folder;
+  TempFolder folder;
   const std::string profile = SavedProfile(folder);
 
   WatchThread watch(access, {"watch", profile, "--poll"});
@@ -122,7 +122,7 @@ TEST(EmulatedWatch, AReaderListedAtTheStartIsNotWrittenAgainForItsEvent) {
     EmulatedUsbDevice& device;
     std::atomic<int> listings{0};
   } access(device);
-  ScratchFolder folder;
+  TempFolder folder;
   access.udevControl = folder.File("control", "");  // stands for a running udev daemon
   const std::string profile = SavedProfile(folder);
 

@@ -208,7 +208,7 @@ TEST(Watch, EndsWithAMessageWhenTheArrivalsFail) {
   fleet.Add();
   int waits = 0;
   fleet.arrivals = [&waits] { return std::make_unique<FailingArrivals>(waits); };
-  ScratchFolder folder;
+  TempFolder folder;
   const CliResult r = RunCliWith(fleet, {"watch", folder.File("p.json", ProfileText(DistinctRecord())), "--include-present"});
   EXPECT_EQ(r.code, EXIT_NO_READER);
   EXPECT_EQ(waits, 1);  // not waited on again and again

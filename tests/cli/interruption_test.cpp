@@ -37,7 +37,7 @@ class ActAtOpen : public IndexedTransport {
 };
 
 TEST(StopOnCtrlC, EachStepOfOneReader) {
-  ScratchFolder folder;
+  TempFolder folder;
   const std::string profile = folder.File("p.json", ProfileText(DistinctRecord()));
   struct Case {
     const char* name;
@@ -92,7 +92,7 @@ TEST(StopOnCtrlC, WatchCountsTheReadersItMetAndDidNotDo) {
     return std::make_unique<ActAtOpen>(inner, 2, [] { RequestStop(SIGINT); });
   };
   fleet.arrivals = [] { return std::make_unique<NoneArrive>(); };
-  ScratchFolder folder;
+  TempFolder folder;
   const std::string profile = folder.File("p.json", ProfileText(DistinctRecord()));
   const CliResult r = RunCliWith(fleet, {"watch", profile, "--include-present"});
   EXPECT_EQ(r.code, 130) << r.err;

@@ -24,7 +24,7 @@ class KeyFiles : public ::testing::Test {
   }
 
  private:
-  ScratchFolder scratch_;
+  TempFolder scratch_;
   ScopedVariable home_{"XDG_CONFIG_HOME", (scratch_.path() / "home").c_str()};
   ScopedVariable system_{"XDG_CONFIG_DIRS", (scratch_.path() / "system").c_str()};
   ScopedVariable key_{DEVICE_KEY_VARIABLE, nullptr};

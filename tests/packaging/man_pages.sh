@@ -52,4 +52,16 @@ for program in card-setup card-setup-cli; do
   [ "$footer" = "$version" ] || fail "$program(1) is for '$footer', the program is '$version'"
   [ $failures -eq $failures_before ] && echo "ok: $program(1) carries all $checked phrases of its --help, for $version"
 done
+# The profile format has a page of its own, naming every member of the schema.
+profile_page="$root/usr/share/man/man5/card-setup-profile.5.gz"
+if [ -f "$profile_page" ]; then
+  text=$(zcat "$profile_page" | groff -man -Tascii -P-cbou -rLL=2000n -rHY=0 2>&1 | squeeze)
+  schema="$root/usr/share/card-setup/card-setup-profile.schema.json"
+  for member in $(python3 -c 'import json,sys; print(" ".join(json.load(open(sys.argv[1]))["properties"]))' "$schema"); do
+    grep -qF -- "$member" <<<"$text" || fail "card-setup-profile(5) does not describe \"$member\""
+  done
+  echo "ok: card-setup-profile(5) describes every member of the schema"
+else
+  fail "no card-setup-profile(5) installed"
+fi
 exit $((failures > 0))
