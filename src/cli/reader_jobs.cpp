@@ -4,7 +4,9 @@
 
 #include "cli/cli_help.h"
 #include "cli/exit_codes.h"
+#include "cli/foreign_seal_note.h"
 #include "cli/reader_outcome.h"
+#include "cli/record_differences.h"
 #include "cli/record_report.h"
 #include "cli/settings_source.h"
 #include "link/reader_commands.h"
@@ -14,9 +16,7 @@
 #include "text/cli_text.h"
 
 namespace cardsetup {
-namespace {
 
-// The reader's whole record after the pause, or its exit status after saying what went wrong.
 std::optional<SettingsRecord> FetchRecord(ReaderRun& run, ReaderLink& link, const std::string& failure, int& exitCode) {
   run.clock.SleepMs(READ_PAUSE_MS);
   SettingsRecord record;
@@ -38,6 +38,8 @@ std::optional<SettingsRecord> FetchRecord(ReaderRun& run, ReaderLink& link, cons
   }
   return record;
 }
+
+namespace {
 
 // The record to send built on the reader's own: a "Card setup.txt" merged with what it cannot
 // carry, or `set`'s changes; both kept to the record rules, saying what they changed. False after
@@ -83,6 +85,7 @@ int ReadJob(ReaderRun& run, const ReadPlan& plan) {
   if (!record) return exitCode;
   if (plan.collect != nullptr) {
     *plan.collect = ProfileJson(*record);
+    NoteForeignSeal(run.err, *record);
   } else if (!plan.save.empty()) {
     const FileWriteResult saved = SaveProfile(*record, plan.save);
     if (saved.result != SaveResult::Saved) {
@@ -95,11 +98,12 @@ int ReadJob(ReaderRun& run, const ReadPlan& plan) {
     run.out << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "Saved the settings of reader %1 to %2."), {std::to_string(run.index), plan.save}) << '\n';
   } else {
     plan.json ? PrintRecordJson(run.out, *record) : PrintRecordText(run.out, *record);
+    plan.json ? NoteForeignSeal(run.err, *record) : PrintForeignSealLine(run.out, *record);
   }
   return EXIT_DONE;
 }
 
-int SendJob(ReaderRun& run, const SendPlan& plan) {
+int SendJob(ReaderRun& run, const SendPlan& plan, QJsonObject* collect) {
   ReaderLink link(run.transport, run.clock);
   SettingsRecord record = plan.record;
   int exitCode = EXIT_DONE;
@@ -130,6 +134,11 @@ int SendJob(ReaderRun& run, const SendPlan& plan) {
             << '\n'
             << "  " << PadToColumns(sent, column) << RecordHex(record) << '\n'
             << "  " << PadToColumns(readBack, column) << RecordHex(*kept) << '\n';
+    const std::vector<SettingDifference> differences = DifferingSettings(record, *kept);
+    run.err << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "  settings that differ:")) << '\n';
+    PrintDifferences(run.err, differences, Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "sent")),
+                     Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "read back")));
+    if (collect != nullptr) collect->insert("differs", DifferingNames(differences));
     return EXIT_VERIFY_FAILED;
   }
   run.out << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "Read back from reader %1: it keeps them."), {std::to_string(run.index)})
