@@ -7,6 +7,7 @@
 
 #include "cli/command_table.h"
 #include "cli/exit_codes.h"
+#include "cli/record_assignment.h"
 #include "text/cli_text.h"
 
 namespace cardsetup {
@@ -142,6 +143,7 @@ void PrintCompletionWords(std::ostream& out) {
   for (const CommandSpec& command : Commands()) {
     if (command.operands != Operands::None) out << "\noperands " << command.name << ' ' << kOperands[static_cast<int>(command.operands)];
   }
+  PrintSettingWords(out);
   out << '\n';
 }
 

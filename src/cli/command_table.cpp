@@ -30,14 +30,15 @@ numbers in decimal. The password is shown only sealed, as the reader keeps it.
                 the password sealed, bits that no setting owns as "spare"), replacing FILE in
                 one step; 'write FILE' sends it to other readers exactly as it is
 )")},
-    {"defaults", Operands::None, takes::CHOOSE | takes::NO_VERIFY | takes::VERBOSE, RunDefaults,
+    {"defaults", Operands::None, takes::CHOOSE | takes::NO_VERIFY | takes::JSON | takes::VERBOSE, RunDefaults,
      QT_TRANSLATE_NOOP("cardsetup::cli", "send the factory settings to the reader"),
      QT_TRANSLATE_NOOP("cardsetup::cli", R"(Sends the factory settings, with the password sealed under the sealing key, to the reader.
 A failed send is tried again, three attempts in all. Then the settings are read back and
 compared byte for byte: a difference is exit status 5, with both records in hex.
+  --json        print the outcome as JSON instead (see 'verify --help')
   --no-verify   do not read them back
 )")},
-    {"write", Operands::OneFile, takes::CHOOSE | takes::NO_VERIFY | takes::VERBOSE, RunWrite,
+    {"write", Operands::OneFile, takes::CHOOSE | takes::NO_VERIFY | takes::JSON | takes::VERBOSE, RunWrite,
      QT_TRANSLATE_NOOP("cardsetup::cli", "send the settings of FILE: a profile, or a \"Card setup.txt\""),
      QT_TRANSLATE_NOOP("cardsetup::cli", R"(Sends the settings of FILE to the reader. FILE is either
   - a profile ('read --save' or 'read --json', perhaps edited by hand): every setting is sent
@@ -50,10 +51,11 @@ The file is checked first; a bad file is reported, naming what is wrong, and not
 Settings the reader's record rules do not keep together are sent as the rules correct them,
 as the setup form would send them, and standard error names them. A failed send is tried
 again, three attempts in all. Then the settings are read back and compared byte for byte: a
-difference is exit status 5, with both records in hex.
+difference is exit status 5, with both records in hex and the settings that differ by name.
+  --json        print the outcome as JSON instead (see 'verify --help')
   --no-verify   do not read them back
 )")},
-    {"set", Operands::Assignments, takes::CHOOSE | takes::NO_VERIFY | takes::VERBOSE, RunSet,
+    {"set", Operands::Assignments, takes::CHOOSE | takes::NO_VERIFY | takes::JSON | takes::VERBOSE, RunSet,
      QT_TRANSLATE_NOOP("cardsetup::cli", "change single settings on the reader (the names 'read --json' shows)"),
      QT_TRANSLATE_NOOP("cardsetup::cli", R"(Changes single settings on the reader: reads its record, changes the named settings, sends it
 and reads it back to check it. NAME is a name that 'read --json' shows; VALUE is
@@ -71,7 +73,19 @@ clears memory reading, and standard error names what was cleared. A setting whos
 off, or whose rival is on, cannot be set (switch the master on in the same command). An
 unknown name, a bad value or such a setting is exit status 1 with a message naming the
 setting, and nothing is sent.
+  --json        print the outcome as JSON instead (see 'verify --help')
   --no-verify   do not read the record back
+)")},
+    {"verify", Operands::OneFile, takes::CHOOSE | takes::JSON | takes::VERBOSE, RunVerify,
+     QT_TRANSLATE_NOOP("cardsetup::cli", "compare the reader with FILE as 'write' would send it; sends nothing"),
+     QT_TRANSLATE_NOOP("cardsetup::cli", R"(Reads the reader's settings and compares them with FILE (a profile or a "Card setup.txt") as
+'write' would send it: a profile as the record rules correct it, a "Card setup.txt" with the
+reader's own values of the settings such a file cannot carry. Nothing is sent. Each setting
+that differs is named, as 'read --json' names it, with its value in the file and on the reader.
+Exit status 0 when they are equal, 5 when any setting differs.
+  --json   print one JSON object instead (with --all: one array, an object per reader):
+           index, path, serial, outcome, exitStatus, and where settings differ "differs",
+           their names; 'write', 'set' and 'defaults' print the same
 )")},
     {"show", Operands::OneFile, takes::JSON, RunShow,
      QT_TRANSLATE_NOOP("cardsetup::cli", "decode a profile or a saved settings file; needs no reader"),

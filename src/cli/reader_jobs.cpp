@@ -6,7 +6,9 @@
 #include "cli/exit_codes.h"
 #include "cli/interruption.h"
 #include "cli/pinned_transport.h"
+#include "cli/foreign_seal_note.h"
 #include "cli/reader_outcome.h"
+#include "cli/record_differences.h"
 #include "cli/record_report.h"
 #include "cli/settings_source.h"
 #include "link/reader_commands.h"
@@ -17,9 +19,7 @@
 #include "text/cli_text.h"
 
 namespace cardsetup {
-namespace {
 
-// The reader's whole record after the pause, or its exit status after saying what went wrong.
 std::optional<SettingsRecord> FetchRecord(ReaderRun& run, ReaderLink& link, const std::string& failure, int& exitCode) {
   const ReadOutcome read = ReadSettings(link, run.clock);
   if (read.record) return read.record;
@@ -35,6 +35,8 @@ std::optional<SettingsRecord> FetchRecord(ReaderRun& run, ReaderLink& link, cons
   }
   return std::nullopt;
 }
+
+namespace {
 
 // The record to send built on the reader's own: a "Card setup.txt" merged with what it cannot
 // carry, or `set`'s changes; both kept to the record rules, saying what they changed. False after
@@ -98,6 +100,7 @@ int ReadJob(ReaderRun& run, const ReadPlan& plan) {
   if (!record) return exitCode;
   if (plan.collect != nullptr) {
     *plan.collect = ProfileJson(*record);
+    NoteForeignSeal(run.err, *record);
   } else if (!plan.save.empty()) {
     const FileWriteResult saved = SaveProfile(*record, plan.save);
     if (saved.result != SaveResult::Saved) {
@@ -110,11 +113,12 @@ int ReadJob(ReaderRun& run, const ReadPlan& plan) {
     run.out << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "Saved the settings of reader %1 to %2."), {std::to_string(run.index), plan.save}) << '\n';
   } else {
     plan.json ? PrintRecordJson(run.out, *record) : PrintRecordText(run.out, *record);
+    plan.json ? NoteForeignSeal(run.err, *record) : PrintForeignSealLine(run.out, *record);
   }
   return EXIT_DONE;
 }
 
-int SendJob(ReaderRun& run, const SendPlan& plan) {
+int SendJob(ReaderRun& run, const SendPlan& plan, QJsonObject* collect) {
   PinnedTransport pinned(run.transport, run.err, run.index);  // every step on the reader of the first
   ReaderLink link(pinned, run.clock);
   SettingsRecord record = plan.record;
@@ -152,6 +156,11 @@ int SendJob(ReaderRun& run, const SendPlan& plan) {
             << '\n'
             << "  " << PadToColumns(sent, column) << RecordHex(record) << '\n'
             << "  " << PadToColumns(readBack, column) << RecordHex(*kept) << '\n';
+    const std::vector<SettingDifference> differences = DifferingSettings(record, *kept);
+    run.err << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "  settings that differ:")) << '\n';
+    PrintDifferences(run.err, differences, Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "sent")),
+                     Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "read back")));
+    if (collect != nullptr) collect->insert("differs", DifferingNames(differences));
     return EXIT_VERIFY_FAILED;
   }
   run.out << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "Read back from reader %1: it keeps them."), {std::to_string(run.index)})

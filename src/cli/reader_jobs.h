@@ -13,6 +13,7 @@
 #include "link/clock.h"
 #include "session/reader_exchange.h"
 #include "link/hid_transport.h"
+#include "link/reader_link.h"
 #include "settings/seal_keys.h"
 #include "settings/settings_record.h"
 
@@ -44,7 +45,13 @@ struct SendPlan {
   bool verify = true;
 };
 
-int SendJob(ReaderRun& run, const SendPlan& plan);
+// With `collect`, a read-back that differs puts the names of the differing settings there as
+// "differs" (for --json).
+int SendJob(ReaderRun& run, const SendPlan& plan, QJsonObject* collect = nullptr);
+
+// The reader's whole record after the pause, or its exit status in `exitCode` after saying on
+// run.err what went wrong, starting with `failure`.
+std::optional<SettingsRecord> FetchRecord(ReaderRun& run, ReaderLink& link, const std::string& failure, int& exitCode);
 
 // A word or two for an exit status, as written (the "outcome" of --json): "done", "verify failed", ...
 std::string OutcomeText(int exitCode);

@@ -13,6 +13,7 @@
 #include "cli/exit_codes.h"
 #include "cli/indexed_transport.h"
 #include "cli/interruption.h"
+#include "cli/reader_answers.h"
 #include "cli/record_report.h"
 #include "text/cli_text.h"
 
@@ -54,6 +55,11 @@ namespace {
 std::optional<Target> ChooseOne(ReaderAccess& access, const CliArguments& args, TraceSink* trace, std::ostream& err, int& exitCode) {
   if (args.path.empty() && args.serial.empty()) {
     Target target;
+    const std::vector<ReaderInterface> readers = access.ListReaders();
+    if (!args.indexGiven) NoteUnchosenOfSeveral(readers, args.index, err);
+    for (const ReaderInterface& reader : readers) {
+      if (reader.openable && reader.index == args.index) target.reader = reader;
+    }
     target.reader.index = args.index;
     target.owned = std::make_unique<IndexedTransport>(access.Transport(), args.index);
     target.clock = &access.LinkClock();
@@ -132,15 +138,26 @@ void PrintOutcomeTable(const std::vector<Target>& targets, const std::vector<Res
   }
 }
 
-int RunOnOne(ReaderAccess& access, const CliArguments& args, TraceSink* trace, const Job& job, std::ostream& out, std::ostream& err) {
+int RunOnOne(ReaderAccess& access, const CliArguments& args, TraceSink* trace, const Job& job, JsonAnswer answer, std::ostream& out,
+             std::ostream& err) {
   int exitCode = EXIT_DONE;
   std::optional<Target> target = ChooseOne(access, args, trace, err, exitCode);
   if (!target) return exitCode;
-  ReaderRun run{target->transport(), *target->clock, target->reader.index, out, err};
-  return job(run, nullptr);
+  if (!args.json || answer == JsonAnswer::Record) {
+    ReaderRun run{target->transport(), *target->clock, target->reader.index, out, err};
+    return job(run, nullptr);
+  }
+  // The outcome object is all that goes to standard output.
+  std::ostringstream said;
+  QJsonObject collected;
+  ReaderRun run{target->transport(), *target->clock, target->reader.index, said, err};
+  exitCode = job(run, &collected);
+  PrintJson(out, QJsonDocument(OutcomeObject(target->reader, exitCode, collected)));
+  return exitCode;
 }
 
-int RunOnAll(ReaderAccess& access, const CliArguments& args, TraceSink* trace, const Job& job, std::ostream& out, std::ostream& err) {
+int RunOnAll(ReaderAccess& access, const CliArguments& args, TraceSink* trace, const Job& job, JsonAnswer answer, std::ostream& out,
+             std::ostream& err) {
   std::vector<Target> targets;
   for (const ReaderInterface& reader : access.ListReaders()) {
     if (reader.openable) targets.push_back(TargetFor(access, reader, trace, true));
@@ -166,7 +183,11 @@ int RunOnAll(ReaderAccess& access, const CliArguments& args, TraceSink* trace, c
     const ReaderInterface& reader = targets[i].reader;
     const Result& result = results[i];
     worst = CombinedExit(worst, result.code);
-    if (!result.err.str().empty()) err << result.err.str();
+    if (!result.err.str().empty()) err << NamedByReader(result.err.str(), reader);
+    if (args.json && answer == JsonAnswer::Outcome) {
+      array.append(OutcomeObject(reader, result.code, result.json));
+      continue;
+    }
     if (args.json) {
       QJsonObject entry;
       entry.insert("index", reader.index);
@@ -195,11 +216,11 @@ int RunOnAll(ReaderAccess& access, const CliArguments& args, TraceSink* trace, c
 
 }  // namespace
 
-int RunOnChosen(const CommandCall& call, const Job& job) {
+int RunOnChosen(const CommandCall& call, const Job& job, JsonAnswer answer) {
   std::optional<TraceSink> trace = TraceFor(call.args, call.err);
   TraceSink* sink = trace ? &*trace : nullptr;
-  return call.args.all ? RunOnAll(call.access, call.args, sink, job, call.out, call.err)
-                       : RunOnOne(call.access, call.args, sink, job, call.out, call.err);
+  return call.args.all ? RunOnAll(call.access, call.args, sink, job, answer, call.out, call.err)
+                       : RunOnOne(call.access, call.args, sink, job, answer, call.out, call.err);
 }
 
 }  // namespace cardsetup

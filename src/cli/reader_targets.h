@@ -41,9 +41,14 @@ bool ReaderVariableChecked(std::ostream& err);
 // What a command does on one reader; with --all --json it puts its result into `collect`.
 using Job = std::function<int(ReaderRun&, QJsonObject* collect)>;
 
+// What --json prints for a command: the record (read) or the outcome of each reader (the
+// commands that send or compare).
+enum class JsonAnswer { Record, Outcome };
+
 // The job on the one reader that --index, --path or --serial chooses; with --all on every reader
 // that can be opened, each on a thread of its own, then a table (or with --json one array) and
-// the highest of their exit statuses. With --verbose, every report traced.
-int RunOnChosen(const CommandCall& call, const Job& job);
+// the highest of their exit statuses; their lines on standard error name the reader. With
+// --verbose, every report traced. Without a choice among several readers, a note says which is used.
+int RunOnChosen(const CommandCall& call, const Job& job, JsonAnswer answer = JsonAnswer::Record);
 
 }  // namespace cardsetup

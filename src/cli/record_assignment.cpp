@@ -203,4 +203,13 @@ AppliedAssignments ApplyAssignments(SettingsRecord& record, std::span<const Assi
   return applied;
 }
 
+void PrintSettingWords(std::ostream& out) {
+  out << "\nsettings";
+  for (const Setting& setting : SettingTable()) {
+    const bool flag = setting.kind == SettingKind::Flag || setting.kind == SettingKind::Choice;
+    out << ' ' << setting.name << (flag ? ":flag" : ":value");
+  }
+  out << " password:value";
+}
+
 }  // namespace cardsetup

@@ -2,6 +2,8 @@
 // record rules.
 #pragma once
 
+#include <ostream>
+
 #include <array>
 #include <optional>
 #include <span>
@@ -44,5 +46,9 @@ struct AppliedAssignments {
 // then be given), then the record rules. Refused, leaving the record unusable, when an assigned
 // value is one the rules would not keep: its master is off or its rival on.
 AppliedAssignments ApplyAssignments(SettingsRecord& record, std::span<const Assignment> assignments, const SealKeys* keys);
+
+// For the shell completion: "settings NAME:KIND ..." with every name `set` takes, KIND being "flag"
+// for a setting that takes true or false and "value" for any other.
+void PrintSettingWords(std::ostream& out);
 
 }  // namespace cardsetup

@@ -40,7 +40,7 @@ void ServeAndReport(const std::optional<ReaderInterface>& reader, const std::str
     code = serve(*reader, jobErr);
   } else {
     jobErr << CLI_NAME << ": "
-           << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1 cannot be opened: check its permissions and the udev rule (see README)"), {path})
+           << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1 cannot be opened: check its permissions and the udev rule (see 'man card-setup-cli')"), {path})
            << '\n';
   }
   err << jobErr.str();

@@ -200,7 +200,12 @@ TEST(Verify, ARecordTheReaderDidNotKeepIsExitFiveWithBothInHex) {
     ASSERT_TRUE(access.reader.model().lastReceivedRecord);
     SettingsRecord kept = *access.reader.model().lastReceivedRecord;
     const std::string sent = RecordHex(kept);
+    const std::string sentLength = std::to_string(kept[offset::OUTPUT_LENGTH]);
     kept[offset::OUTPUT_LENGTH] ^= 0x01;
+    // ... and the one setting that differs by name, with both values.
+    EXPECT_NE(r.err.find("  outputLength: sent " + sentLength + ", read back " + std::to_string(kept[offset::OUTPUT_LENGTH]) + "\n"),
+              std::string::npos)
+        << r.err;
     EXPECT_NE(r.err.find("the reader did not keep the settings"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("sent:      " + sent), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("read back: " + RecordHex(kept)), std::string::npos) << r.err;

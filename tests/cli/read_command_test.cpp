@@ -63,7 +63,10 @@ TEST(ReadCommand, PrintsTheRecordAsHexAndEveryFieldByName) {
       {"Out Length", "255"},
   };
   for (const auto& [label, value] : expected) EXPECT_TRUE(HasLine(r.out, label, value)) << label << " should be " << value;
-  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1 + std::size(expected)) << "one line per setting\n" << r.out;
+  // DistinctRecord's password bytes were not sealed under our key, and memory reading is on: the
+  // report ends by saying so.
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1 + std::size(expected) + 1) << "one line per setting\n" << r.out;
+  EXPECT_NE(r.out.find("\nThe password is sealed under another key than this program's"), std::string::npos) << r.out;
   EXPECT_EQ(access.reader.opens(), 1);  // one attempt
 
   // Bits no setting owns show only when the reader holds any.

@@ -81,7 +81,8 @@ TEST(ShowCommand, DecodesASavedFileWithoutAReader) {
   ASSERT_EQ(r.code, EXIT_DONE) << r.err;
   EXPECT_NE(r.out.find("\"passwordSealed\": \"31425364758697A8\""), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("\"startBlock\": 200"), std::string::npos);
-  EXPECT_EQ(r.err, "");
+  // Its password bytes were not sealed under our key: said beside the JSON, not in it.
+  EXPECT_EQ(r.err, "card-setup-cli: passwordSealedUnderOtherKey: the password is sealed under another key than this program's\n");
   EXPECT_EQ(access.reader.openAttempts(), 0);
 }
 

@@ -107,7 +107,7 @@ TEST(Usage, FaultsAreBadInputAndTouchNoReader) {
       {"write"},
       {"show", "a", "b"},
       {"read", "extra"},
-      {"defaults", "--json"},
+      {"defaults", "--include-present"},
       {"read", "--bogus"},
       {"--index", "0", "read"},
       {"--index", "x", "read"},

@@ -70,6 +70,12 @@ while read -r option value; do
     *) [ "$(offers "$option" '')" = "" ] || [ "$value" = DEVICE ] || fail "'card-setup-cli $option <TAB>' offers words for $value" ;;
   esac
 done < <(words values)
+# After 'set': the names of the settings with '=', and a flag's values after its '='.
+for name in $(words settings | tr ' ' '\n' | cut -d: -f1); do expect "$name=" set ''; done
+expect soundOn= set sou
+expect true set soundOn=
+expect false set characterDelay=9 soundOn=f
+[ "$(offers set characterDelay=)" = "" ] || fail "'card-setup-cli set characterDelay=<TAB>' offers values for a number"
 # An option's value is not taken for the command.
 expect settings.txt --index 2 write set
 

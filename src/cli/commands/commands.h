@@ -12,6 +12,7 @@ int RunDefaults(const CommandCall& call);
 int RunWrite(const CommandCall& call);
 int RunSet(const CommandCall& call);
 int RunShow(const CommandCall& call);
+int RunVerify(const CommandCall& call);
 int RunWatch(const CommandCall& call);
 int RunHelp(const CommandCall& call);
 

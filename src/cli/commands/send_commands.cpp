@@ -45,7 +45,8 @@ std::optional<SealKeys> KeysForSealing(std::ostream& err) {
 int Send(const CommandCall& call, SendPlan plan) {
   plan.verify = !call.args.noVerify;
   WarnOfPlaceholder(call.err);
-  return RunOnChosen(call, [plan = std::move(plan)](ReaderRun& run, QJsonObject*) { return SendJob(run, plan); });
+  return RunOnChosen(
+      call, [plan = std::move(plan)](ReaderRun& run, QJsonObject* collect) { return SendJob(run, plan, collect); }, JsonAnswer::Outcome);
 }
 
 }  // namespace

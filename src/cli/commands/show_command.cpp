@@ -2,6 +2,7 @@
 #include "cli/cli_help.h"
 #include "cli/commands/commands.h"
 #include "cli/exit_codes.h"
+#include "cli/foreign_seal_note.h"
 #include "cli/record_report.h"
 #include "cli/settings_source.h"
 
@@ -16,6 +17,7 @@ int RunShow(const CommandCall& call) {
   }
   ReportCorrections(call.err, path, source);
   call.args.json ? PrintRecordJson(call.out, *source.record) : PrintRecordText(call.out, *source.record);
+  call.args.json ? NoteForeignSeal(call.err, *source.record) : PrintForeignSealLine(call.out, *source.record);
   return EXIT_DONE;
 }
 

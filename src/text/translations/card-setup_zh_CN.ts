@@ -687,18 +687,6 @@ Sets up the USB card reader (vendor 0801, product 0005) from a terminal or a scr
         <translation>向读卡器写入出厂参数</translation>
     </message>
     <message>
-        <source>Sends the factory settings, with the password sealed under the sealing key, to the reader.
-A failed send is tried again, three attempts in all. Then the settings are read back and
-compared byte for byte: a difference is exit status 5, with both records in hex.
-  --no-verify   do not read them back
-</source>
-        <translation>向读卡器写入出厂参数，其中密码用加密密钥加密。
-写入失败时会重试，共尝试三次。随后回读参数并逐字节比较：
-如有差异，退出状态为 5，并以十六进制显示两条记录。
-  --no-verify   不回读参数
-</translation>
-    </message>
-    <message>
         <source>send the settings of FILE: a profile, or a &quot;Card setup.txt&quot;</source>
         <translation>写入 FILE 中的参数：配置文件，或 &quot;Card setup.txt&quot;</translation>
     </message>
@@ -821,34 +809,6 @@ numbers in decimal. The password is shown only sealed, as the reader keeps it.
 </translation>
     </message>
     <message>
-        <source>Sends the settings of FILE to the reader. FILE is either
-  - a profile (&apos;read --save&apos; or &apos;read --json&apos;, perhaps edited by hand): every setting is sent
-    as it stands; or
-  - a &quot;Card setup.txt&quot; saved by the setup form. Such a file cannot carry the output length
-    (Out Length), &quot;Encrypted&quot;, &quot;Reverse output&quot;, &quot;Output_Char&quot;, &quot;Dec Output enable&quot; and
-    &quot;Key Diversify&quot;: these are read from the reader first and kept as they are, and standard
-    error says which values were kept.
-The file is checked first; a bad file is reported, naming what is wrong, and nothing is sent.
-Settings the reader&apos;s record rules do not keep together are sent as the rules correct them,
-as the setup form would send them, and standard error names them. A failed send is tried
-again, three attempts in all. Then the settings are read back and compared byte for byte: a
-difference is exit status 5, with both records in hex.
-  --no-verify   do not read them back
-</source>
-        <translation>将 FILE 中的参数写入读卡器。FILE 可以是
-  - 配置文件（&apos;read --save&apos; 或 &apos;read --json&apos; 生成，可手工修改）：每个参数按原样写入；或
-  - 设置窗口保存的 &quot;Card setup.txt&quot;。这种文件不包含输出长度
-    （Out Length）、&quot;Encrypted&quot;、&quot;Reverse output&quot;、&quot;Output_Char&quot;、&quot;Dec Output enable&quot; 和
-    &quot;Key Diversify&quot;：这些参数先从读卡器读取并保持不变，标准错误输出中
-    会列出保留的值。
-写入前先检查文件；文件有误时报告错在何处，不写入任何内容。
-读卡器的记录规则不允许同时存在的参数，按规则更正后写入（与设置窗口写入的相同），
-标准错误输出中会列出这些参数。写入失败时会重试，共尝试三次。
-随后回读参数并逐字节比较：如有差异，退出状态为 5，并以十六进制显示两条记录。
-  --no-verify   不回读参数
-</translation>
-    </message>
-    <message>
         <source>Checks and decodes a profile or a saved settings file, like &apos;read&apos; does for a reader; needs
 no reader. The password stays sealed: only its sealed bytes are shown.
   --json   print the profile of its settings, as &apos;read --json&apos; does
@@ -935,47 +895,6 @@ Exit status 2 when no reader can be opened.
            path、manufacturer、product、serial、openable
 没有可打开的读卡器时，退出状态为 2。
 </translation>
-    </message>
-    <message>
-        <source>Changes single settings on the reader: reads its record, changes the named settings, sends it
-and reads it back to check it. NAME is a name that &apos;read --json&apos; shows; VALUE is
-  flags                  true or false (also yes/no, on/off, 1/0)
-  numbers                0 to 255, in decimal or as 0x and hex
-  sentinels              one printable character, or its code as 0x and hex
-  passwordSealed         the eight sealed bytes as 16 hex digits
-and &quot;password&quot; takes the reading password in plain, 12 hex digits: it is sealed under the
-sealing key before it is sent, and never printed. password=- reads it from standard input (one
-line); &quot;password&quot; alone asks for it on the terminal, without echo. Given as password=HEX, it
-can be seen by other users while the command runs, and stays in the shell&apos;s history.
-What depends on a setting goes with it:
-magnetic reading off clears the tracks, their sentinels and carriage returns, UID reading
-clears memory reading, and standard error names what was cleared. A setting whose master is
-off, or whose rival is on, cannot be set (switch the master on in the same command). An
-unknown name, a bad value or such a setting is exit status 1 with a message naming the
-setting, and nothing is sent.
-  --no-verify   do not read the record back
-</source>
-        <translation>修改读卡器上的单项参数：读取其记录，修改指定的参数，写回后再回读校验。
-NAME 为 &apos;read --json&apos; 所示的名称；VALUE 为
-  开关                   true 或 false（也可用 yes/no、on/off、1/0）
-  数值                   0 到 255，十进制或 0x 加十六进制
-  起止符                 一个可显示字符，或 0x 加十六进制的字符编码
-  passwordSealed         加密后的八个字节，16 位十六进制数
-&quot;password&quot; 接受明文读卡密码，12 位十六进制数：写入前用加密密钥加密，
-且从不显示。password=- 从标准输入读取密码（一行）；只写 &quot;password&quot; 时在终端上
-提示输入，不回显。以 password=HEX 给出时，命令运行期间其他用户可以看到它，
-并且会留在 shell 的历史记录中。
-依赖某个参数的参数随之变化：关闭磁条卡读取会清除磁道、其起止符
-和回车设置，选择 UID 读取会清除块数据读取，标准错误输出中会列出被清除的参数。
-主参数关闭（或对立参数开启）时，依赖它的参数不能设置（可在同一命令中开启主参数）。
-名称未知、取值有误或设置这样的参数时退出状态为 1，并给出指明该参数的提示，
-不写入任何内容。
-  --no-verify   不回读记录
-</translation>
-    </message>
-    <message>
-        <source>%1 cannot be opened: check its permissions and the udev rule (see README)</source>
-        <translation>无法打开 %1：请检查其权限和 udev 规则（见 README）</translation>
     </message>
     <message>
         <source>stopping once the exchange with the reader in progress is complete (Ctrl-C again ends at once)</source>
@@ -1082,6 +1001,156 @@ and ends with status 2.
     <message>
         <source>look for new readers every half second instead of asking udev</source>
         <translation>每半秒查找一次新读卡器，而不通过 udev 获知</translation>
+    </message>
+    <message>
+        <source>Sends the factory settings, with the password sealed under the sealing key, to the reader.
+A failed send is tried again, three attempts in all. Then the settings are read back and
+compared byte for byte: a difference is exit status 5, with both records in hex.
+  --json        print the outcome as JSON instead (see &apos;verify --help&apos;)
+  --no-verify   do not read them back
+</source>
+        <translation>向读卡器写入出厂参数，其中密码用加密密钥加密。
+写入失败时会重试，共尝试三次。随后回读参数并逐字节比较：
+如有差异，退出状态为 5，并以十六进制显示两条记录。
+  --json        以 JSON 输出结果（见 &apos;verify --help&apos;）
+  --no-verify   不回读参数
+</translation>
+    </message>
+    <message>
+        <source>Sends the settings of FILE to the reader. FILE is either
+  - a profile (&apos;read --save&apos; or &apos;read --json&apos;, perhaps edited by hand): every setting is sent
+    as it stands; or
+  - a &quot;Card setup.txt&quot; saved by the setup form. Such a file cannot carry the output length
+    (Out Length), &quot;Encrypted&quot;, &quot;Reverse output&quot;, &quot;Output_Char&quot;, &quot;Dec Output enable&quot; and
+    &quot;Key Diversify&quot;: these are read from the reader first and kept as they are, and standard
+    error says which values were kept.
+The file is checked first; a bad file is reported, naming what is wrong, and nothing is sent.
+Settings the reader&apos;s record rules do not keep together are sent as the rules correct them,
+as the setup form would send them, and standard error names them. A failed send is tried
+again, three attempts in all. Then the settings are read back and compared byte for byte: a
+difference is exit status 5, with both records in hex and the settings that differ by name.
+  --json        print the outcome as JSON instead (see &apos;verify --help&apos;)
+  --no-verify   do not read them back
+</source>
+        <translation>将 FILE 中的参数写入读卡器。FILE 可以是
+  - 配置文件（&apos;read --save&apos; 或 &apos;read --json&apos; 生成，可手工修改）：每个参数按原样写入；或
+  - 设置窗口保存的 &quot;Card setup.txt&quot;。这种文件不包含输出长度
+    （Out Length）、&quot;Encrypted&quot;、&quot;Reverse output&quot;、&quot;Output_Char&quot;、&quot;Dec Output enable&quot; 和
+    &quot;Key Diversify&quot;：这些参数先从读卡器读取并保持不变，标准错误输出中
+    会列出保留的值。
+写入前先检查文件；文件有误时报告错在何处，不写入任何内容。
+读卡器的记录规则不允许同时存在的参数，按规则更正后写入（与设置窗口写入的相同），
+标准错误输出中会列出这些参数。写入失败时会重试，共尝试三次。
+随后回读参数并逐字节比较：如有差异，退出状态为 5，并以十六进制显示两条记录，同时按名称列出不同的参数。
+  --json        以 JSON 输出结果（见 &apos;verify --help&apos;）
+  --no-verify   不回读参数
+</translation>
+    </message>
+    <message>
+        <source>compare the reader with FILE as &apos;write&apos; would send it; sends nothing</source>
+        <translation>将读卡器与 FILE 按 &apos;write&apos; 写入时的内容比较；不写入任何内容</translation>
+    </message>
+    <message>
+        <source>Reads the reader&apos;s settings and compares them with FILE (a profile or a &quot;Card setup.txt&quot;) as
+&apos;write&apos; would send it: a profile as the record rules correct it, a &quot;Card setup.txt&quot; with the
+reader&apos;s own values of the settings such a file cannot carry. Nothing is sent. Each setting
+that differs is named, as &apos;read --json&apos; names it, with its value in the file and on the reader.
+Exit status 0 when they are equal, 5 when any setting differs.
+  --json   print one JSON object instead (with --all: one array, an object per reader):
+           index, path, serial, outcome, exitStatus, and where settings differ &quot;differs&quot;,
+           their names; &apos;write&apos;, &apos;set&apos; and &apos;defaults&apos; print the same
+</source>
+        <translation>读取读卡器的参数，与 FILE（配置文件或 &quot;Card setup.txt&quot;）按 &apos;write&apos; 写入时的
+内容比较：配置文件按记录规则更正，&quot;Card setup.txt&quot; 中不包含的参数取读卡器自己的值。
+不写入任何内容。每个不同的参数按 &apos;read --json&apos; 所示的名称列出，并给出文件中和读卡器上的值。
+相同时退出状态为 0，有任何参数不同时为 5。
+  --json   改为输出一个 JSON 对象（使用 --all 时为一个数组，每个读卡器一个对象）：
+           index、path、serial、outcome、exitStatus，参数不同时还有 &quot;differs&quot;，
+           即这些参数的名称；&apos;write&apos;、&apos;set&apos; 和 &apos;defaults&apos; 输出的格式相同
+</translation>
+    </message>
+    <message>
+        <source>Reader %1 holds the settings of %2.</source>
+        <translation>读卡器 %1 的参数与 %2 相同。</translation>
+    </message>
+    <message>
+        <source>Reader %1 differs from %2 in %3 settings:</source>
+        <translation>读卡器 %1 与 %2 有 %3 项参数不同：</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>reader</source>
+        <translation>读卡器</translation>
+    </message>
+    <message>
+        <source>The password is sealed under another key than this program&apos;s: it cannot be opened here.</source>
+        <translation>密码是用另一个密钥加密的，不是本程序的密钥：在此无法解密。</translation>
+    </message>
+    <message>
+        <source>the password is sealed under another key than this program&apos;s</source>
+        <translation>密码是用另一个密钥加密的，不是本程序的密钥</translation>
+    </message>
+    <message>
+        <source>%1 readers attached; using reader %2 (%3, serial %4); choose with --index, --path, --serial or --all</source>
+        <translation>连接了 %1 个读卡器；使用读卡器 %2（%3，序列号 %4）；可用 --index、--path、--serial 或 --all 选择</translation>
+    </message>
+    <message>
+        <source>  settings that differ:</source>
+        <translation>  不同的参数：</translation>
+    </message>
+    <message>
+        <source>sent</source>
+        <translation>写入</translation>
+    </message>
+    <message>
+        <source>read back</source>
+        <translation>回读</translation>
+    </message>
+    <message>
+        <source>Changes single settings on the reader: reads its record, changes the named settings, sends it
+and reads it back to check it. NAME is a name that &apos;read --json&apos; shows; VALUE is
+  flags                  true or false (also yes/no, on/off, 1/0)
+  numbers                0 to 255, in decimal or as 0x and hex
+  sentinels              one printable character, or its code as 0x and hex
+  passwordSealed         the eight sealed bytes as 16 hex digits
+and &quot;password&quot; takes the reading password in plain, 12 hex digits: it is sealed under the
+sealing key before it is sent, and never printed. password=- reads it from standard input (one
+line); &quot;password&quot; alone asks for it on the terminal, without echo. Given as password=HEX, it
+can be seen by other users while the command runs, and stays in the shell&apos;s history.
+What depends on a setting goes with it:
+magnetic reading off clears the tracks, their sentinels and carriage returns, UID reading
+clears memory reading, and standard error names what was cleared. A setting whose master is
+off, or whose rival is on, cannot be set (switch the master on in the same command). An
+unknown name, a bad value or such a setting is exit status 1 with a message naming the
+setting, and nothing is sent.
+  --json        print the outcome as JSON instead (see &apos;verify --help&apos;)
+  --no-verify   do not read the record back
+</source>
+        <translation>修改读卡器上的单项参数：读取其记录，修改指定的参数，写回后再回读校验。
+NAME 为 &apos;read --json&apos; 所示的名称；VALUE 为
+  开关                   true 或 false（也可用 yes/no、on/off、1/0）
+  数值                   0 到 255，十进制或 0x 加十六进制
+  起止符                 一个可显示字符，或 0x 加十六进制的字符编码
+  passwordSealed         加密后的八个字节，16 位十六进制数
+&quot;password&quot; 接受明文读卡密码，12 位十六进制数：写入前用加密密钥加密，
+且从不显示。password=- 从标准输入读取密码（一行）；只写 &quot;password&quot; 时在终端上
+提示输入，不回显。以 password=HEX 给出时，命令运行期间其他用户可以看到它，
+并且会留在 shell 的历史记录中。
+依赖某个参数的参数随之变化：关闭磁条卡读取会清除磁道、其起止符
+和回车设置，选择 UID 读取会清除块数据读取，标准错误输出中会列出被清除的参数。
+主参数关闭（或对立参数开启）时，依赖它的参数不能设置（可在同一命令中开启主参数）。
+名称未知、取值有误或设置这样的参数时退出状态为 1，并给出指明该参数的提示，
+不写入任何内容。
+  --json        以 JSON 输出结果（见 &apos;verify --help&apos;）
+  --no-verify   不回读记录
+</translation>
+    </message>
+    <message>
+        <source>%1 cannot be opened: check its permissions and the udev rule (see &apos;man card-setup-cli&apos;)</source>
+        <translation>无法打开 %1：请检查其权限和 udev 规则（见 &apos;man card-setup-cli&apos;）</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,30 @@
+#include "cli/foreign_seal_note.h"
+
+#include "cli/cli_help.h"
+#include "settings/password_seal.h"
+#include "settings/seal_keys.h"
+#include "settings/setting_table.h"
+#include "text/cli_text.h"
+
+namespace cardsetup {
+
+bool SealedUnderOtherKey(const SettingsRecord& record) {
+  if (!IsOn(record, SettingId::MemoryAutoRead)) return false;
+  const SealKeysResult keys = LoadSealKeys();
+  return keys.keys && !OpenSealedPassword(record, *keys.keys);
+}
+
+void PrintForeignSealLine(std::ostream& out, const SettingsRecord& record) {
+  if (!SealedUnderOtherKey(record)) return;
+  out << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "The password is sealed under another key than this program's: it cannot be opened here."))
+      << '\n';
+}
+
+void NoteForeignSeal(std::ostream& err, const SettingsRecord& record) {
+  if (!SealedUnderOtherKey(record)) return;
+  err << CLI_NAME << ": passwordSealedUnderOtherKey: "
+      << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "the password is sealed under another key than this program's"))
+      << '\n';
+}
+
+}  // namespace cardsetup

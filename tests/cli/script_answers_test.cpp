@@ -1,0 +1,192 @@
+// What scripts rely on: `verify` against a file without sending, the outcome of every command
+// that sends as JSON, failure lines under --all that name their reader, and the note when reader 1
+// was taken out of several without being chosen.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "cli/exit_codes.h"
+#include "cli_fixture.h"
+#include "settings/password_seal.h"
+#include "settings/profile.h"
+#include "settings/setting_table.h"
+#include "settings/settings_file.h"
+
+namespace cardsetup::cli_testing {
+namespace {
+
+QJsonDocument ParsedJson(const std::string& text) {
+  QJsonParseError error;
+  const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
+  EXPECT_EQ(error.error, QJsonParseError::NoError) << text;
+  return document;
+}
+
+TEST(VerifyCommand, ExitsZeroWhenTheReaderHoldsTheFileAndSendsNothing) {
+  TempFolder folder;
+  // A "Card setup.txt" cannot carry the output length: the reader's own is what `write` would keep.
+  SettingsRecord onReader = DistinctRecord();
+  SetValue(onReader, SettingOf(SettingId::OutputLength), ValueOf(onReader, SettingOf(SettingId::OutputLength)) ^ 0x01);
+  const struct {
+    const char* name;
+    std::string file;
+    SettingsRecord reader;
+  } cases[] = {
+      {"profile", folder.File("p.json", ProfileText(DistinctRecord())), DistinctRecord()},
+      {"settings file", folder.File("Card setup.txt", SettingsFileText(DistinctRecord())), onReader},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    VirtualAccess access(c.reader);
+    const CliResult r = RunCliWith(access, {"verify", c.file});
+    EXPECT_EQ(r.code, EXIT_DONE) << r.err;
+    EXPECT_NE(r.out.find("Reader 1 holds the settings of " + c.file + "."), std::string::npos) << r.out;
+    EXPECT_FALSE(access.reader.model().lastReceivedRecord);
+    EXPECT_EQ(access.reader.model().record, c.reader);
+  }
+}
+
+TEST(VerifyCommand, ExitsFiveNamingEachDifferingSettingWithBothValues) {
+  TempFolder folder;
+  SettingsRecord wanted = DistinctRecord();
+  const bool sound = IsOn(wanted, SettingId::SoundOn);
+  SetValue(wanted, SettingOf(SettingId::SoundOn), sound ? 0 : 1);
+  SetValue(wanted, SettingOf(SettingId::CharacterDelay), 9);
+  const std::string profile = folder.File("p.json", ProfileText(wanted));
+  const std::string delay = std::to_string(ValueOf(DistinctRecord(), SettingOf(SettingId::CharacterDelay)));
+
+  VirtualAccess access(DistinctRecord());
+  const CliResult text = RunCliWith(access, {"verify", profile});
+  EXPECT_EQ(text.code, EXIT_VERIFY_FAILED) << text.err;
+  EXPECT_NE(text.out.find("differs from " + profile + " in 2 settings:"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find(std::string("  soundOn: file ") + (sound ? "false" : "true") + ", reader " + (sound ? "true" : "false") + "\n"),
+            std::string::npos)
+      << text.out;
+  EXPECT_NE(text.out.find("  characterDelay: file 9, reader " + delay + "\n"), std::string::npos) << text.out;
+
+  const CliResult json = RunCliWith(access, {"verify", profile, "--json"});
+  EXPECT_EQ(json.code, EXIT_VERIFY_FAILED) << json.err;
+  const QJsonObject answer = ParsedJson(json.out).object();
+  EXPECT_EQ(answer["exitStatus"].toInt(), EXIT_VERIFY_FAILED);
+  EXPECT_EQ(answer["outcome"].toString(), "verify failed");
+  EXPECT_EQ(answer["differs"].toArray(), (QJsonArray{"soundOn", "characterDelay"}));
+  EXPECT_FALSE(access.reader.model().lastReceivedRecord);
+}
+
+TEST(ScriptAnswers, WriteAllAsJsonIsOneArrayNamingEveryReader) {
+  FleetAccess fleet;
+  fleet.Add();
+  fleet.Add();
+  fleet.At(1).reader.model().status = 0x42;
+  TempFolder folder;
+  const std::string profile = folder.File("p.json", ProfileText(DistinctRecord()));
+  const CliResult r = RunCliWith(fleet, {"--all", "write", profile, "--json"});
+  EXPECT_EQ(r.code, EXIT_READER_STATUS);
+  const QJsonArray readers = ParsedJson(r.out).array();
+  ASSERT_EQ(readers.size(), 2) << r.out;
+  const struct {
+    int exitStatus;
+    const char* outcome;
+  } expected[] = {{EXIT_DONE, "done"}, {EXIT_READER_STATUS, "refused by the reader"}};
+  for (int i = 0; i < 2; ++i) {
+    const QJsonObject entry = readers[i].toObject();
+    EXPECT_EQ(entry["index"].toInt(), i + 1);
+    EXPECT_EQ(entry["path"].toString(), QString("/dev/hidraw%1").arg(i));
+    EXPECT_EQ(entry["serial"].toString(), QString("SN-%1").arg(i));
+    EXPECT_EQ(entry["exitStatus"].toInt(), expected[i].exitStatus);
+    EXPECT_EQ(entry["outcome"].toString(), expected[i].outcome);
+    EXPECT_FALSE(entry.contains("differs"));
+  }
+  EXPECT_EQ(fleet.At(0).reader.model().record, DistinctRecord());
+  // The failure line names its reader right after the program's name.
+  EXPECT_NE(r.err.find("card-setup-cli: /dev/hidraw1 (SN-1): sending the settings of " + profile + " failed 3 times (status 0x42): "),
+            std::string::npos)
+      << r.err;
+}
+
+TEST(ScriptAnswers, FailureLinesUnderAllNameTheReaderByPathAndSerial) {
+  FleetAccess fleet;
+  for (int i = 0; i < 3; ++i) fleet.Add();
+  fleet.At(2).reader.Unplug();
+  const CliResult r = RunCliWith(fleet, {"--all", "read"});
+  EXPECT_EQ(r.code, EXIT_NO_READER);
+  EXPECT_NE(r.err.find("card-setup-cli: /dev/hidraw2 (SN-2): reading the settings failed (status 0xF1): "), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("hidraw0"), std::string::npos) << r.err;
+}
+
+TEST(ScriptAnswers, SingleReaderJsonIsOneObjectAndAnUnchosenReaderOfSeveralIsNoted) {
+  const std::string note =
+      "card-setup-cli: 2 readers attached; using reader 1 (/dev/hidraw0, serial SN-0); choose with --index, --path, --serial or --all\n";
+  const struct {
+    std::vector<std::string> args;
+    int readers;
+    bool noted;
+  } cases[] = {
+      {{"defaults", "--json"}, 2, true},
+      {{"read"}, 2, true},
+      {{"--index", "1", "defaults", "--json"}, 2, false},
+      {{"--serial", "SN-0", "defaults", "--json"}, 2, false},
+      {{"defaults", "--json"}, 1, false},
+  };
+  for (const auto& c : cases) {
+    std::string line;
+    for (const std::string& arg : c.args) line += arg + ' ';
+    SCOPED_TRACE(line + "with " + std::to_string(c.readers) + " readers");
+    FleetAccess fleet;
+    for (int i = 0; i < c.readers; ++i) fleet.Add();
+    const CliResult r = RunCliWith(fleet, c.args);
+    EXPECT_EQ(r.code, EXIT_DONE) << r.err;
+    EXPECT_EQ(r.err.find(note) != std::string::npos, c.noted) << r.err;
+    if (c.args.back() != "--json") continue;
+    const QJsonObject answer = ParsedJson(r.out).object();
+    EXPECT_EQ(answer["path"].toString(), "/dev/hidraw0");
+    EXPECT_EQ(answer["serial"].toString(), "SN-0");
+    EXPECT_EQ(answer["outcome"].toString(), "done");
+    EXPECT_EQ(answer["exitStatus"].toInt(), EXIT_DONE);
+  }
+}
+
+TEST(SealedPassword, ReadAndShowSayWhenAnotherKeySealedIt) {
+  const std::optional<SealKeys> keys = LoadSealKeys().keys;
+  ASSERT_TRUE(keys);
+  SettingsRecord ours = DistinctRecord();
+  SetValue(ours, SettingOf(SettingId::UidAutoRead), 0);
+  SetValue(ours, SettingOf(SettingId::MemoryAutoRead), 1);
+  SealPassword(ours, *keys);
+  SettingsRecord theirs = ours;
+  theirs[offset::PASSWORD_TAIL] ^= 0x5A;  // the filler no longer comes out as ours
+  ASSERT_TRUE(OpenSealedPassword(ours, *keys));
+  ASSERT_FALSE(OpenSealedPassword(theirs, *keys));
+  SettingsRecord unread = theirs;         // memory reading off: the password is not in use
+  SetValue(unread, SettingOf(SettingId::MemoryAutoRead), 0);
+  const std::string line = "The password is sealed under another key than this program's";
+  const std::string note = "card-setup-cli: passwordSealedUnderOtherKey: ";
+  TempFolder folder;
+  const struct {
+    const char* name;
+    SettingsRecord record;
+    bool foreign;
+  } cases[] = {{"ours", ours, false}, {"theirs", theirs, true}, {"memory reading off", unread, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string profile = folder.File(std::string(c.name) + ".json", ProfileText(c.record));
+    VirtualAccess access(c.record);
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"read"}, std::vector<std::string>{"show", profile}}) {
+      SCOPED_TRACE(args[0]);
+      const CliResult text = RunCliWith(access, args);
+      ASSERT_EQ(text.code, EXIT_DONE) << text.err;
+      EXPECT_EQ(text.out.find(line) != std::string::npos, c.foreign) << text.out;
+      std::vector<std::string> asJson = args;
+      asJson.push_back("--json");
+      const CliResult json = RunCliWith(access, asJson);
+      ASSERT_EQ(json.code, EXIT_DONE) << json.err;
+      EXPECT_EQ(json.err.find(note) != std::string::npos, c.foreign) << json.err;
+      EXPECT_FALSE(ParsedJson(json.out).object().contains("passwordSealedUnderOtherKey"));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace cardsetup::cli_testing
