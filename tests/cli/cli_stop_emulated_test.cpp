@@ -10,6 +10,7 @@
 
 #include "child_program.h"
 #include "cli/settings_source.h"
+#include "settings/profile.h"
 #include "cli_fixture.h"
 #include "emulated_usb_device.h"
 #include "sample_descriptors.h"

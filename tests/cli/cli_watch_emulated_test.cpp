@@ -14,6 +14,7 @@
 #include "cli/exit_codes.h"
 #include "cli/reader_access.h"
 #include "cli/settings_source.h"
+#include "settings/profile.h"
 #include "cli_fixture.h"
 #include "emulated_usb_device.h"
 #include "link/transport_factory.h"

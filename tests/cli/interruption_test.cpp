@@ -13,8 +13,10 @@
 #include <string>
 
 #include "cli/exit_codes.h"
+#include "cli/indexed_transport.h"
 #include "cli/interruption.h"
 #include "cli/settings_source.h"
+#include "settings/profile.h"
 #include "cli_fixture.h"
 
 namespace cardsetup::cli_testing {

@@ -97,7 +97,9 @@ TEST_F(ActionAftermathTest, ReadAndDefaultsNeverCheckTheFields) {
 }
 
 TEST_F(ActionAftermathTest, TheStartNoticesStayUntilAnActionSpeaks) {
-  const QString key = QStringLiteral("Placeholder sealing key in use: set CARD_SETUP_DEVICE_KEY and CARD_SETUP_SEAL_FILLER");
+  const QString key = FormActions::PlaceholderKeyNotice(QStringLiteral("built-in placeholder"), QStringLiteral("environment"));
+  EXPECT_EQ(key, QStringLiteral("Placeholder sealing key in use (key: built-in placeholder; filler: environment): set "
+                                "CARD_SETUP_DEVICE_KEY and CARD_SETUP_SEAL_FILLER, or card-setup.conf (man card-setup)"));
   const QString reader = QStringLiteral("Reader in use: /dev/hidraw7, serial R2; another can be chosen");
   struct Case {
     bool placeholderKey;
@@ -113,7 +115,7 @@ TEST_F(ActionAftermathTest, TheStartNoticesStayUntilAnActionSpeaks) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown.toStdString());
     Type(ID_INFO, QStringLiteral("as typed"));
-    actions.ShowStartNotice(c.placeholderKey, c.readerNotice);
+    actions.ShowStartNotice(c.placeholderKey ? key : QString(), c.readerNotice);
     EXPECT_EQ(Info(), c.shown);
   }
   Click(ID_SET_DEVICE);

@@ -1,4 +1,5 @@
 #include "form/form_actions.h"
+#include "session/reader_exchange.h"
 
 #include <algorithm>
 #include <array>
