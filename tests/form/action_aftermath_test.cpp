@@ -100,20 +100,20 @@ TEST_F(ActionAftermathTest, TheStartNoticesStayUntilAnActionSpeaks) {
   const QString key = QStringLiteral("Placeholder sealing key in use: set CARD_SETUP_DEVICE_KEY and CARD_SETUP_SEAL_FILLER");
   const QString reader = QStringLiteral("Reader in use: /dev/hidraw7, serial R2; another can be chosen");
   struct Case {
-    bool placeholderKey;
+    QString placeholderNotice;
     QString readerNotice;
     QString shown;
   };
   const Case cases[] = {
-      {true, QString(), key},
-      {false, reader, reader},
-      {true, reader, key + QStringLiteral("; ") + reader},
-      {false, QString(), QStringLiteral("as typed")},  // nothing to say: the line is left alone
+      {key, QString(), key},
+      {QString(), reader, reader},
+      {key, reader, key + QStringLiteral("; ") + reader},
+      {QString(), QString(), QStringLiteral("as typed")},  // nothing to say: the line is left alone
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown.toStdString());
     Type(ID_INFO, QStringLiteral("as typed"));
-    actions.ShowStartNotice(c.placeholderKey, c.readerNotice);
+    actions.ShowStartNotice(c.placeholderNotice, c.readerNotice);
     EXPECT_EQ(Info(), c.shown);
   }
   Click(ID_SET_DEVICE);

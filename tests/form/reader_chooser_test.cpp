@@ -169,7 +169,7 @@ TEST_F(ReaderChooserTest, TheMenuListsTheReadersAndChoosingTheSecondSendsToItAlo
 
   Click(ID_SET_DEVICE);
   EXPECT_EQ(Info(), QString::fromLatin1(info_text::SETUP_SUCCESS));
-  EXPECT_EQ(second.model().lastReceivedRecord, chooserActions->record());
+  EXPECT_EQ(second.model().lastReceivedRecord, chooserActions->working().kept());
   EXPECT_EQ(reader.model().lastReceivedRecord, std::nullopt);
   EXPECT_EQ(reader.openAttempts(), 0);
 
