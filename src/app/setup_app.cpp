@@ -4,6 +4,7 @@
 #include "app/app_resources.h"
 #include "app/command_line.h"
 #include "form/form_actions.h"
+#include "form/profile_menu.h"
 #include "form/reader_choice.h"
 #include "form/reader_menu.h"
 #include "form/setup_form.h"
@@ -72,6 +73,7 @@ bool SetupApp::InitInstance() {
   FormActions actions(form, link, clock, *keys.keys);
   actions.Install();
   ReaderMenu readerMenu(form, *readers, readerInUse, [&actions] { actions.ForgetLastRead(); });
+  ProfileMenu profileMenu(form, actions);
   QString placeholderNotice;
   if (keys.placeholderInForce()) {
     placeholderNotice = actions.PlaceholderKeyNotice(KeySourceText(keys.deviceKeySource, keys.deviceKeyFile),

@@ -92,6 +92,12 @@ class FormActions {
   // "Save" leaves it alone.
   const WorkingRecord& working() const { return working_; }
 
+  // A profile was opened and shown: its record is kept as a read's is, so that "Set Device" sends
+  // it back as it is (`passwordKept` as for a read) until something is changed.
+  void Opened(const SettingsRecord& record, bool passwordKept) { working_.Read(record, passwordKept); }
+
+  const SealKeys& keys() const { return keys_; }
+
  private:
   // Runs `exchange` off the window's thread; `show` gets its outcome on the window's thread.
   void StartExchange(std::function<ExchangeOutcome()> exchange, std::function<void(const ExchangeOutcome&)> show);

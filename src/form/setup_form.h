@@ -100,6 +100,8 @@ class SetupForm : public QDialog {
 
   // Replaces the message box of the field validation (tests record the message instead).
   void SetMessageBox(MessageBoxFn messageBox);
+  // Shows `text` in that message box and returns when it has been acknowledged.
+  void ShowMessage(const QString& text) { m_messageBox(this, text); }
 
   // The form's context menu (right click), made on first use.
   QMenu* ContextMenu();

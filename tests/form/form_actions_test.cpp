@@ -11,6 +11,7 @@
 #include "form_test_support.h"
 #include "reader_form_fixture.h"
 #include "link/reader_commands.h"
+#include "session/reader_exchange.h"
 #include "settings/des_block.h"
 #include "settings/password_seal.h"
 #include "settings/record_rules.h"

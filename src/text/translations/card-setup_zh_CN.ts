@@ -98,6 +98,73 @@
     </message>
 </context>
 <context>
+    <name>cardsetup::ProfileMenu</name>
+    <message>
+        <source>the file is too large to hold settings</source>
+        <translation>文件太大，不可能是设置文件</translation>
+    </message>
+    <message>
+        <source>Profiles (*.json)</source>
+        <translation>配置档案 (*.json)</translation>
+    </message>
+    <message>
+        <source>Save Settings As Profile</source>
+        <translation>将设置另存为配置档案</translation>
+    </message>
+    <message>
+        <source>Settings files (Card setup.txt)</source>
+        <translation>设置文件 (Card setup.txt)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>Open Settings</source>
+        <translation>打开设置</translation>
+    </message>
+    <message>
+        <source>&amp;Open Settings...</source>
+        <translation>打开设置(&amp;O)...</translation>
+    </message>
+    <message>
+        <source>Save Settings As &amp;Profile...</source>
+        <translation>将设置另存为配置档案(&amp;P)...</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: %2</source>
+        <translation>无法打开 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1 is not a valid profile: %2</source>
+        <translation>%1 不是有效的配置档案：%2</translation>
+    </message>
+    <message>
+        <source>Opened %1</source>
+        <translation>已打开 %1</translation>
+    </message>
+    <message>
+        <source>Opened %1; settings outside the reader&apos;s rules: %2, corrected</source>
+        <translation>已打开 %1；不符合读卡器规则的设置：%2，已更正</translation>
+    </message>
+    <message>
+        <source>%1 is not a valid settings file: %2</source>
+        <translation>%1 不是有效的设置文件：%2</translation>
+    </message>
+    <message>
+        <source>Opened %1; kept the form&apos;s %2 as they were</source>
+        <translation>已打开 %1；窗体中的 %2 保持原样</translation>
+    </message>
+    <message>
+        <source>Cannot save %1: %2</source>
+        <translation>无法保存 %1：%2</translation>
+    </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>已保存 %1</translation>
+    </message>
+</context>
+<context>
     <name>cardsetup::ReaderMenu</name>
     <message>
         <source>Reader</source>

@@ -1,0 +1,193 @@
+#include "form/profile_menu.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QStringList>
+
+#include "form/form_actions.h"
+#include "form/record_mapping.h"
+#include "form/setup_form.h"
+#include "settings/profile.h"
+#include "settings/setting_table.h"
+#include "settings/settings_file_reader.h"
+
+namespace cardsetup {
+namespace {
+
+// More than any profile or settings file holds: a larger file is not one.
+constexpr qint64 MAX_FILE_SIZE = 1 << 20;
+
+QString FileName(const QString& path) { return QFileInfo(path).fileName(); }
+
+QString Label(const Setting& setting) { return QCoreApplication::translate(SETTINGS_TEXT_CONTEXT, setting.label); }
+
+QString Labels(const std::vector<const Setting*>& settings) {
+  QStringList labels;
+  for (const Setting* setting : settings) labels << Label(*setting);
+  return labels.join(QCoreApplication::translate("cardsetup::FormActions", info_text::LIST_SEPARATOR));
+}
+
+// A message of the settings library in the user's language, its %1, %2, ... filled in one pass.
+QString SettingsMessage(const SettingsText& text) {
+  const QString source = QCoreApplication::translate(SETTINGS_TEXT_CONTEXT, text.source);
+  QString result;
+  for (qsizetype i = 0; i < source.size(); ++i) {
+    const int number = i + 1 < source.size() && source[i] == u'%' ? source[i + 1].digitValue() : 0;
+    if (number >= 1 && static_cast<std::size_t>(number) <= text.args.size()) {
+      result += QString::fromStdString(text.args[static_cast<std::size_t>(number - 1)]);
+      ++i;
+    } else {
+      result += source[i];
+    }
+  }
+  return result;
+}
+
+// The file's bytes, or why they cannot be had.
+bool ReadWhole(const QString& path, std::string& text, QString& why) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    why = file.errorString();
+    return false;
+  }
+  const QByteArray bytes = file.read(MAX_FILE_SIZE + 1);
+  if (bytes.size() > MAX_FILE_SIZE) {
+    why = ProfileMenu::tr("the file is too large to hold settings");
+    return false;
+  }
+  text = bytes.toStdString();
+  return true;
+}
+
+// `file` with the bits of the settings a "Card setup.txt" does not carry taken from `current`.
+SettingsRecord WithSettingsNotInFile(SettingsRecord file, const SettingsRecord& current,
+                                     std::vector<const Setting*>& kept) {
+  for (const Setting& setting : SettingTable()) {
+    if (setting.inSettingsFile) continue;
+    kept.push_back(&setting);
+    for (const RecordBits& bits : setting.bits) {
+      file[bits.at] = static_cast<std::uint8_t>((file[bits.at] & ~bits.mask) | (current[bits.at] & bits.mask));
+    }
+  }
+  return file;
+}
+
+QString DefaultDialog(QWidget* parent, ProfileMenu::Purpose purpose) {
+  const QString profiles = ProfileMenu::tr("Profiles (*.json)");
+  if (purpose == ProfileMenu::Purpose::Save) {
+    QString path = QFileDialog::getSaveFileName(parent, ProfileMenu::tr("Save Settings As Profile"), QString(), profiles);
+    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".json");
+    return path;
+  }
+  const QString filters = profiles + QStringLiteral(";;") + ProfileMenu::tr("Settings files (Card setup.txt)") +
+                          QStringLiteral(";;") + ProfileMenu::tr("All files (*)");
+  return QFileDialog::getOpenFileName(parent, ProfileMenu::tr("Open Settings"), QString(), filters);
+}
+
+}  // namespace
+
+ProfileMenu::ProfileMenu(SetupForm& form, FormActions& actions)
+    : form_(form), actions_(actions), dialog_(DefaultDialog) {
+  QMenu* context = form_.ContextMenu();
+  if (!context->isEmpty()) context->addSeparator();
+  open_ = context->addAction(tr("&Open Settings..."));
+  save_ = context->addAction(tr("Save Settings As &Profile..."));
+  connect(open_, &QAction::triggered, this, &ProfileMenu::OnOpen);
+  connect(save_, &QAction::triggered, this, &ProfileMenu::OnSave);
+  // No file is opened or saved while the reader is being talked to.
+  connect(context, &QMenu::aboutToShow, this, &ProfileMenu::UpdateItems);
+  connect(&form_, &SetupForm::exchangeEnded, this, &ProfileMenu::UpdateItems);
+}
+
+void ProfileMenu::UpdateItems() {
+  open_->setEnabled(!form_.ExchangeRunning());
+  save_->setEnabled(!form_.ExchangeRunning());
+}
+
+void ProfileMenu::OnOpen() {
+  if (form_.ExchangeRunning()) return;
+  const QString path = dialog_(&form_, Purpose::Open);
+  if (!path.isEmpty()) Open(path);
+}
+
+void ProfileMenu::OnSave() {
+  if (form_.ExchangeRunning()) return;
+  const QString path = dialog_(&form_, Purpose::Save);
+  if (!path.isEmpty()) Save(path);
+}
+
+void ProfileMenu::Refuse(const QString& text) { form_.ShowMessage(text); }
+
+bool ProfileMenu::Open(const QString& path) {
+  if (form_.ExchangeRunning()) return false;
+  std::string text;
+  QString why;
+  if (!ReadWhole(path, text, why)) {
+    Refuse(tr("Cannot open %1: %2").arg(path, why));
+    return false;
+  }
+  return LooksLikeProfile(text) ? OpenProfile(path, text) : OpenSettingsFile(path, text);
+}
+
+bool ProfileMenu::OpenProfile(const QString& path, const std::string& text) {
+  const ProfileContents profile = ParseProfile(text);
+  if (!profile.record) {
+    Refuse(tr("%1 is not a valid profile: %2").arg(path, SettingsMessage(profile.error)));
+    return false;
+  }
+  const SettingsRecord& record = *profile.record;
+  const bool passwordKept = PasswordShownFor(record, actions_.keys()) == PasswordShown::NotOpened;
+  std::vector<const Setting*> corrected;
+  for (SettingId id : profile.corrected) corrected.push_back(&SettingOf(id));
+  form_.SetInfo(corrected.empty() ? tr("Opened %1").arg(FileName(path))
+                                  : tr("Opened %1; settings outside the reader's rules: %2, corrected")
+                                        .arg(FileName(path), Labels(corrected)));
+  {
+    const SetupForm::QuietFieldReads overwritten(form_);  // every field gets the profile's value
+    ShowRecord(form_, record, actions_.keys());
+  }
+  // After the fields have been filled: the password shown replaces none kept from the profile.
+  actions_.Opened(record, passwordKept);
+  return true;
+}
+
+bool ProfileMenu::OpenSettingsFile(const QString& path, const std::string& text) {
+  const SettingsFileContents file = ParseSettingsFile(text);
+  if (!file.record) {
+    Refuse(tr("%1 is not a valid settings file: %2").arg(path, QString::fromStdString(file.error)));
+    return false;
+  }
+  // What the form shows now of the settings the file does not carry.
+  SettingsRecord current;
+  {
+    const SetupForm::QuietFieldReads quiet(form_);
+    form_.UpdateData(true);
+    CollectForDevice(form_, current, actions_.keys());
+  }
+  std::vector<const Setting*> kept;
+  const SettingsRecord merged = WithSettingsNotInFile(*file.record, current, kept);
+  form_.SetInfo(tr("Opened %1; kept the form's %2 as they were").arg(FileName(path), Labels(kept)));
+  const SetupForm::QuietFieldReads overwritten(form_);
+  ShowRecord(form_, merged, actions_.keys());
+  return true;
+}
+
+bool ProfileMenu::Save(const QString& path) {
+  if (form_.ExchangeRunning()) return false;
+  if (!form_.UpdateData(true) || !form_.CheckNumberFields()) return false;
+  SettingsRecord collected;
+  CollectForDevice(form_, collected, actions_.keys());
+  const FileWriteResult written = SaveProfile(actions_.working().ForSending(collected), path.toStdString());
+  if (written.result != SaveResult::Saved) {
+    Refuse(tr("Cannot save %1: %2").arg(path, QString::fromStdString(written.reason)));
+    return false;
+  }
+  form_.SetInfo(tr("Saved %1").arg(FileName(path)));
+  return true;
+}
+
+}  // namespace cardsetup
