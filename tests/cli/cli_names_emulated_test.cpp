@@ -28,7 +28,7 @@ TEST(EmulatedNames, ANonAsciiMakerAndSerialAreListedAndChosen) {
     const int before[] = {device.requests(0), device.requests(1)};
     ChildProgram read({"--serial", "SN-é1", "read", "--json"}, locale);
     EXPECT_EQ(read.Wait(), 0) << read.err();
-    EXPECT_NE(read.out().find("\"hex\""), std::string::npos) << read.out();
+    EXPECT_NE(read.out().find("\"profileVersion\": 2"), std::string::npos) << read.out();
     EXPECT_EQ(device.requests(0) - before[0], 1);  // the reader with that serial number, not the other
     EXPECT_EQ(device.requests(1) - before[1], 0);
   }
