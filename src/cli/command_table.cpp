@@ -93,7 +93,7 @@ Exit status 0 when they are equal, 5 when any setting differs.
 no reader. The password stays sealed: only its sealed bytes are shown.
   --json   print the profile of its settings, as 'read --json' does
 )")},
-    {"watch", Operands::OneFile, takes::INCLUDE_PRESENT | takes::POLL | takes::VERBOSE, RunWatch,
+    {"watch", Operands::OneFile, takes::INCLUDE_PRESENT | takes::POLL | takes::JSON | takes::VERBOSE, RunWatch,
      QT_TRANSLATE_NOOP("cardsetup::cli", "write FILE to every reader plugged in, until Ctrl-C"),
      QT_TRANSLATE_NOOP("cardsetup::cli", R"(Waits for readers to be plugged in and writes FILE (a profile or a "Card setup.txt", as
 'write' does) to each one as it appears, reading it back to check it. One line per reader:
@@ -101,6 +101,8 @@ time, device path, serial number, outcome. Ctrl-C ends it, once the reader in pr
 done, with a count of the readers done and failed; the exit status is 0 when every reader
 it met was done. It hears of readers through udev: where no udev daemon runs, it says so
 and ends with status 2.
+  --json              one JSON object per reader and line, as write --json gives it; the
+                      count at the end goes to standard error
   --include-present   also write the readers already plugged in when it starts
   --poll              look for new readers every half second instead of asking udev
 )")},

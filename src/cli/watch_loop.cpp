@@ -1,5 +1,6 @@
 #include "cli/watch_loop.h"
 
+#include <QJsonDocument>
 #include <chrono>
 #include <ctime>
 #include <optional>
@@ -10,6 +11,7 @@
 #include "text/cli_text.h"
 #include "cli/exit_codes.h"
 #include "cli/interruption.h"
+#include "cli/reader_answers.h"
 #include "cli/reader_jobs.h"
 
 namespace cardsetup {
@@ -33,20 +35,28 @@ struct Tally {
 
 // Serves one reader (none when it is not listed or cannot be opened) and writes its line.
 void ServeAndReport(const std::optional<ReaderInterface>& reader, const std::string& path, const ServeReader& serve,
-                    Tally& tally, std::ostream& out, std::ostream& err) {
+                    bool json, Tally& tally, std::ostream& out, std::ostream& err) {
   int code = EXIT_NO_READER;
   std::ostringstream jobErr;
+  QJsonObject collected;
   if (reader && reader->openable) {
-    code = serve(*reader, jobErr);
+    code = serve(*reader, jobErr, json ? &collected : nullptr);
   } else {
     jobErr << CLI_NAME << ": "
            << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1 cannot be opened: check its permissions and the udev rule (see 'man card-setup-cli')"), {path})
            << '\n';
   }
   err << jobErr.str();
-  out << TimeOfDay() << "  " << path << "  " << (reader && !reader->serial.empty() ? reader->serial : "-") << "  "
-      << TranslatedOutcomeText(code) << '\n'
-      << std::flush;
+  if (json) {
+    ReaderInterface named = reader.value_or(ReaderInterface{});
+    named.path = path;
+    out << QJsonDocument(OutcomeObject(named, code, collected)).toJson(QJsonDocument::Compact).toStdString() << '\n'
+        << std::flush;
+  } else {
+    out << TimeOfDay() << "  " << path << "  " << (reader && !reader->serial.empty() ? reader->serial : "-") << "  "
+        << TranslatedOutcomeText(code) << '\n'
+        << std::flush;
+  }
   (code == EXIT_DONE ? tally.done : IsStoppedStatus(code) ? tally.stopped : tally.failed) += 1;
   tally.exitCode = CombinedExit(tally.exitCode, code);
 }
@@ -67,7 +77,7 @@ void PrintTally(const Tally& tally, std::ostream& out) {
 
 }  // namespace
 
-int WatchReaders(ReaderAccess& access, ReaderArrivals& arrivals, bool includePresent, const ServeReader& serve,
+int WatchReaders(ReaderAccess& access, ReaderArrivals& arrivals, bool includePresent, bool json, const ServeReader& serve,
                  std::ostream& out, std::ostream& err) {
   const WakeOnStop wake(arrivals);
   err << CLI_NAME << ": " << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "waiting for readers to be plugged in; Ctrl-C ends")) << '\n' << std::flush;
@@ -77,7 +87,7 @@ int WatchReaders(ReaderAccess& access, ReaderArrivals& arrivals, bool includePre
     for (const ReaderInterface& reader : access.ListReaders()) {
       if (!reader.openable) continue;
       arrivals.Served(reader.path);
-      ServeAndReport(reader, reader.path, serve, tally, out, err);
+      ServeAndReport(reader, reader.path, serve, json, tally, out, err);
     }
   }
   while (!StopRequested()) {
@@ -92,9 +102,9 @@ int WatchReaders(ReaderAccess& access, ReaderArrivals& arrivals, bool includePre
     for (const ReaderInterface& reader : access.ListReaders()) {
       if (reader.path == *path) found = reader;
     }
-    ServeAndReport(found, *path, serve, tally, out, err);
+    ServeAndReport(found, *path, serve, json, tally, out, err);
   }
-  PrintTally(tally, out);
+  PrintTally(tally, json ? err : out);
   return tally.exitCode;
 }
 

@@ -1,6 +1,7 @@
 // Many readers: choosing one by path or serial number, --all on threads of their own, and
 // `watch` writing each reader as it is plugged in until Ctrl-C.
 #include <gtest/gtest.h>
+#include <sstream>
 
 #include <signal.h>
 
@@ -214,6 +215,34 @@ TEST(Watch, EndsWithAMessageWhenTheArrivalsFail) {
   EXPECT_EQ(waits, 1);  // not waited on again and again
   EXPECT_NE(r.err.find("card-setup-cli: the monitor broke\n"), std::string::npos) << r.err;
   EXPECT_NE(r.out.find("Stopped: 1 reader done, 0 failed."), std::string::npos) << r.out;
+}
+
+
+// With --json every reader's line is one object a script can parse as it comes; the count goes
+// to standard error.
+TEST(Watch, JsonGivesOneObjectPerReaderAndLine) {
+  FleetAccess fleet;
+  for (int i = 0; i < 2; ++i) fleet.Add();
+  fleet.arrivals = [] { return std::make_unique<FakeArrivals>(std::deque<std::string>{"/dev/hidraw1", "/dev/hidraw9"}); };
+  TempFolder folder;
+  const CliResult r = RunCliWith(fleet, {"watch", folder.File("p.json", ProfileText(DistinctRecord())), "--json"});
+  EXPECT_EQ(r.code, EXIT_NO_READER) << r.err;
+  std::istringstream lines(r.out);
+  std::vector<QJsonObject> objects;
+  for (std::string line; std::getline(lines, line);) {
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(line), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << line;
+    objects.push_back(document.object());
+  }
+  ASSERT_EQ(objects.size(), 2u) << r.out;
+  EXPECT_EQ(objects[0].value("path").toString(), QStringLiteral("/dev/hidraw1"));
+  EXPECT_EQ(objects[0].value("serial").toString(), QStringLiteral("SN-1"));
+  EXPECT_EQ(objects[0].value("outcome").toString(), QStringLiteral("done"));
+  EXPECT_EQ(objects[0].value("exitStatus").toInt(), EXIT_DONE);
+  EXPECT_EQ(objects[1].value("path").toString(), QStringLiteral("/dev/hidraw9"));
+  EXPECT_EQ(objects[1].value("exitStatus").toInt(), EXIT_NO_READER);
+  EXPECT_NE(r.err.find("Stopped: 1 reader done, 1 failed."), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -27,13 +27,13 @@ int Watch(ReaderAccess& access, const CliArguments& args, TraceSink* trace, std:
     return EXIT_NO_READER;
   }
   WarnOfPlaceholder(err);
-  const ServeReader serve = [&](const ReaderInterface& reader, std::ostream& jobErr) {
+  const ServeReader serve = [&](const ReaderInterface& reader, std::ostream& jobErr, QJsonObject* collect) {
     Target target = TargetFor(access, reader, trace, true);
     std::ostringstream jobOut;  // the reader's line in the watch says it all
     ReaderRun run{target.transport(), *target.clock, reader.index, jobOut, jobErr};
-    return SendJob(run, *plan);
+    return SendJob(run, *plan, collect);
   };
-  return WatchReaders(access, *arrivals, args.includePresent, serve, out, err);
+  return WatchReaders(access, *arrivals, args.includePresent, args.json, serve, out, err);
 }
 
 }  // namespace

@@ -1047,25 +1047,6 @@ Environment:
 </translation>
     </message>
     <message>
-        <source>Waits for readers to be plugged in and writes FILE (a profile or a &quot;Card setup.txt&quot;, as
-&apos;write&apos; does) to each one as it appears, reading it back to check it. One line per reader:
-time, device path, serial number, outcome. Ctrl-C ends it, once the reader in progress is
-done, with a count of the readers done and failed; the exit status is 0 when every reader
-it met was done. It hears of readers through udev: where no udev daemon runs, it says so
-and ends with status 2.
-  --include-present   also write the readers already plugged in when it starts
-  --poll              look for new readers every half second instead of asking udev
-</source>
-        <translation>等待读卡器插入，每插入一台就写入 FILE（配置文件或 &quot;Card setup.txt&quot;，与
-&apos;write&apos; 相同），并回读校验。每台读卡器一行：
-时间、设备路径、序列号、结果。按 Ctrl-C 结束（先完成正在处理的读卡器），并统计
-完成和失败的读卡器数量；遇到的每台读卡器都已完成时，退出状态为 0。读卡器的插入
-由 udev 通知：没有运行 udev 守护进程时，会予以说明并以状态 2 结束。
-  --include-present   也写入启动时已插入的读卡器
-  --poll              每半秒查找一次新读卡器，而不通过 udev 获知
-</translation>
-    </message>
-    <message>
         <source>look for new readers every half second instead of asking udev</source>
         <translation>每半秒查找一次新读卡器，而不通过 udev 获知</translation>
     </message>
@@ -1218,6 +1199,29 @@ NAME 为 &apos;read --json&apos; 所示的名称；VALUE 为
     <message>
         <source>%1 cannot be opened: check its permissions and the udev rule (see &apos;man card-setup-cli&apos;)</source>
         <translation>无法打开 %1：请检查其权限和 udev 规则（见 &apos;man card-setup-cli&apos;）</translation>
+    </message>
+    <message>
+        <source>Waits for readers to be plugged in and writes FILE (a profile or a &quot;Card setup.txt&quot;, as
+&apos;write&apos; does) to each one as it appears, reading it back to check it. One line per reader:
+time, device path, serial number, outcome. Ctrl-C ends it, once the reader in progress is
+done, with a count of the readers done and failed; the exit status is 0 when every reader
+it met was done. It hears of readers through udev: where no udev daemon runs, it says so
+and ends with status 2.
+  --json              one JSON object per reader and line, as write --json gives it; the
+                      count at the end goes to standard error
+  --include-present   also write the readers already plugged in when it starts
+  --poll              look for new readers every half second instead of asking udev
+</source>
+        <translation>等待读卡器插入，每插入一台就写入 FILE（配置文件或 &quot;Card setup.txt&quot;，与
+&apos;write&apos; 相同），并回读校验。每台读卡器一行：
+时间、设备路径、序列号、结果。按 Ctrl-C 结束（先完成正在处理的读卡器），并统计
+完成和失败的读卡器数量；遇到的每台读卡器都已完成时，退出状态为 0。读卡器的插入
+由 udev 通知：没有运行 udev 守护进程时，会予以说明并以状态 2 结束。
+  --json              每台读卡器输出一行 JSON 对象，与 write --json 相同；
+                      最后的统计输出到标准错误
+  --include-present   也写入启动时已插入的读卡器
+  --poll              每半秒查找一次新读卡器，而不通过 udev 获知
+</translation>
     </message>
 </context>
 <context>
