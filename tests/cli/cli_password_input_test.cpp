@@ -21,6 +21,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <thread>
 
 #include "cli/exit_codes.h"
 #include "cli/reader_access.h"
@@ -126,7 +127,13 @@ PipedRun RunWithInput(const std::vector<std::string>& args, const std::string& i
   EXPECT_EQ(spawned, 0);
   if (spawned != 0) return run;
   // The child waits for its standard input, so its arguments can be read before it ends.
-  run.commandLine = ReadAll("/proc/" + std::to_string(child) + "/cmdline");
+  // Right after the spawn the new program may not have its arguments in place yet: look again
+  // until they name it (a few milliseconds at most).
+  for (int look = 0; look < 200; ++look) {
+    run.commandLine = ReadAll("/proc/" + std::to_string(child) + "/cmdline");
+    if (run.commandLine.find(" set ") != std::string::npos || run.commandLine.find(std::string("\0set\0", 5)) != std::string::npos) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   std::replace(run.commandLine.begin(), run.commandLine.end(), '\0', ' ');
   EXPECT_EQ(::write(toChild[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
   ::close(toChild[1]);
