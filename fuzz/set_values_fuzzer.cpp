@@ -2,6 +2,9 @@
 // NAME=VALUE texts one a line. Assignments that are refused change nothing that is sent; those
 // taken leave a record that keeps the record rules, holds every value assigned, and keeps the
 // spare bits, and the password unless one was assigned.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +27,17 @@ void Check(bool condition, const char* what) {
 const cardsetup::SealKeys kKeys{{0x13, 0x34, 0x57, 0x79, 0x9B, 0xBC, 0xDF, 0xF1}, {0xA5, 0x5A}};
 
 }  // namespace
+
+// "password=-" reads a line from standard input and a bare "password" asks on a terminal: both must
+// find nothing to read here, whatever the fuzzer was started from.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  const int nothing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (nothing >= 0 && nothing != STDIN_FILENO) {
+    ::dup2(nothing, STDIN_FILENO);
+    ::close(nothing);
+  }
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace cardsetup;
