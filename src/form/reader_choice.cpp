@@ -11,27 +11,19 @@ namespace {
 // A reader held by its device path and serial number. Every open first looks whether the node at
 // that path is still a reader with that serial number: a reader unplugged, or another one that
 // now has its node, opens nothing.
-class PathAndSerialTransport : public HidTransport {
+class PathAndSerialTransport : public ForwardingTransport {
  public:
-  PathAndSerialTransport(std::string path, std::string serial) : node_(path), path_(std::move(path)), serial_(std::move(serial)) {}
+  PathAndSerialTransport(std::string path, std::string serial)
+      : ForwardingTransport(node_), node_(path), path_(std::move(path)), serial_(std::move(serial)) {}
 
   HidHandle OpenHidDevice(std::uint16_t vendorId, std::uint16_t productId, std::uint16_t index) override {
     const std::optional<ReaderInterface> there = FindReaderInterfaceByPath(vendorId, productId, path_);
     if (!there || there->serial != serial_) return NO_DEVICE;
-    return node_.OpenHidDevice(vendorId, productId, index);
+    return ForwardingTransport::OpenHidDevice(vendorId, productId, index);
   }
-  std::uint16_t GetInputReportLength(HidHandle handle) override { return node_.GetInputReportLength(handle); }
-  std::uint16_t GetOutputReportLength(HidHandle handle) override { return node_.GetOutputReportLength(handle); }
-  bool WriteReportTimed(HidHandle handle, const std::uint8_t* buffer, std::size_t length, std::uint32_t timeoutMs) override {
-    return node_.WriteReportTimed(handle, buffer, length, timeoutMs);
-  }
-  bool ReadReportTimed(HidHandle handle, std::uint8_t* buffer, std::size_t length, std::uint32_t timeoutMs) override {
-    return node_.ReadReportTimed(handle, buffer, length, timeoutMs);
-  }
-  bool CloseHidDevice(HidHandle handle) override { return node_.CloseHidDevice(handle); }
 
  private:
-  HidapiTransport node_;  // bound to the path
+  HidapiTransport node_;  // bound to the path; the calls go to it
   std::string path_;
   std::string serial_;
 };

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "link/forwarding_transport.h"
 #include "link/hid_transport.h"
 #include "link/reader_interfaces.h"
 
@@ -47,31 +48,17 @@ std::unique_ptr<ReaderSource> MakeReaderSource(HidTransport& programTransport);
 
 // The transport of the form's link: `first` (which opens the first attached reader) until a reader
 // is chosen, then the chosen reader's transport.
-class ReaderSwitch : public HidTransport {
+class ReaderSwitch : public ForwardingTransport {
  public:
-  explicit ReaderSwitch(HidTransport& first) : current_(&first) {}
+  explicit ReaderSwitch(HidTransport& first) : ForwardingTransport(first) {}
 
   // Not while an exchange runs over this transport.
   void Use(std::shared_ptr<HidTransport> chosen) {
     chosen_ = std::move(chosen);
-    current_ = chosen_.get();
+    ForwardTo(*chosen_);
   }
-
-  HidHandle OpenHidDevice(std::uint16_t vendorId, std::uint16_t productId, std::uint16_t index) override {
-    return current_->OpenHidDevice(vendorId, productId, index);
-  }
-  std::uint16_t GetInputReportLength(HidHandle handle) override { return current_->GetInputReportLength(handle); }
-  std::uint16_t GetOutputReportLength(HidHandle handle) override { return current_->GetOutputReportLength(handle); }
-  bool WriteReportTimed(HidHandle handle, const std::uint8_t* buffer, std::size_t length, std::uint32_t timeoutMs) override {
-    return current_->WriteReportTimed(handle, buffer, length, timeoutMs);
-  }
-  bool ReadReportTimed(HidHandle handle, std::uint8_t* buffer, std::size_t length, std::uint32_t timeoutMs) override {
-    return current_->ReadReportTimed(handle, buffer, length, timeoutMs);
-  }
-  bool CloseHidDevice(HidHandle handle) override { return current_->CloseHidDevice(handle); }
 
  private:
-  HidTransport* current_;
   std::shared_ptr<HidTransport> chosen_;
 };
 

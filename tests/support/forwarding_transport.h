@@ -1,29 +1,10 @@
-// A transport that passes every call on to another one, for a test to change one of them.
+// The link's pass-through transport, for a test to change one of its calls.
 #pragma once
 
-#include "link/hid_transport.h"
+#include "link/forwarding_transport.h"
 
 namespace cardsetup::testing_support {
 
-class ForwardingTransport : public HidTransport {
- public:
-  explicit ForwardingTransport(HidTransport& inner) : inner_(inner) {}
-
-  HidHandle OpenHidDevice(std::uint16_t vendorId, std::uint16_t productId, std::uint16_t index) override {
-    return inner_.OpenHidDevice(vendorId, productId, index);
-  }
-  std::uint16_t GetInputReportLength(HidHandle handle) override { return inner_.GetInputReportLength(handle); }
-  std::uint16_t GetOutputReportLength(HidHandle handle) override { return inner_.GetOutputReportLength(handle); }
-  bool WriteReportTimed(HidHandle handle, const std::uint8_t* buffer, std::size_t length, std::uint32_t timeoutMs) override {
-    return inner_.WriteReportTimed(handle, buffer, length, timeoutMs);
-  }
-  bool ReadReportTimed(HidHandle handle, std::uint8_t* buffer, std::size_t length, std::uint32_t timeoutMs) override {
-    return inner_.ReadReportTimed(handle, buffer, length, timeoutMs);
-  }
-  bool CloseHidDevice(HidHandle handle) override { return inner_.CloseHidDevice(handle); }
-
- private:
-  HidTransport& inner_;
-};
+using ForwardingTransport = cardsetup::ForwardingTransport;
 
 }  // namespace cardsetup::testing_support

@@ -1,0 +1,36 @@
+// A transport that passes every call on to another one: the base of transports that change one
+// or two calls (which reader an open reaches, which device a reader is held to).
+#pragma once
+
+#include "link/hid_transport.h"
+
+namespace cardsetup {
+
+class ForwardingTransport : public HidTransport {
+ public:
+  explicit ForwardingTransport(HidTransport& inner) : inner_(&inner) {}
+
+  HidHandle OpenHidDevice(std::uint16_t vendorId, std::uint16_t productId, std::uint16_t index) override {
+    return inner_->OpenHidDevice(vendorId, productId, index);
+  }
+  std::uint16_t GetInputReportLength(HidHandle handle) override { return inner_->GetInputReportLength(handle); }
+  std::uint16_t GetOutputReportLength(HidHandle handle) override { return inner_->GetOutputReportLength(handle); }
+  bool WriteReportTimed(HidHandle handle, const std::uint8_t* buffer, std::size_t length, std::uint32_t timeoutMs) override {
+    return inner_->WriteReportTimed(handle, buffer, length, timeoutMs);
+  }
+  bool ReadReportTimed(HidHandle handle, std::uint8_t* buffer, std::size_t length, std::uint32_t timeoutMs) override {
+    return inner_->ReadReportTimed(handle, buffer, length, timeoutMs);
+  }
+  bool CloseHidDevice(HidHandle handle) override { return inner_->CloseHidDevice(handle); }
+  std::optional<DeviceIdentity> IdentityOf(HidHandle handle) override { return inner_->IdentityOf(handle); }
+
+ protected:
+  HidTransport& inner() { return *inner_; }
+  // Passes the calls from now on to another transport (not while one of its devices is open).
+  void ForwardTo(HidTransport& inner) { inner_ = &inner; }
+
+ private:
+  HidTransport* inner_;
+};
+
+}  // namespace cardsetup
