@@ -34,7 +34,7 @@ constexpr std::uint8_t PACING_WANTED = 0x02;
 void SetDevice(benchmark::State& state) {
   Clock& clock = SystemClock();
   const SealKeys keys = BuildTimeSealKeys();
-  VirtualReader reader(clock, VirtualReader::SealedFactoryRecord(keys));
+  VirtualReader reader(clock, SealedFactoryDefaults(keys));
   reader.model().pacingByte = PACING_WANTED;
   ReaderLink link(reader, clock);
   QTemporaryDir folder;
@@ -97,7 +97,7 @@ constexpr int TICK_MS = 5;
 void WindowStallDuringLateSetDevice(benchmark::State& state) {
   Clock& clock = SystemClock();
   const SealKeys keys = BuildTimeSealKeys();
-  VirtualReader reader(clock, VirtualReader::SealedFactoryRecord(keys));
+  VirtualReader reader(clock, SealedFactoryDefaults(keys));
   reader.model().pacingByte = PACING_WANTED;
   LateTransport late(reader, LATE_ANSWER_MS);
   ReaderLink link(late, clock);
@@ -147,7 +147,7 @@ BENCHMARK(WindowStallDuringLateSetDevice)->Unit(benchmark::kMillisecond)->UseRea
 void ExchangeAlone(benchmark::State& state) {
   Clock& clock = SystemClock();
   const SealKeys keys = BuildTimeSealKeys();
-  const SettingsRecord record = VirtualReader::SealedFactoryRecord(keys);
+  const SettingsRecord record = SealedFactoryDefaults(keys);
   VirtualReader reader(clock, record);
   reader.model().pacingByte = PACING_WANTED;
   ReaderLink link(reader, clock);
@@ -192,7 +192,7 @@ std::size_t ReportsFor(std::size_t payload, std::size_t inputLength) {
 
 void ReaderRepliesAlone(benchmark::State& state) {
   const SealKeys keys = BuildTimeSealKeys();
-  const SettingsRecord record = VirtualReader::SealedFactoryRecord(keys);
+  const SettingsRecord record = SealedFactoryDefaults(keys);
   VirtualReader reader(SystemClock(), record);
   reader.model().pacingByte = PACING_WANTED;
   const std::size_t outputLength = reader.reports.outputLength;

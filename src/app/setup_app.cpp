@@ -5,12 +5,12 @@
 #include "app/command_line.h"
 #include "form/form_actions.h"
 #include "form/profile_menu.h"
-#include "form/reader_choice.h"
+#include "fleet/reader_in_use.h"
 #include "form/reader_menu.h"
 #include "form/setup_form.h"
 #include "link/clock.h"
 #include "link/reader_link.h"
-#include "link/transport_factory.h"
+#include "link/reader_directory.h"
 #include "settings/seal_keys.h"
 
 #include <QMessageBox>
@@ -63,14 +63,14 @@ bool SetupApp::InitInstance() {
     return false;
   }
 
-  SteadyClock clock;
-  const std::unique_ptr<HidTransport> transport = MakeTransportFromEnvironment();
-  const std::unique_ptr<ReaderSource> readers = MakeReaderSource(*transport);
-  ReaderSwitch readerInUse(*transport);  // the first reader until the user chooses one
-  ReaderLink link(readerInUse, clock);
+  const std::unique_ptr<ReaderDirectory> readers = MakeReaderDirectoryFromEnvironment();
+  const std::unique_ptr<HidTransport> transport = readers->NewTransport();
+  ReaderInUse readerInUse;  // the first reader until the user chooses one
+  ReaderLink link(*transport, readers->LinkClock());
 
   SetupForm form;
-  FormActions actions(form, link, clock, *keys.keys);
+  FormActions actions(form, link, readers->LinkClock(), *keys.keys);
+  actions.SetReaderPins([&readers = *readers, &readerInUse] { return readerInUse.PinFor(readers.List()); });
   actions.Install();
   ReaderMenu readerMenu(form, *readers, readerInUse, [&actions] { actions.ForgetLastRead(); });
   ProfileMenu profileMenu(form, actions);

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "cli/cli_arguments.h"
-#include "cli/reader_access.h"
+#include "link/reader_directory.h"
 
 namespace cardsetup {
 
@@ -34,7 +34,7 @@ enum class Operands {
 // What a handler is given: the command line, the readers, and where to write.
 struct CommandCall {
   const CliArguments& args;
-  ReaderAccess& access;
+  ReaderDirectory& readers;
   std::ostream& out;
   std::ostream& err;
 };

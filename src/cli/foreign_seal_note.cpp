@@ -9,9 +9,8 @@
 namespace cardsetup {
 
 bool SealedUnderOtherKey(const SettingsRecord& record) {
-  if (!IsOn(record, SettingId::MemoryAutoRead)) return false;
   const SealKeysResult keys = LoadSealKeys();
-  return keys.keys && !OpenSealedPassword(record, *keys.keys);
+  return keys.keys && PasswordSealedUnderOtherKey(record, *keys.keys);
 }
 
 void PrintForeignSealLine(std::ostream& out, const SettingsRecord& record) {

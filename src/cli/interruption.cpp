@@ -11,7 +11,7 @@
 #include "cli/cli_help.h"
 #include "text/cli_text.h"
 #include "cli/exit_codes.h"
-#include "cli/reader_arrivals.h"
+#include "link/reader_arrivals.h"
 #include "link/frame_output.h"
 
 namespace cardsetup {
@@ -20,6 +20,7 @@ namespace {
 // The handler touches only these lock-free atomics, the two notes (written before the handlers
 // go in) and async-signal-safe calls.
 std::atomic<int> stopSignal{0};
+StopFlag stopFlag;  // what the readers' sessions look at
 std::atomic<int> endSignal{0};
 std::atomic<ReaderArrivals*> wakeTarget{nullptr};
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<ReaderArrivals*>::is_always_lock_free);
@@ -46,6 +47,7 @@ void EndAtOnce() {
 bool TakeFirstStop(int signal) {
   int none = 0;
   if (!stopSignal.compare_exchange_strong(none, signal)) return false;
+  stopFlag.Request();
   WriteNote(stoppingNote);
   if (ReaderArrivals* target = wakeTarget.load()) target->Wake();
   return true;
@@ -64,6 +66,7 @@ extern "C" void OnStopSignal(int signal) {
 
 StopOnSignals::StopOnSignals() {
   stopSignal.store(0);
+  stopFlag.Clear();
   stoppingNote = std::string(CLI_NAME) + ": " +
                  Tr(QT_TRANSLATE_NOOP("cardsetup::cli",
                                       "stopping once the exchange with the reader in progress is complete (Ctrl-C "
@@ -88,9 +91,12 @@ StopOnSignals::~StopOnSignals() {
   ::sigaction(SIGINT, &oldInterrupt, nullptr);
   ::sigaction(SIGTERM, &oldTerminate, nullptr);
   stopSignal.store(0);
+  stopFlag.Clear();
 }
 
-bool StopRequested() { return stopSignal.load() != 0; }
+bool StopRequested() { return stopFlag.requested(); }
+
+StopToken CompanionStop() { return StopToken(stopFlag); }
 
 void RequestStop(int signal) { TakeFirstStop(signal); }
 

@@ -4,6 +4,8 @@
 // program at once, though never between two output reports of one request frame.
 #pragma once
 
+#include "session/stop_token.h"
+
 namespace cardsetup {
 
 class ReaderArrivals;
@@ -20,6 +22,9 @@ class StopOnSignals {
 
 // True once a first signal asked the work to stop (while a StopOnSignals lives).
 bool StopRequested();
+
+// What the readers' sessions are handed: it tells them of that request.
+StopToken CompanionStop();
 
 // What a first signal does; tests call it to stop the work at a chosen point.
 void RequestStop(int signal);

@@ -4,12 +4,13 @@
 #include <clocale>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <QLocale>
 
-#include "cli/reader_access.h"
+#include "link/reader_directory.h"
 #include "cli/run_cli.h"
 #include "text/cli_text.h"
 
@@ -32,6 +33,6 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   // Texts in the language of the user's locale (LC_ALL, LC_MESSAGES, LANG); the output is UTF-8.
   const cardsetup::CliLanguage language(QLocale::system());
-  cardsetup::EnvironmentReaderAccess access;
-  return cardsetup::RunCli(args, std::cout, std::cerr, access);
+  const std::unique_ptr<cardsetup::ReaderDirectory> readers = cardsetup::MakeReaderDirectoryFromEnvironment();
+  return cardsetup::RunCli(args, std::cout, std::cerr, *readers);
 }

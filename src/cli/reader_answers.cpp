@@ -17,7 +17,9 @@ QJsonObject OutcomeObject(const ReaderInterface& reader, int exitCode, const QJs
   entry.insert("serial", QString::fromStdString(reader.serial));
   entry.insert("outcome", QString::fromStdString(OutcomeText(exitCode)));
   entry.insert("exitStatus", exitCode);
-  if (const QJsonValue differs = collected.value("differs"); !differs.isUndefined()) entry.insert("differs", differs);
+  for (const char* key : {"status", "stage", "sent", "differs"}) {
+    if (const QJsonValue value = collected.value(QLatin1String(key)); !value.isUndefined()) entry.insert(QLatin1String(key), value);
+  }
   return entry;
 }
 
@@ -33,14 +35,10 @@ std::string NamedByReader(const std::string& text, const ReaderInterface& reader
   return named;
 }
 
-void NoteUnchosenOfSeveral(const std::vector<ReaderInterface>& readers, std::uint16_t index, std::ostream& err) {
-  const auto openable = std::count_if(readers.begin(), readers.end(), [](const ReaderInterface& r) { return r.openable; });
-  if (openable < 2) return;
-  const auto used = std::find_if(readers.begin(), readers.end(), [index](const ReaderInterface& r) { return r.openable && r.index == index; });
-  if (used == readers.end()) return;
+void NoteUnchosenOfSeveral(const std::vector<ReaderInterface>& readers, const ReaderInterface& used, std::ostream& err) {
   err << CLI_NAME << ": "
       << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1 readers attached; using reader %2 (%3, serial %4); choose with --index, --path, --serial or --all"),
-            {std::to_string(openable), std::to_string(index), used->path, used->serial.empty() ? "-" : used->serial})
+            {std::to_string(readers.size()), std::to_string(used.index), used.path, used.serial.empty() ? "-" : used.serial})
       << '\n';
 }
 

@@ -12,15 +12,16 @@
 
 namespace cardsetup {
 
-// index, path, serial, outcome and exitStatus, with "differs" taken from what the job collected.
+// index, path, serial, outcome and exitStatus, with "status", "stage", "sent" and "differs" taken
+// from what the job collected.
 QJsonObject OutcomeObject(const ReaderInterface& reader, int exitCode, const QJsonObject& collected);
 
 // The lines of `text` that start with the program's name, with the reader's path and serial
 // number ("/dev/hidraw3 (SN-1): ") put right after it; other lines as they are.
 std::string NamedByReader(const std::string& text, const ReaderInterface& reader);
 
-// Says on `err` which reader is used when reader `index` was taken without being chosen and more
-// than one can be opened.
-void NoteUnchosenOfSeveral(const std::vector<ReaderInterface>& readers, std::uint16_t index, std::ostream& err);
+// Says on `err` which reader is used when `used` was taken out of several `readers` without being
+// chosen.
+void NoteUnchosenOfSeveral(const std::vector<ReaderInterface>& readers, const ReaderInterface& used, std::ostream& err);
 
 }  // namespace cardsetup

@@ -4,45 +4,40 @@
 
 #include "cli/cli_help.h"
 #include "cli/exit_codes.h"
-#include "cli/interruption.h"
-#include "cli/pinned_transport.h"
 #include "cli/foreign_seal_note.h"
+#include "cli/interruption.h"
 #include "cli/reader_outcome.h"
 #include "cli/record_differences.h"
 #include "cli/record_report.h"
 #include "cli/settings_source.h"
-#include "link/reader_commands.h"
-#include "link/reader_link.h"
-#include "link/reader_protocol.h"
-#include "session/reader_exchange.h"
 #include "settings/profile.h"
 #include "text/cli_text.h"
 
 namespace cardsetup {
-
-std::optional<SettingsRecord> FetchRecord(ReaderRun& run, ReaderLink& link, const std::string& failure, int& exitCode) {
-  const ReadOutcome read = ReadSettings(link, run.clock);
-  if (read.record) return read.record;
-  exitCode = ExitCodeForStatus(read.status);
-  if (read.status == STATUS_LINK_FAILED && read.received > 0) {
-    // A short answer would have shown zeros as settings.
-    run.err << CLI_NAME << ": "
-            << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1: the reader sent %2 bytes of its %3-byte settings record; try again"),
-                  {failure, std::to_string(read.received), std::to_string(RECORD_SIZE)})
-            << '\n';
-  } else {
-    ReportFailure(run.err, failure, read.status, run.index);
-  }
-  return std::nullopt;
-}
-
 namespace {
 
+std::string ReaderNumber(const ReaderRun& run) { return std::to_string(run.reader.index); }
+
+// The exit status of an outcome that did not get to its end, after saying why, starting with
+// `failure` for a step that failed.
+int Failed(ReaderRun& run, const ActionOutcome& outcome, const std::string& failure) {
+  ReportFailure(run.err, failure, outcome, run.reader);
+  return ExitCodeForStatus(outcome.status);
+}
+
+// The work was asked to stop (Ctrl-C) before this reader's next step: says so, and gives the
+// status for it.
+int Stopped(ReaderRun& run, const std::string& what) {
+  run.err << CLI_NAME << ": " << what << '\n';
+  return StoppedStatus();
+}
+
 // The record to send built on the reader's own: a "Card setup.txt" merged with what it cannot
-// carry, or `set`'s changes; both kept to the record rules, saying what they changed. False after
-// saying why nothing can be sent.
-bool BuildOnReaders(ReaderRun& run, const SendPlan& plan, const SettingsRecord& current, SettingsRecord& record) {
-  const std::string reader = std::to_string(run.index);
+// carry, or `set`'s changes; both kept to the record rules, saying what they changed. Nothing
+// after saying why nothing can be sent.
+std::optional<SettingsRecord> BuildOnReaders(ReaderRun& run, const SendPlan& plan, const SettingsRecord& current, std::string& refusal) {
+  const std::string reader = ReaderNumber(run);
+  SettingsRecord record;
   if (plan.kind == SendPlan::Kind::SettingsFile) {
     std::vector<SettingId> corrected;
     record = WithReaderOnlySettings(plan.record, current, &corrected);
@@ -56,47 +51,89 @@ bool BuildOnReaders(ReaderRun& run, const SendPlan& plan, const SettingsRecord& 
                     {reader, SettingNames(corrected)})
               << '\n';
     }
-  } else {
-    record = current;
-    const AppliedAssignments applied = ApplyAssignments(record, plan.assignments, plan.keys ? &*plan.keys : nullptr);
-    if (!applied.error.empty()) {
-      run.err << CLI_NAME << ": " << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "reader %1: %2; nothing was sent"), {reader, applied.error}) << '\n';
-      return false;
-    }
-    if (!applied.alsoChanged.empty()) {
-      run.err << CLI_NAME << ": "
-              << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "cleared with these changes on reader %1, as the record rules require: %2"),
-                    {reader, SettingNames(applied.alsoChanged)})
-              << '\n';
-    }
+    return record;
   }
-  return true;
+  record = current;
+  const AppliedAssignments applied = ApplyAssignments(record, plan.assignments, plan.keys ? &*plan.keys : nullptr);
+  if (!applied.error.empty()) {
+    refusal = applied.error;
+    return std::nullopt;
+  }
+  if (!applied.alsoChanged.empty()) {
+    run.err << CLI_NAME << ": "
+            << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "cleared with these changes on reader %1, as the record rules require: %2"),
+                  {reader, SettingNames(applied.alsoChanged)})
+            << '\n';
+  }
+  return record;
 }
 
-// The work was asked to stop (Ctrl-C) before this reader's next step: says so, and gives the
-// status for it.
-int Stopped(ReaderRun& run, const std::string& what) {
-  run.err << CLI_NAME << ": " << what << '\n';
-  return StoppedStatus();
+// A read-back that differs from what was sent: both records and the settings that differ.
+int ReportNotKept(ReaderRun& run, const ActionOutcome& outcome, QJsonObject* collect) {
+  const std::string sent = Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "sent:"));
+  const std::string readBack = Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "read back:"));
+  const std::size_t column = std::max(DisplayWidth(sent), DisplayWidth(readBack)) + 1;
+  run.err << CLI_NAME << ": "
+          << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "the reader did not keep the settings: reader %1 gave back a record other than the one sent"),
+                {ReaderNumber(run)})
+          << '\n'
+          << "  " << PadToColumns(sent, column) << RecordHex(*outcome.record) << '\n'
+          << "  " << PadToColumns(readBack, column) << RecordHex(*outcome.readBack) << '\n';
+  const std::vector<SettingDifference> differences = DifferingSettings(*outcome.record, *outcome.readBack);
+  run.err << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "  settings that differ:")) << '\n';
+  PrintDifferences(run.err, differences, Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "sent")), Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "read back")));
+  if (collect != nullptr) collect->insert("differs", DifferingNames(differences));
+  return EXIT_VERIFY_FAILED;
 }
 
-// Before each step that would send the reader its settings: nothing has changed on it yet.
-bool StoppedBeforeSending(ReaderRun& run, const SendPlan& plan, int& exitCode) {
-  if (!StopRequested()) return false;
-  exitCode = Stopped(run, Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "stopped before %1 went to reader %2; it was not changed"),
-                             {plan.what, std::to_string(run.index)}));
-  return true;
+// Says what came of a send, and gives its exit status.
+int ReportSend(ReaderRun& run, const SendPlan& plan, const ActionOutcome& outcome, const std::string& refusal, QJsonObject* collect) {
+  const std::string reader = ReaderNumber(run);
+  if (outcome.stopRequested && !outcome.sent) {
+    return Stopped(run, Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "stopped before %1 went to reader %2; it was not changed"), {plan.what, reader}));
+  }
+  switch (outcome.stage) {
+    case Stage::Open:
+    case Stage::Read:
+      return Failed(run, outcome,
+                    plan.kind == SendPlan::Kind::Record
+                        ? Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "sending %1 failed %2 times"), {plan.what, std::to_string(WRITE_ATTEMPTS)})
+                        : Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "reading the settings to keep failed; nothing was sent")));
+    case Stage::Build:
+      run.err << CLI_NAME << ": " << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "reader %1: %2; nothing was sent"), {reader, refusal}) << '\n';
+      return EXIT_BAD_INPUT;
+    case Stage::Pacing:
+    case Stage::Write:
+      return Failed(run, outcome, Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "sending %1 failed %2 times"), {plan.what, std::to_string(WRITE_ATTEMPTS)}));
+    case Stage::ReadBack:
+    case Stage::Done:
+      break;
+  }
+  run.out << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "Sent %1 to reader %2."), {plan.what, reader}) << '\n';
+  if (outcome.stage == Stage::ReadBack) {
+    if (!outcome.verifyFailed()) return Failed(run, outcome, Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "reading the settings back failed")));
+    return ReportNotKept(run, outcome, collect);
+  }
+  if (plan.verify) run.out << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "Read back from reader %1: it keeps them."), {reader}) << '\n';
+  return EXIT_DONE;
 }
 
 }  // namespace
 
-int ReadJob(ReaderRun& run, const ReadPlan& plan) {
-  if (StopRequested()) {
-    return Stopped(run, Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "stopped before reader %1 was read"), {std::to_string(run.index)}));
+std::optional<SettingsRecord> FetchRecord(ReaderRun& run, const std::string& failure, int& exitCode) {
+  const ActionOutcome read = run.session.Read();
+  if (read.stopRequested) {
+    exitCode = Stopped(run, Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "stopped before reader %1 was read"), {ReaderNumber(run)}));
+    return std::nullopt;
   }
-  ReaderLink link(run.transport, run.clock);
+  if (read.record) return read.record;
+  exitCode = Failed(run, read, failure);
+  return std::nullopt;
+}
+
+int ReadJob(ReaderRun& run, const ReadPlan& plan) {
   int exitCode = EXIT_DONE;
-  const auto record = FetchRecord(run, link, Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "reading the settings failed")), exitCode);
+  const auto record = FetchRecord(run, Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "reading the settings failed")), exitCode);
   if (!record) return exitCode;
   if (plan.collect != nullptr) {
     *plan.collect = ProfileJson(*record);
@@ -110,7 +147,7 @@ int ReadJob(ReaderRun& run, const ReadPlan& plan) {
       run.err << CLI_NAME << ": " << plan.save << ": " << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1; the profile was not saved"), {error}) << '\n';
       return EXIT_BAD_INPUT;
     }
-    run.out << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "Saved the settings of reader %1 to %2."), {std::to_string(run.index), plan.save}) << '\n';
+    run.out << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "Saved the settings of reader %1 to %2."), {ReaderNumber(run), plan.save}) << '\n';
   } else {
     plan.json ? PrintRecordJson(run.out, *record) : PrintRecordText(run.out, *record);
     plan.json ? NoteForeignSeal(run.err, *record) : PrintForeignSealLine(run.out, *record);
@@ -119,53 +156,21 @@ int ReadJob(ReaderRun& run, const ReadPlan& plan) {
 }
 
 int SendJob(ReaderRun& run, const SendPlan& plan, QJsonObject* collect) {
-  PinnedTransport pinned(run.transport, run.err, run.index);  // every step on the reader of the first
-  ReaderLink link(pinned, run.clock);
-  SettingsRecord record = plan.record;
-  int exitCode = EXIT_DONE;
-  if (StoppedBeforeSending(run, plan, exitCode)) return exitCode;
-  if (plan.kind != SendPlan::Kind::Record) {
-    const auto current =
-        FetchRecord(run, link, Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "reading the settings to keep failed; nothing was sent")), exitCode);
-    if (!current) return exitCode;
-    if (!BuildOnReaders(run, plan, *current, record)) return EXIT_BAD_INPUT;
-  }
-  // The steps that change nothing may be cut short; once the settings have gone out they are
-  // read back whatever comes.
-  if (StoppedBeforeSending(run, plan, exitCode)) return exitCode;
-  QueryPacing(link);  // its answer sets the pacing of the sends; they go ahead whatever it is
-  if (StoppedBeforeSending(run, plan, exitCode)) return exitCode;
-  const std::uint8_t status = SendSettings(link, record, Pacing::Keep);
-  if (status != STATUS_OK) {
-    ReportFailure(run.err, Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "sending %1 failed %2 times"), {plan.what, std::to_string(WRITE_ATTEMPTS)}), status,
-                  run.index);
-    return ExitCodeForStatus(status);
-  }
-  run.out << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "Sent %1 to reader %2."), {plan.what, std::to_string(run.index)}) << '\n';
-  if (!plan.verify) return EXIT_DONE;
+  const SendOptions options{Pacing::Ask, plan.verify};
+  std::string refusal;
+  const ActionOutcome outcome =
+      plan.kind == SendPlan::Kind::Record
+          ? run.session.Send(plan.record, options)
+          : run.session.SendBuiltOnReader(
+                [&](const SettingsRecord& current, std::string& why) { return BuildOnReaders(run, plan, current, why); }, options, &refusal);
+  if (collect != nullptr) CollectOutcome(outcome, *collect);
+  return ReportSend(run, plan, outcome, refusal, collect);
+}
 
-  const auto kept = FetchRecord(run, link, Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "reading the settings back failed")), exitCode);
-  if (!kept) return exitCode;
-  if (*kept != record) {
-    const std::string sent = Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "sent:"));
-    const std::string readBack = Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "read back:"));
-    const std::size_t column = std::max(DisplayWidth(sent), DisplayWidth(readBack)) + 1;
-    run.err << CLI_NAME << ": "
-            << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "the reader did not keep the settings: reader %1 gave back a record other than the one sent"),
-                  {std::to_string(run.index)})
-            << '\n'
-            << "  " << PadToColumns(sent, column) << RecordHex(record) << '\n'
-            << "  " << PadToColumns(readBack, column) << RecordHex(*kept) << '\n';
-    const std::vector<SettingDifference> differences = DifferingSettings(record, *kept);
-    run.err << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "  settings that differ:")) << '\n';
-    PrintDifferences(run.err, differences, Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "sent")),
-                     Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "read back")));
-    if (collect != nullptr) collect->insert("differs", DifferingNames(differences));
-    return EXIT_VERIFY_FAILED;
-  }
-  run.out << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "Read back from reader %1: it keeps them."), {std::to_string(run.index)})
-          << '\n';
-  return EXIT_DONE;
+void CollectOutcome(const ActionOutcome& outcome, QJsonObject& collect) {
+  collect.insert("status", outcome.status);
+  collect.insert("stage", StageName(outcome.stage));
+  collect.insert("sent", outcome.sent);
 }
 
 namespace {

@@ -1,6 +1,7 @@
-// What the commands do on one reader: read its record, send one (after reading it first where
-// the record to send depends on it) and read it back to check. Each job runs on its own link, so
-// that several readers can be served on threads of their own.
+// What the commands do on one reader, through its session: read its record, send one (built on
+// the reader's own where the command needs it) and read it back to check; and the words for what
+// came of it. Each job runs on a session of its own, so that readers can be served on threads of
+// their own.
 #pragma once
 
 #include <QJsonObject>
@@ -10,28 +11,26 @@
 #include <vector>
 
 #include "cli/record_assignment.h"
-#include "link/clock.h"
-#include "session/reader_exchange.h"
-#include "link/hid_transport.h"
-#include "link/reader_link.h"
+#include "link/reader_interfaces.h"
+#include "session/action_outcome.h"
+#include "session/reader_session.h"
 #include "settings/seal_keys.h"
 #include "settings/settings_record.h"
 
 namespace cardsetup {
 
-// One reader and where its job reports.
+// One reader, its session, and where its job reports.
 struct ReaderRun {
-  HidTransport& transport;  // its reader 1 is the reader
-  Clock& clock;
-  std::uint16_t index;  // as 'list' numbers it, for messages
+  const ReaderInterface& reader;
+  ReaderSession& session;
   std::ostream& out;
   std::ostream& err;
 };
 
 struct ReadPlan {
   bool json = false;
-  std::string save;                 // a profile file to write instead of printing
-  QJsonObject* collect = nullptr;   // set: the record goes here instead of being printed
+  std::string save;                // a profile file to write instead of printing
+  QJsonObject* collect = nullptr;  // set: the record goes here instead of being printed
 };
 
 int ReadJob(ReaderRun& run, const ReadPlan& plan);
@@ -45,13 +44,17 @@ struct SendPlan {
   bool verify = true;
 };
 
-// With `collect`, a read-back that differs puts the names of the differing settings there as
-// "differs" (for --json).
+// With `collect`, what --json tells of the outcome beyond the exit status goes there (see
+// CollectOutcome).
 int SendJob(ReaderRun& run, const SendPlan& plan, QJsonObject* collect = nullptr);
 
-// The reader's whole record after the pause, or its exit status in `exitCode` after saying on
-// run.err what went wrong, starting with `failure`.
-std::optional<SettingsRecord> FetchRecord(ReaderRun& run, ReaderLink& link, const std::string& failure, int& exitCode);
+// The reader's whole record, or its exit status in `exitCode` after saying on run.err what went
+// wrong, starting with `failure`.
+std::optional<SettingsRecord> FetchRecord(ReaderRun& run, const std::string& failure, int& exitCode);
+
+// The status byte, the stage where the action stopped and whether the record was sent, as --json
+// gives them ("status", "stage", "sent"), and the names of the settings a read-back differs in.
+void CollectOutcome(const ActionOutcome& outcome, QJsonObject& collect);
 
 // A word or two for an exit status, as written (the "outcome" of --json): "done", "verify failed", ...
 std::string OutcomeText(int exitCode);

@@ -1,14 +1,28 @@
 #include "cli/reader_outcome.h"
 
 #include <cstdio>
+#include <string>
 
 #include "cli/cli_help.h"
 #include "cli/exit_codes.h"
-#include "link/reader_commands.h"
 #include "link/reader_protocol.h"
 #include "text/cli_text.h"
 
 namespace cardsetup {
+namespace {
+
+std::string Described(const DeviceIdentity& identity) {
+  if (!identity.serial.empty()) {
+    return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1 with serial number %2"), {identity.path, identity.serial});
+  }
+  return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1 at USB bus %2, device %3"), {identity.path, identity.usbBus, identity.usbDevice});
+}
+
+std::string Named(const ReaderInterface& reader) {
+  return reader.serial.empty() ? reader.path : Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1 (serial %2)"), {reader.path, reader.serial});
+}
+
+}  // namespace
 
 int ExitCodeForStatus(std::uint8_t status) {
   switch (status) {
@@ -19,19 +33,28 @@ int ExitCodeForStatus(std::uint8_t status) {
   }
 }
 
-void ReportFailure(std::ostream& err, std::string_view failure, std::uint8_t status, std::uint16_t readerIndex) {
+void ReportFailure(std::ostream& err, std::string_view failure, const ActionOutcome& outcome, const ReaderInterface& reader) {
+  if (outcome.pinChange) {
+    err << CLI_NAME << ": "
+        << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "the reader changed between two steps: it was %1, and is now %2; taken as no reader"),
+              {Described(outcome.pinChange->was), Described(outcome.pinChange->now)})
+        << '\n';
+  }
+  if (outcome.shortAnswer()) {
+    err << CLI_NAME << ": "
+        << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1: the reader sent %2 bytes of its %3-byte settings record; try again"),
+              {std::string(failure), std::to_string(outcome.received), std::to_string(RECORD_SIZE)})
+        << '\n';
+    return;
+  }
   char code[8];
-  std::snprintf(code, sizeof code, "0x%02X", status);
-  err << CLI_NAME << ": " << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1 (status %2): "), {failure, code});
-  switch (status) {
+  std::snprintf(code, sizeof code, "0x%02X", outcome.status);
+  err << CLI_NAME << ": " << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1 (status %2): "), {std::string(failure), code});
+  switch (outcome.status) {
     case STATUS_OPEN_FAILED:
-      if (readerIndex == 1) {
-        err << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "no reader found: is it plugged in, and may this user open it? (see 'man card-setup-cli')"));
-      } else {
-        err << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "no reader number %1 found: see '%2 list' for the readers this user can open (and "
-                                                  "'man card-setup-cli')"),
-                  {std::to_string(readerIndex), CLI_NAME});
-      }
+      err << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "no reader at %1 could be opened: is it plugged in, and may this user open it? "
+                                                "(see 'man card-setup-cli')"),
+                {Named(reader)});
       break;
     case STATUS_LINK_FAILED:
       err << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "link failure: the reader did not answer, or not soundly; unplug it and plug it "
@@ -42,6 +65,19 @@ void ReportFailure(std::ostream& err, std::string_view failure, std::uint8_t sta
       break;
   }
   err << '\n';
+}
+
+const char* StageName(Stage stage) {
+  switch (stage) {
+    case Stage::Open: return "open";
+    case Stage::Read: return "read";
+    case Stage::Build: return "build";
+    case Stage::Pacing: return "pacing";
+    case Stage::Write: return "write";
+    case Stage::ReadBack: return "read-back";
+    case Stage::Done: return "done";
+  }
+  return "done";
 }
 
 }  // namespace cardsetup

@@ -1,17 +1,25 @@
-// Putting a reader command's status into words.
+// Putting what came of an action on a reader into words and an exit status.
 #pragma once
 
 #include <cstdint>
 #include <ostream>
 #include <string_view>
 
-#include "link/reader_link.h"
-#include "settings/settings_record.h"
+#include "link/reader_interfaces.h"
+#include "session/action_outcome.h"
 
 namespace cardsetup {
 
-// One line on `err`: the `failure` ("reading the settings failed"), the status in hex, what it
-// means and, for a missing reader, what to check. `readerIndex` is the --index in force.
-void ReportFailure(std::ostream& err, std::string_view failure, std::uint8_t status, std::uint16_t readerIndex);
+// The exit status for a reader command's status byte.
+int ExitCodeForStatus(std::uint8_t status);
+
+// The lines on `err` for a step that failed: the `failure` ("reading the settings failed"), the
+// status in hex and what it means; a reader that answered short, or whose node met another
+// device, says so. The reader is named by its path and serial number.
+void ReportFailure(std::ostream& err, std::string_view failure, const ActionOutcome& outcome, const ReaderInterface& reader);
+
+// The words for the stage an action stopped at, as --json gives them: "open", "read", "build",
+// "pacing", "write", "read-back", "done".
+const char* StageName(Stage stage);
 
 }  // namespace cardsetup

@@ -6,35 +6,34 @@
 #include <cstddef>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "cli/cli_help.h"
 #include "cli/exit_codes.h"
-#include "cli/indexed_transport.h"
 #include "cli/interruption.h"
 #include "cli/reader_answers.h"
 #include "cli/record_report.h"
 #include "text/cli_text.h"
 
 namespace cardsetup {
-namespace {
 
-void AddTrace(Target& target, TraceSink* trace, bool labelled) {
-  if (trace == nullptr) return;
-  target.tracer = std::make_unique<TracingTransport>(*target.owned, *target.clock, target.clock->NowMs(), *trace,
-                                                     labelled ? target.reader.path : std::string());
+bool ReaderVariableChecked(std::ostream& err) {
+  const std::optional<std::string> value = UnsoundReaderVariable();
+  if (!value) return true;
+  err << CLI_NAME << ": "
+      << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "environment variable %1 may only be \"%2\" (a reader in software), or unset for real "
+                                            "readers; it is \"%3\""),
+            {READER_VARIABLE, VIRTUAL_READER_VALUE, *value})
+      << '\n';
+  return false;
 }
 
-}  // namespace
-
-Target TargetFor(ReaderAccess& access, const ReaderInterface& reader, TraceSink* trace, bool labelled) {
-  Target target;
-  target.reader = reader;
-  target.owned = access.TransportFor(reader);
-  target.clock = &access.ClockFor(reader);
-  AddTrace(target, trace, labelled);
-  return target;
+ReaderChoice ChoiceOf(const CliArguments& args) {
+  if (args.all) return {ReaderChoice::By::All, 1, {}};
+  if (!args.path.empty()) return {ReaderChoice::By::Path, 1, args.path};
+  if (!args.serial.empty()) return {ReaderChoice::By::Serial, 1, args.serial};
+  if (args.indexGiven) return {ReaderChoice::By::Index, args.index, {}};
+  return {};
 }
 
 std::optional<TraceSink> TraceFor(const CliArguments& args, std::ostream& err) {
@@ -42,71 +41,73 @@ std::optional<TraceSink> TraceFor(const CliArguments& args, std::ostream& err) {
   return std::optional<TraceSink>(std::in_place, err);
 }
 
-bool ReaderVariableChecked(std::ostream& err) {
-  std::string readerError;
-  if (ReaderVariableIsSound(readerError)) return true;
-  err << CLI_NAME << ": " << readerError << '\n';
-  return false;
+FleetOptions FleetOptionsFor(ReaderDirectory& directory, TraceSink* trace, bool labelled) {
+  FleetOptions options;
+  options.stop = CompanionStop();
+  if (trace != nullptr) {
+    options.wrap = [&directory, trace, labelled](HidTransport& inner, const ReaderInterface& reader) -> std::unique_ptr<HidTransport> {
+      Clock& clock = directory.ClockFor(reader);
+      return std::make_unique<TracingTransport>(inner, clock, clock.NowMs(), *trace, labelled ? reader.path : std::string());
+    };
+  }
+  return options;
 }
 
 namespace {
 
-// The one reader the options choose, or the exit status after saying why there is none.
-std::optional<Target> ChooseOne(ReaderAccess& access, const CliArguments& args, TraceSink* trace, std::ostream& err, int& exitCode) {
-  if (args.path.empty() && args.serial.empty()) {
-    Target target;
-    const std::vector<ReaderInterface> readers = access.ListReaders();
-    if (!args.indexGiven) NoteUnchosenOfSeveral(readers, args.index, err);
-    for (const ReaderInterface& reader : readers) {
-      if (reader.openable && reader.index == args.index) target.reader = reader;
-    }
-    target.reader.index = args.index;
-    target.owned = std::make_unique<IndexedTransport>(access.Transport(), args.index);
-    target.clock = &access.LinkClock();
-    AddTrace(target, trace, false);
-    return target;
-  }
-  const bool byPath = !args.path.empty();
-  const std::string& wanted = byPath ? args.path : args.serial;
-  std::vector<ReaderInterface> matching;
-  for (const ReaderInterface& reader : access.ListReaders()) {
-    if ((byPath ? reader.path : reader.serial) == wanted) matching.push_back(reader);
-  }
-  if (matching.empty()) {
-    err << CLI_NAME << ": "
-        << Tr(byPath ? QT_TRANSLATE_NOOP("cardsetup::cli", "no reader at %1: see '%2 list'")
-                     : QT_TRANSLATE_NOOP("cardsetup::cli", "no reader with serial number %1: see '%2 list'"),
-              {wanted, CLI_NAME})
-        << '\n';
-    exitCode = EXIT_NO_READER;
-    return std::nullopt;
-  }
-  if (matching.size() > 1) {
-    err << CLI_NAME << ": "
-        << Tr(byPath ? QT_TRANSLATE_NOOP("cardsetup::cli", "%1 readers at %2: choose one by --path")
+// Why the choice finds no reader to work on, said on `err`; the exit status for it.
+int ReportUnchosen(const SelectedReaders& selected, const ReaderChoice& choice, std::ostream& err) {
+  using Problem = SelectedReaders::Problem;
+  const bool byPath = choice.by == ReaderChoice::By::Path;
+  err << CLI_NAME << ": ";
+  if (selected.problem == Problem::Several) {
+    err << Tr(byPath ? QT_TRANSLATE_NOOP("cardsetup::cli", "%1 readers at %2: choose one by --path")
                      : QT_TRANSLATE_NOOP("cardsetup::cli", "%1 readers with serial number %2: choose one by --path"),
-              {std::to_string(matching.size()), wanted})
+              {std::to_string(selected.matching), choice.value})
         << '\n';
-    exitCode = EXIT_BAD_INPUT;
-    return std::nullopt;
+    return EXIT_BAD_INPUT;
   }
-  if (!matching[0].openable) {
-    err << CLI_NAME << ": "
-        << Tr(byPath ? QT_TRANSLATE_NOOP("cardsetup::cli",
+  if (selected.problem == Problem::NotOpenable) {
+    err << Tr(byPath ? QT_TRANSLATE_NOOP("cardsetup::cli",
                                          "the reader at %1 cannot be opened: check its permissions and the udev rule, "
                                          "or whether another program holds it (see 'man card-setup-cli')")
                      : QT_TRANSLATE_NOOP("cardsetup::cli",
                                          "the reader with serial number %1 cannot be opened: check its permissions and "
                                          "the udev rule, or whether another program holds it (see 'man card-setup-cli')"),
-              {wanted})
+              {choice.value})
         << '\n';
-    exitCode = EXIT_NO_READER;
-    return std::nullopt;
+    return EXIT_NO_READER;
   }
-  return TargetFor(access, matching[0], trace, false);
+  switch (choice.by) {
+    case ReaderChoice::By::Path:
+      err << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "no reader at %1: see '%2 list'"), {choice.value, CLI_NAME});
+      break;
+    case ReaderChoice::By::Serial:
+      err << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "no reader with serial number %1: see '%2 list'"), {choice.value, CLI_NAME});
+      break;
+    case ReaderChoice::By::Index:
+      err << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "no reader number %1 found: see '%2 list' for the readers this user can open (and "
+                                                "'man card-setup-cli')"),
+                {std::to_string(choice.index), CLI_NAME});
+      break;
+    default:
+      err << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "no reader found: is one plugged in, and may this user open it? (see 'man card-setup-cli')"));
+      break;
+  }
+  err << '\n';
+  return EXIT_NO_READER;
 }
 
-// One reader's job under --all: its exit status, what it printed, and its result for --json.
+// The reader a JSON answer names when none was found: what the choice asked for.
+ReaderInterface Asked(const ReaderChoice& choice) {
+  ReaderInterface asked;
+  if (choice.by == ReaderChoice::By::Path) asked.path = choice.value;
+  if (choice.by == ReaderChoice::By::Serial) asked.serial = choice.value;
+  if (choice.by == ReaderChoice::By::Index) asked.index = choice.index;
+  return asked;
+}
+
+// One reader's job: its exit status, what it printed, and its result for --json.
 struct Result {
   int code = EXIT_DONE;
   std::ostringstream out;
@@ -115,102 +116,82 @@ struct Result {
 };
 
 // What --all prints after the readers' own lines: one row per reader with its outcome.
-void PrintOutcomeTable(const std::vector<Target>& targets, const std::vector<Result>& results, std::ostream& out) {
+void PrintOutcomeTable(const std::vector<ReaderInterface>& readers, const std::vector<Result>& results, std::ostream& out) {
   // Columns by terminal width, so that headings in any language line up.
   const std::string pathHeading = Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "path"));
   const std::string serialHeading = Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "serial"));
   std::size_t pathWidth = DisplayWidth(pathHeading);
   std::size_t serialWidth = DisplayWidth(serialHeading);
-  for (const Target& t : targets) {
-    pathWidth = std::max(pathWidth, DisplayWidth(t.reader.path));
-    serialWidth = std::max(serialWidth, DisplayWidth(t.reader.serial));
+  for (const ReaderInterface& reader : readers) {
+    pathWidth = std::max(pathWidth, DisplayWidth(reader.path));
+    serialWidth = std::max(serialWidth, DisplayWidth(reader.serial));
   }
   auto row = [&](const std::string& index, const std::string& path, const std::string& serial, const std::string& outcome) {
-    out << PadToColumns(index, 7, 1) << PadToColumns(path, pathWidth + 2) << PadToColumns(serial, serialWidth + 2)
-        << outcome << '\n';
+    out << PadToColumns(index, 7, 1) << PadToColumns(path, pathWidth + 2) << PadToColumns(serial, serialWidth + 2) << outcome << '\n';
   };
   out << '\n';
   row(Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "index")), pathHeading, serialHeading, Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "outcome")));
-  for (std::size_t i = 0; i < targets.size(); ++i) {
-    const ReaderInterface& reader = targets[i].reader;
-    row(std::to_string(reader.index), reader.path, reader.serial.empty() ? "-" : reader.serial,
+  for (std::size_t i = 0; i < readers.size(); ++i) {
+    row(std::to_string(readers[i].index), readers[i].path, readers[i].serial.empty() ? "-" : readers[i].serial,
         TranslatedOutcomeText(results[i].code));
   }
 }
 
-int RunOnOne(ReaderAccess& access, const CliArguments& args, TraceSink* trace, const Job& job, JsonAnswer answer, std::ostream& out,
-             std::ostream& err) {
+// A reader's entry in the JSON array of --all.
+QJsonObject JsonEntry(const ReaderInterface& reader, const Result& result, JsonAnswer answer) {
+  if (answer == JsonAnswer::Outcome) return OutcomeObject(reader, result.code, result.json);
+  QJsonObject entry = OutcomeObject(reader, result.code, {});
+  if (result.code == EXIT_DONE) entry.insert("settings", result.json);
+  return entry;
+}
+
+int RunOnOne(const CommandCall& call, const ReaderInterface& reader, const FleetOptions& options, const Job& job, JsonAnswer answer) {
   int exitCode = EXIT_DONE;
-  std::optional<Target> target = ChooseOne(access, args, trace, err, exitCode);
-  if (!target) return exitCode;
-  if (!args.json || answer == JsonAnswer::Record) {
-    ReaderRun run{target->transport(), *target->clock, target->reader.index, out, err};
-    return job(run, nullptr);
+  if (!call.args.json || answer == JsonAnswer::Record) {
+    RunOnReader(call.readers, reader, [&](const ReaderInterface& r, ReaderSession& session) {
+      ReaderRun run{r, session, call.out, call.err};
+      exitCode = job(run, nullptr);
+    }, options);
+    return exitCode;
   }
   // The outcome object is all that goes to standard output.
   std::ostringstream said;
   QJsonObject collected;
-  ReaderRun run{target->transport(), *target->clock, target->reader.index, said, err};
-  exitCode = job(run, &collected);
-  PrintJson(out, QJsonDocument(OutcomeObject(target->reader, exitCode, collected)));
+  RunOnReader(call.readers, reader, [&](const ReaderInterface& r, ReaderSession& session) {
+    ReaderRun run{r, session, said, call.err};
+    exitCode = job(run, &collected);
+  }, options);
+  PrintJson(call.out, QJsonDocument(OutcomeObject(reader, exitCode, collected)));
   return exitCode;
 }
 
-int RunOnAll(ReaderAccess& access, const CliArguments& args, TraceSink* trace, const Job& job, JsonAnswer answer, std::ostream& out,
-             std::ostream& err) {
-  std::vector<Target> targets;
-  for (const ReaderInterface& reader : access.ListReaders()) {
-    if (reader.openable) targets.push_back(TargetFor(access, reader, trace, true));
-  }
-  if (targets.empty()) {
-    err << CLI_NAME << ": " << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "no reader found: is one plugged in, and may this user open it? (see 'man card-setup-cli')"))
-        << '\n';
-    return EXIT_NO_READER;
-  }
-  std::vector<Result> results(targets.size());
-  {
-    std::vector<std::jthread> threads;
-    for (std::size_t i = 0; i < targets.size(); ++i) {
-      threads.emplace_back([&, i] {
-        ReaderRun run{targets[i].transport(), *targets[i].clock, targets[i].reader.index, results[i].out, results[i].err};
-        results[i].code = job(run, args.json ? &results[i].json : nullptr);
-      });
-    }
-  }
+int RunOnAll(const CommandCall& call, const std::vector<ReaderInterface>& readers, const FleetOptions& options, const Job& job,
+             JsonAnswer answer) {
+  std::vector<Result> results(readers.size());
+  RunOnReaders(call.readers, readers, [&](const ReaderInterface& reader, ReaderSession& session) {
+    Result& result = results[static_cast<std::size_t>(&reader - readers.data())];
+    ReaderRun run{reader, session, result.out, result.err};
+    result.code = job(run, call.args.json ? &result.json : nullptr);
+  }, options);
   int worst = EXIT_DONE;
   QJsonArray array;
-  for (std::size_t i = 0; i < targets.size(); ++i) {
-    const ReaderInterface& reader = targets[i].reader;
+  for (std::size_t i = 0; i < readers.size(); ++i) {
     const Result& result = results[i];
     worst = CombinedExit(worst, result.code);
-    if (!result.err.str().empty()) err << NamedByReader(result.err.str(), reader);
-    if (args.json && answer == JsonAnswer::Outcome) {
-      array.append(OutcomeObject(reader, result.code, result.json));
-      continue;
-    }
-    if (args.json) {
-      QJsonObject entry;
-      entry.insert("index", reader.index);
-      entry.insert("path", QString::fromStdString(reader.path));
-      entry.insert("serial", QString::fromStdString(reader.serial));
-      entry.insert("outcome", QString::fromStdString(OutcomeText(result.code)));
-      entry.insert("exitStatus", result.code);
-      if (result.code == EXIT_DONE) entry.insert("settings", result.json);
-      array.append(entry);
-      continue;
-    }
-    if (!result.out.str().empty()) {
-      if (args.command == "read") {
-        out << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "Reader %1 (%2):"), {std::to_string(reader.index), reader.path}) << '\n';
-      }
-      out << result.out.str();
+    if (!result.err.str().empty()) call.err << NamedByReader(result.err.str(), readers[i]);
+    if (call.args.json) {
+      array.append(JsonEntry(readers[i], result, answer));
+    } else if (!result.out.str().empty()) {
+      // Records one after the other: each under its reader.
+      if (answer == JsonAnswer::Record) call.out << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "Reader %1 (%2):"), {std::to_string(readers[i].index), readers[i].path}) << '\n';
+      call.out << result.out.str();
     }
   }
-  if (args.json) {
-    PrintJson(out, QJsonDocument(array));
-    return worst;
+  if (call.args.json) {
+    PrintJson(call.out, QJsonDocument(array));
+  } else {
+    PrintOutcomeTable(readers, results, call.out);
   }
-  PrintOutcomeTable(targets, results, out);
   return worst;
 }
 
@@ -218,9 +199,26 @@ int RunOnAll(ReaderAccess& access, const CliArguments& args, TraceSink* trace, c
 
 int RunOnChosen(const CommandCall& call, const Job& job, JsonAnswer answer) {
   std::optional<TraceSink> trace = TraceFor(call.args, call.err);
-  TraceSink* sink = trace ? &*trace : nullptr;
-  return call.args.all ? RunOnAll(call.access, call.args, sink, job, answer, call.out, call.err)
-                       : RunOnOne(call.access, call.args, sink, job, answer, call.out, call.err);
+  const ReaderChoice choice = ChoiceOf(call.args);
+  const std::vector<ReaderInterface> listing = call.readers.List();
+  const SelectedReaders selected = SelectReaders(listing, choice);
+  if (selected.problem != SelectedReaders::Problem::None) {
+    const int exitCode = ReportUnchosen(selected, choice, call.err);
+    if (call.args.json) {
+      if (call.args.all) {
+        PrintJson(call.out, QJsonDocument(QJsonArray()));
+      } else {
+        QJsonObject none;
+        none.insert("stage", "open");
+        none.insert("sent", false);
+        PrintJson(call.out, QJsonDocument(OutcomeObject(Asked(choice), exitCode, none)));
+      }
+    }
+    return exitCode;
+  }
+  if (selected.oneOfSeveral) NoteUnchosenOfSeveral(listing, selected.readers.front(), call.err);
+  const FleetOptions options = FleetOptionsFor(call.readers, trace ? &*trace : nullptr, call.args.all);
+  return call.args.all ? RunOnAll(call, selected.readers, options, job, answer) : RunOnOne(call, selected.readers.front(), options, job, answer);
 }
 
 }  // namespace cardsetup

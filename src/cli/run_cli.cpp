@@ -33,7 +33,7 @@ std::string OperandFault(const CommandSpec& command, const CliArguments& args) {
   return {};
 }
 
-int RunCommand(const CliArguments& args, std::ostream& out, std::ostream& err, ReaderAccess& access) {
+int RunCommand(const CliArguments& args, std::ostream& out, std::ostream& err, ReaderDirectory& readers) {
   if (args.version && args.error.empty()) {
     PrintVersion(out);
     return EXIT_DONE;
@@ -60,12 +60,12 @@ int RunCommand(const CliArguments& args, std::ostream& out, std::ostream& err, R
   if (command->operands != Operands::HelpTopic) {
     if (const std::string misplaced = MisplacedOption(args, *command); !misplaced.empty()) return UsageError(err, misplaced);
   }
-  return command->handler(CommandCall{args, access, out, err});
+  return command->handler(CommandCall{args, readers, out, err});
 }
 
 }  // namespace
 
-int RunCli(std::span<const std::string> argv, std::ostream& out, std::ostream& err, ReaderAccess& access) {
+int RunCli(std::span<const std::string> argv, std::ostream& out, std::ostream& err, ReaderDirectory& readers) {
   const CliArguments args = ParseCliArguments(argv);
   // Ctrl-C while a command works on readers lets the frame in progress end: see interruption.h.
   std::optional<StopOnSignals> stop;
@@ -73,7 +73,7 @@ int RunCli(std::span<const std::string> argv, std::ostream& out, std::ostream& e
     stop.emplace();
   }
   errno = 0;
-  int exitCode = RunCommand(args, out, err, access);
+  int exitCode = RunCommand(args, out, err, readers);
   out.flush();
   if (!out) {
     const int reason = errno;

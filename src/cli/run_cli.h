@@ -5,12 +5,12 @@
 #include <span>
 #include <string>
 
-#include "cli/reader_access.h"
+#include "link/reader_directory.h"
 
 namespace cardsetup {
 
 // Runs one command (args without the program name). Results go to `out`, failures and usage
 // faults to `err`; the return value is one of the EXIT_* codes.
-int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& err, ReaderAccess& access);
+int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& err, ReaderDirectory& readers);
 
 }  // namespace cardsetup

@@ -1,6 +1,7 @@
 #include "cli/seal_key_notes.h"
 
-#include <hidapi.h>
+#include "link/hidapi_transport.h"
+
 
 #include "cli/cli_help.h"
 #include "text/cli_text.h"
@@ -54,7 +55,7 @@ void WarnOfPlaceholder(std::ostream& err) {
 #endif
 
 void PrintVersion(std::ostream& out) {
-  out << CLI_NAME << ' ' << CARD_SETUP_VERSION << '\n' << "hidapi " << hid_version_str() << '\n';
+  out << CLI_NAME << ' ' << CARD_SETUP_VERSION << '\n' << "hidapi " << HidapiVersion() << '\n';
   PrintKeySources(out);
 }
 

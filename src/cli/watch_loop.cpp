@@ -2,6 +2,7 @@
 
 #include <QJsonDocument>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <optional>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include "cli/interruption.h"
 #include "cli/reader_answers.h"
 #include "cli/reader_jobs.h"
+#include "fleet/reader_watch.h"
 
 namespace cardsetup {
 namespace {
@@ -77,32 +79,34 @@ void PrintTally(const Tally& tally, std::ostream& out) {
 
 }  // namespace
 
-int WatchReaders(ReaderAccess& access, ReaderArrivals& arrivals, bool includePresent, bool json, const ServeReader& serve,
+std::string ArrivalsProblemText(const ArrivalsProblem& problem) {
+  switch (problem.kind) {
+    case ArrivalsProblem::Kind::NoUdevDaemon:
+      return Tr(QT_TRANSLATE_NOOP("cardsetup::cli",
+                                  "cannot watch for readers being plugged in: no udev daemon is running (there is no %1), "
+                                  "so none would ever be reported; use --poll to look for them every half second instead"),
+                {problem.where});
+    case ArrivalsProblem::Kind::MonitorSetup:
+      return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "cannot watch for readers being plugged in: the udev monitor could not be set up"));
+    case ArrivalsProblem::Kind::MonitorFailed:
+      return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "watching for readers stopped: the udev monitor failed (%1)"), {std::strerror(problem.error)});
+  }
+  return {};
+}
+
+int WatchAndReport(ReaderDirectory& directory, ReaderArrivals& arrivals, bool includePresent, bool json, const ServeReader& serve,
                  std::ostream& out, std::ostream& err) {
   const WakeOnStop wake(arrivals);
   err << CLI_NAME << ": " << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "waiting for readers to be plugged in; Ctrl-C ends")) << '\n' << std::flush;
   Tally tally;
-  if (includePresent) {
-    // After a stop each one left is still met, and counted as stopped.
-    for (const ReaderInterface& reader : access.ListReaders()) {
-      if (!reader.openable) continue;
-      arrivals.Served(reader.path);
-      ServeAndReport(reader, reader.path, serve, json, tally, out, err);
-    }
-  }
-  while (!StopRequested()) {
-    const std::optional<std::string> path = arrivals.WaitForArrival(std::chrono::seconds(1));
-    if (const std::string failure = arrivals.Failure(); !failure.empty()) {
-      err << CLI_NAME << ": " << failure << '\n';
-      tally.exitCode = CombinedExit(tally.exitCode, EXIT_NO_READER);
-      break;
-    }
-    if (!path || StopRequested()) continue;
-    std::optional<ReaderInterface> found;
-    for (const ReaderInterface& reader : access.ListReaders()) {
-      if (reader.path == *path) found = reader;
-    }
-    ServeAndReport(found, *path, serve, json, tally, out, err);
+  const std::optional<ArrivalsProblem> problem =
+      WatchReaders(directory, arrivals, includePresent, CompanionStop(),
+                              [&](const std::optional<ReaderInterface>& reader, const std::string& path) {
+                                ServeAndReport(reader, path, serve, json, tally, out, err);
+                              });
+  if (problem) {
+    err << CLI_NAME << ": " << ArrivalsProblemText(*problem) << '\n';
+    tally.exitCode = CombinedExit(tally.exitCode, EXIT_NO_READER);
   }
   PrintTally(tally, json ? err : out);
   return tally.exitCode;

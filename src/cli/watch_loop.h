@@ -6,13 +6,13 @@
 #include <functional>
 #include <ostream>
 
-#include "cli/reader_access.h"
-#include "cli/reader_arrivals.h"
+#include "link/reader_arrivals.h"
+#include "link/reader_directory.h"
 
 namespace cardsetup {
 
 // Sets up one reader, saying what went wrong on `err`; gives the reader's exit status.
-// With `collect`, what --json reports of a reader beyond its outcome ("differs") goes there.
+// With `collect`, what --json reports of a reader beyond its outcome goes there.
 using ServeReader = std::function<int(const ReaderInterface& reader, std::ostream& err, QJsonObject* collect)>;
 
 // Serves the openable readers listed at the start (with `includePresent`), then each reader that
@@ -20,7 +20,10 @@ using ServeReader = std::function<int(const ReaderInterface& reader, std::ostrea
 // together (see CombinedExit): 0 when every reader it met was done.
 // With `json`, each reader's line is one JSON object (as write --json gives it) and the count goes to
 // standard error, so that standard output is one object per line.
-int WatchReaders(ReaderAccess& access, ReaderArrivals& arrivals, bool includePresent, bool json, const ServeReader& serve,
+int WatchAndReport(ReaderDirectory& directory, ReaderArrivals& arrivals, bool includePresent, bool json, const ServeReader& serve,
                  std::ostream& out, std::ostream& err);
+
+// Why readers being plugged in cannot be watched, in the user's language.
+std::string ArrivalsProblemText(const ArrivalsProblem& problem);
 
 }  // namespace cardsetup

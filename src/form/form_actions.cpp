@@ -11,6 +11,7 @@
 #include "form/settings_form_template.h"
 #include "form/setup_form.h"
 #include "settings/password_seal.h"
+#include "session/reader_session.h"
 #include "settings/setting_table.h"
 
 namespace cardsetup {
@@ -36,7 +37,7 @@ QString ReadMessage(const SettingsRecord& read, bool passwordKept) {
 FormActions::FormActions(SetupForm& form, ReaderLink& link, Clock& clock, SealKeys keys,
                          std::string settingsPath)
     : form_(form), link_(link), clock_(clock), keys_(keys), settingsPath_(std::move(settingsPath)) {
-  QObject::connect(&exchange_, &QFutureWatcher<ExchangeOutcome>::finished, &form_, [this] { ExchangeEnded(); });
+  QObject::connect(&exchange_, &QFutureWatcher<ActionOutcome>::finished, &form_, [this] { ExchangeEnded(); });
 }
 
 FormActions::~FormActions() {
@@ -71,12 +72,15 @@ void FormActions::ShowStartNotice(const QString& placeholderNotice, const QStrin
 
 void FormActions::ForgetLastRead() { working_.Forget(); }
 
-void FormActions::StartExchange(std::function<ExchangeOutcome()> exchange,
-                                std::function<void(const ExchangeOutcome&)> show) {
+void FormActions::StartExchange(Exchange exchange, std::function<void(const ActionOutcome&)> show) {
   if (form_.ExchangeRunning()) return;  // the buttons are disabled meanwhile; nothing gets here
   form_.BeginExchange();
   showOutcome_ = std::move(show);
-  exchange_.setFuture(QtConcurrent::run(std::move(exchange)));
+  exchange_.setFuture(QtConcurrent::run([&link = link_, &clock = clock_, pins = pinForAction_, exchange = std::move(exchange)] {
+    if (pins) link.PinTo(pins());  // which reader this action reaches is found now, off the window's thread
+    ReaderSession session(link, clock);
+    return exchange(session);
+  }));
 }
 
 void FormActions::ExchangeEnded() {
@@ -85,13 +89,13 @@ void FormActions::ExchangeEnded() {
   form_.EndExchange();
 }
 
-void FormActions::ReportWrite(const ExchangeOutcome& outcome) {
+void FormActions::ReportWrite(const ActionOutcome& outcome) {
   // The outcome replaces the information line in one step.
-  if (outcome.status == STATUS_OK) {
-    working_.Sent(outcome.record);
+  if (outcome.sent) {
+    working_.Sent(*outcome.record);
     form_.SetInfo(Text(info_text::SETUP_SUCCESS));
   } else if (outcome.status == STATUS_OPEN_FAILED) {
-    form_.SetInfo(Text(info_text::OPEN_USB_FAIL));
+    form_.SetInfo(Text(info_text::OPEN_USB_FAIL));  // also a reader that changed between two steps
   } else {
     form_.SetInfo(Text(info_text::SETUP_FAIL));
   }
@@ -102,30 +106,27 @@ void FormActions::OnSetDevice() {
   if (!form_.UpdateData(true) || !form_.CheckNumberFields()) return;
   SettingsRecord collected;
   CollectForDevice(form_, collected, keys_);
-  StartExchange([&link = link_, record = working_.ForSending(collected)] { return ExchangeSetDevice(link, record); },
-                [this](const ExchangeOutcome& outcome) { ReportWrite(outcome); });
+  StartExchange([record = working_.ForSending(collected)](ReaderSession& session) { return session.Send(record, {Pacing::Ask, false}); },
+                [this](const ActionOutcome& outcome) { ReportWrite(outcome); });
 }
 
 void FormActions::OnSetDefault() {
   // The defaults go out as they are: the form is neither read nor checked, and keeps what it shows.
-  SettingsRecord defaults = MakeFactoryDefaults();
-  SealPassword(defaults, keys_);
-  StartExchange([&link = link_, record = defaults] { return ExchangeSendRecord(link, record); },
-                [this](const ExchangeOutcome& outcome) { ReportWrite(outcome); });
+  StartExchange([keys = keys_](ReaderSession& session) { return session.SendDefaults(keys, {Pacing::Keep, false}); },
+                [this](const ActionOutcome& outcome) { ReportWrite(outcome); });
 }
 
 void FormActions::OnGetSettings() {
   // A read overwrites every field, so what the fields hold now is neither checked nor kept.
   form_.SetInfo(QString());
-  StartExchange([&link = link_, &clock = clock_] { return ExchangeGetSettings(link, clock); },
-                [this](const ExchangeOutcome& outcome) { ShowRead(outcome); });
+  StartExchange([](ReaderSession& session) { return session.Read(); }, [this](const ActionOutcome& outcome) { ShowRead(outcome); });
 }
 
-void FormActions::ShowRead(const ExchangeOutcome& outcome) {
-  if (outcome.status == STATUS_OK) {
-    const SettingsRecord& read = outcome.record;
+void FormActions::ShowRead(const ActionOutcome& outcome) {
+  if (outcome.record) {
+    const SettingsRecord& read = *outcome.record;
     // The message first: the record may show a number too long for its field.
-    const bool passwordKept = PasswordShownFor(read, keys_) == PasswordShown::NotOpened;
+    const bool passwordKept = PasswordSealedUnderOtherKey(read, keys_);
     form_.SetInfo(ReadMessage(read, passwordKept));
     const SetupForm::QuietFieldReads overwritten(form_);  // every field gets the reader's value
     ShowRecord(form_, read, keys_);
@@ -134,7 +135,7 @@ void FormActions::ShowRead(const ExchangeOutcome& outcome) {
   }
   // Nothing of the reader read before may go to whichever reader is sent to next.
   working_.Forget();
-  form_.SetInfo(Text(outcome.status == STATUS_OPEN_FAILED ? info_text::OPEN_USB_FAIL : info_text::READ_FAIL));
+  form_.SetInfo(Text(outcome.stage == Stage::Open || outcome.status == STATUS_OPEN_FAILED ? info_text::OPEN_USB_FAIL : info_text::READ_FAIL));
 }
 
 void FormActions::OnSave() {

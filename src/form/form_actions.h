@@ -10,9 +10,10 @@
 #include <QFutureWatcher>
 #include <QString>
 
-#include "form/reader_exchanges.h"
 #include "link/clock.h"
 #include "link/reader_link.h"
+#include "session/action_outcome.h"
+#include "session/reader_session.h"
 #include "session/working_record.h"
 #include "settings/seal_keys.h"
 #include "settings/settings_file.h"
@@ -53,10 +54,10 @@ inline constexpr const char* PLACEHOLDER_KEY = QT_TRANSLATE_NOOP(
     "CARD_SETUP_SEAL_FILLER, or card-setup.conf (man card-setup)");
 }  // namespace info_text
 
-// The three device actions build their record on the window's thread, hand it to the reader
-// exchange (reader_exchanges.h), which runs on a thread of Qt's pool over the same link, and show
-// the outcome on the window's thread when it has ended. One exchange runs at a time: the form
-// keeps the action buttons disabled until it ends.
+// The three device actions build their record on the window's thread, hand it to a reader session
+// that runs on a thread of Qt's pool over the same link, and show its outcome on the window's
+// thread when it has ended. One exchange runs at a time: the form keeps the action buttons
+// disabled until it ends.
 class FormActions {
  public:
   FormActions(SetupForm& form, ReaderLink& link, Clock& clock, SealKeys keys,
@@ -77,6 +78,10 @@ class FormActions {
   // placeholder-key notice, then `readerNotice` (which reader the form uses), each when it is not
   // empty, separated by "; ".
   void ShowStartNotice(const QString& placeholderNotice, const QString& readerNotice = QString());
+
+  // Where each action's reader is found, on the exchange's thread just before the action: the pin
+  // the link is held by for that action. Without it, the link keeps the pin it was made with.
+  void SetReaderPins(std::function<ReaderPin()> pinForAction) { pinForAction_ = std::move(pinForAction); }
 
   // Another reader was chosen: what the form kept from the last read belongs to the one before,
   // so the next "Set Device" builds its record from the form alone, as before any read.
@@ -100,10 +105,11 @@ class FormActions {
 
  private:
   // Runs `exchange` off the window's thread; `show` gets its outcome on the window's thread.
-  void StartExchange(std::function<ExchangeOutcome()> exchange, std::function<void(const ExchangeOutcome&)> show);
+  using Exchange = std::function<ActionOutcome(ReaderSession&)>;
+  void StartExchange(Exchange exchange, std::function<void(const ActionOutcome&)> show);
   void ExchangeEnded();
-  void ReportWrite(const ExchangeOutcome& outcome);
-  void ShowRead(const ExchangeOutcome& outcome);
+  void ReportWrite(const ActionOutcome& outcome);
+  void ShowRead(const ActionOutcome& outcome);
 
   SetupForm& form_;
   ReaderLink& link_;
@@ -111,8 +117,9 @@ class FormActions {
   SealKeys keys_;
   std::string settingsPath_;
   WorkingRecord working_;
-  QFutureWatcher<ExchangeOutcome> exchange_;
-  std::function<void(const ExchangeOutcome&)> showOutcome_;
+  std::function<ReaderPin()> pinForAction_;
+  QFutureWatcher<ActionOutcome> exchange_;
+  std::function<void(const ActionOutcome&)> showOutcome_;
 };
 
 }  // namespace cardsetup

@@ -3,20 +3,19 @@
 #include <QAction>
 #include <QMenu>
 
+#include "fleet/reader_selection.h"
 #include "form/setup_form.h"
 
 namespace cardsetup {
 namespace {
-
-bool SameReader(const ReaderInterface& a, const ReaderInterface& b) { return a.path == b.path && a.serial == b.serial; }
 
 // A text shown in a menu item as it is: "&" is not a mnemonic there.
 QString Plain(const std::string& text) { return QString::fromStdString(text).replace(u'&', QStringLiteral("&&")); }
 
 }  // namespace
 
-ReaderMenu::ReaderMenu(SetupForm& form, ReaderSource& source, ReaderSwitch& readerInUse, std::function<void()> chosen)
-    : form_(form), source_(source), readerInUse_(readerInUse), chosen_(std::move(chosen)) {
+ReaderMenu::ReaderMenu(SetupForm& form, ReaderDirectory& readers, ReaderInUse& readerInUse, std::function<void()> chosen)
+    : form_(form), readers_(readers), readerInUse_(readerInUse), chosen_(std::move(chosen)) {
   QMenu* context = form_.ContextMenu();
   menu_ = new QMenu(tr("Reader"), context);
   context->insertMenu(context->actions().value(0), menu_);
@@ -25,9 +24,9 @@ ReaderMenu::ReaderMenu(SetupForm& form, ReaderSource& source, ReaderSwitch& read
 }
 
 QString ReaderMenu::StartNotice() {
-  const std::vector<ReaderInterface> readers = source_.List();
-  if (readers.size() < 2) return {};
-  const std::optional<ReaderInterface> inUse = InUse(readers);
+  const std::vector<ReaderInterface> readers = readers_.List();
+  if (!SeveralReaders(readers)) return {};
+  const std::optional<ReaderInterface> inUse = readerInUse_.Among(readers);
   if (!inUse) return {};
   const QString path = QString::fromStdString(inUse->path);
   if (inUse->serial.empty()) {
@@ -37,19 +36,11 @@ QString ReaderMenu::StartNotice() {
       .arg(path, QString::fromStdString(inUse->serial));
 }
 
-std::optional<ReaderInterface> ReaderMenu::InUse(const std::vector<ReaderInterface>& readers) const {
-  for (const ReaderInterface& reader : readers) {
-    if (choice_ ? SameReader(reader, *choice_) : reader.index == 1) return reader;
-  }
-  return std::nullopt;
-}
-
 void ReaderMenu::Choose(const ReaderInterface& reader) {
   if (form_.ExchangeRunning()) return;
-  const std::optional<ReaderInterface> before = InUse(source_.List());
+  const std::optional<ReaderInterface> before = readerInUse_.Among(readers_.List());
   const bool another = !before || !SameReader(*before, reader);
-  choice_ = reader;
-  readerInUse_.Use(source_.TransportFor(reader));
+  readerInUse_.Choose(reader);
   if (another && chosen_) chosen_();
 }
 
@@ -66,12 +57,12 @@ QString ReaderMenu::Label(const ReaderInterface& reader) const {
 
 void ReaderMenu::Fill() {
   menu_->clear();
-  const std::vector<ReaderInterface> readers = source_.List();
+  const std::vector<ReaderInterface> readers = readers_.List();
   if (readers.empty()) {
     menu_->addAction(tr("No reader found"))->setEnabled(false);
     return;
   }
-  const std::optional<ReaderInterface> inUse = InUse(readers);
+  const std::optional<ReaderInterface> inUse = readerInUse_.Among(readers);
   for (const ReaderInterface& reader : readers) {
     QAction* item = menu_->addAction(Label(reader));
     item->setCheckable(true);

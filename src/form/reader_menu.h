@@ -9,7 +9,8 @@
 #include <QObject>
 #include <QString>
 
-#include "form/reader_choice.h"
+#include "fleet/reader_in_use.h"
+#include "link/reader_directory.h"
 
 class QMenu;
 
@@ -23,17 +24,13 @@ class ReaderMenu : public QObject {
  public:
   // Puts the submenu first in the form's context menu. `chosen` runs after another reader has
   // been chosen.
-  ReaderMenu(SetupForm& form, ReaderSource& source, ReaderSwitch& readerInUse, std::function<void()> chosen);
+  ReaderMenu(SetupForm& form, ReaderDirectory& readers, ReaderInUse& readerInUse, std::function<void()> chosen);
 
   // With more than one reader attached: which one the form uses and that another can be chosen.
   // Empty otherwise.
   QString StartNotice();
 
-  // The reader the form uses among `readers`: the first until one is chosen, then the chosen one
-  // (by device path and serial number); none when it is not among them.
-  std::optional<ReaderInterface> InUse(const std::vector<ReaderInterface>& readers) const;
-
-  // Moves the form's link onto `reader`; does nothing while an exchange runs.
+  // Moves the form's actions onto `reader`; does nothing while an exchange runs.
   void Choose(const ReaderInterface& reader);
 
   QMenu* menu() const { return menu_; }
@@ -43,11 +40,10 @@ class ReaderMenu : public QObject {
   QString Label(const ReaderInterface& reader) const;
 
   SetupForm& form_;
-  ReaderSource& source_;
-  ReaderSwitch& readerInUse_;
+  ReaderDirectory& readers_;
+  ReaderInUse& readerInUse_;
   std::function<void()> chosen_;
   QMenu* menu_;
-  std::optional<ReaderInterface> choice_;
 };
 
 }  // namespace cardsetup

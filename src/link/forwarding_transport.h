@@ -1,5 +1,5 @@
 // A transport that passes every call on to another one: the base of transports that change one
-// or two calls (which reader an open reaches, which device a reader is held to).
+// or two calls (a trace of every report, a reader that fails on purpose in a test).
 #pragma once
 
 #include "link/hid_transport.h"
@@ -10,9 +10,7 @@ class ForwardingTransport : public HidTransport {
  public:
   explicit ForwardingTransport(HidTransport& inner) : inner_(&inner) {}
 
-  HidHandle OpenHidDevice(std::uint16_t vendorId, std::uint16_t productId, std::uint16_t index) override {
-    return inner_->OpenHidDevice(vendorId, productId, index);
-  }
+  HidHandle OpenHidDevice(const std::string& path) override { return inner_->OpenHidDevice(path); }
   std::uint16_t GetInputReportLength(HidHandle handle) override { return inner_->GetInputReportLength(handle); }
   std::uint16_t GetOutputReportLength(HidHandle handle) override { return inner_->GetOutputReportLength(handle); }
   bool WriteReportTimed(HidHandle handle, const std::uint8_t* buffer, std::size_t length, std::uint32_t timeoutMs) override {

@@ -28,11 +28,11 @@ class HidTransport {
  public:
   virtual ~HidTransport() = default;
 
-  // Opens the index-th attached reader interface (1 for the first) with the given vendor and
-  // product identifiers. Nodes that cannot carry the reader protocol, or that are (also) a
-  // keyboard, keypad, mouse or consumer control, do not count. Index 0, or too few matching
-  // interfaces, gives NO_DEVICE and leaves nothing open.
-  virtual HidHandle OpenHidDevice(std::uint16_t vendorId, std::uint16_t productId, std::uint16_t index) = 0;
+  // Opens the reader interface at this device node (e.g. "/dev/hidraw3") when it is one: a node of
+  // a device with the reader's identifiers that can carry the reader protocol and is not (also) a
+  // keyboard, keypad, mouse or consumer control. NO_DEVICE otherwise, leaving nothing open. Which
+  // node a reader has is the reader directory's business; a transport only opens what it is given.
+  virtual HidHandle OpenHidDevice(const std::string& path) = 0;
 
   // Report lengths in bytes including the leading report id byte (present even when the device
   // numbers no reports); 0 when they cannot be learnt.

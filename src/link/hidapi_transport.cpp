@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "link/hidraw_node.h"
+#include "link/reader_protocol.h"
 
 namespace cardsetup {
 namespace {
@@ -32,11 +33,6 @@ std::string ReadWholeFile(const std::string& path) {
     std::fclose(file);
   }
   return contents;
-}
-
-std::optional<ReaderReports> ReportsOf(const std::string& devicePath) {
-  const std::string descriptor = ReadHidrawReportDescriptor(devicePath);
-  return ReaderReportsOf({reinterpret_cast<const std::uint8_t*>(descriptor.data()), descriptor.size()});
 }
 
 // hid_read_timeout, with a wait that a signal cuts short resumed for what is left of its time
@@ -75,9 +71,9 @@ std::optional<HidIdentifiers> ReadHidrawIdentifiers(const std::string& devicePat
   return HidIdentifiers{static_cast<std::uint16_t>(vendor), static_cast<std::uint16_t>(product)};
 }
 
-HidapiTransport::HidapiTransport() = default;
+std::string HidapiVersion() { return hid_version_str(); }
 
-HidapiTransport::HidapiTransport(std::string devicePath) : boundPath_(std::move(devicePath)) {}
+HidapiTransport::HidapiTransport() = default;
 
 HidapiTransport::~HidapiTransport() {
   for (auto& [handle, open] : open_) hid_close(open.device);
@@ -94,25 +90,15 @@ HidHandle HidapiTransport::Keep(hid_device_* device, const ReaderReports& report
   return handle;
 }
 
-HidHandle HidapiTransport::OpenHidDevice(std::uint16_t vendorId, std::uint16_t productId, std::uint16_t index) {
-  if (index == 0) return NO_DEVICE;
-  if (boundPath_) {
-    if (index != 1) return NO_DEVICE;
-    const auto ids = ReadHidrawIdentifiers(*boundPath_);  // the node may since belong to another device
-    if (!ids || ids->vendorId != vendorId || ids->productId != productId) return NO_DEVICE;
-    return OpenPath(*boundPath_);
-  }
-  HidHandle result = NO_DEVICE;
-  WalkReaderInterfaces(vendorId, productId, [&](const ReaderInterface& found, const ReaderReports& reports, hid_device* device) {
-    if (found.index < index) return WalkStep::Close;
-    result = Keep(device, reports, found.path);
-    return WalkStep::Keep;
-  });
-  return result;
+HidHandle HidapiTransport::OpenHidDevice(const std::string& devicePath) {
+  // The node may belong to another device since it was listed.
+  const auto ids = ReadHidrawIdentifiers(devicePath);
+  if (!ids || ids->vendorId != READER_VID || ids->productId != READER_PID) return NO_DEVICE;
+  return OpenReaderNode(devicePath);
 }
 
-HidHandle HidapiTransport::OpenPath(const std::string& devicePath) {
-  const auto reports = ReportsOf(devicePath);
+HidHandle HidapiTransport::OpenReaderNode(const std::string& devicePath) {
+  const auto reports = ReaderReportsOfNode(devicePath);
   if (!reports) return NO_DEVICE;
   hid_device* device = OpenPresentNode(devicePath);
   return device == nullptr ? NO_DEVICE : Keep(device, *reports, devicePath);

@@ -12,24 +12,20 @@ struct hid_device_;
 
 namespace cardsetup {
 
-// One transport serves one thread. Several transports, each in its own thread, may work on
-// different readers at once: listing and opening are serialised inside, reading and writing are not.
+// Opens reader interfaces by their device node. One transport serves one thread. Several
+// transports, each in its own thread, may work on different readers at once: listing and opening
+// are serialised inside, reading and writing are not.
 class HidapiTransport : public HidTransport {
  public:
-  // Opens by index among the attached reader interfaces (see WalkReaderInterfaces).
   HidapiTransport();
-  // Bound to one device node (e.g. "/dev/hidraw3"): index 1 opens that node, when it is a reader
-  // interface with the identifiers asked for; any other index opens nothing. For a program that
-  // works on several readers at once, one transport per reader.
-  explicit HidapiTransport(std::string devicePath);
   ~HidapiTransport() override;
   HidapiTransport(const HidapiTransport&) = delete;
   HidapiTransport& operator=(const HidapiTransport&) = delete;
 
-  HidHandle OpenHidDevice(std::uint16_t vendorId, std::uint16_t productId, std::uint16_t index) override;
-  // Opens the node at devicePath when its report descriptor makes it a reader interface (whatever
-  // its identifiers); NO_DEVICE otherwise.
-  HidHandle OpenPath(const std::string& devicePath);
+  HidHandle OpenHidDevice(const std::string& devicePath) override;
+  // Opens the node at devicePath when its report descriptor makes it a reader interface, whatever
+  // its identifiers; NO_DEVICE otherwise.
+  HidHandle OpenReaderNode(const std::string& devicePath);
   std::uint16_t GetInputReportLength(HidHandle handle) override;
   // The length of the output report the reader protocol goes in.
   std::uint16_t GetOutputReportLength(HidHandle handle) override;
@@ -58,10 +54,12 @@ class HidapiTransport : public HidTransport {
   OpenDevice* Find(HidHandle handle);
   HidHandle Keep(hid_device_* device, const ReaderReports& reports, const std::string& devicePath);
 
-  std::optional<std::string> boundPath_;
   std::map<HidHandle, OpenDevice> open_;
   HidHandle nextHandle_ = 1;
 };
+
+// The version of the hidapi library in use, e.g. "0.13.1".
+std::string HidapiVersion();
 
 // The report descriptor of a hidraw node such as "/dev/hidraw3", read from sysfs; empty when it
 // cannot be read.

@@ -56,15 +56,17 @@ std::vector<Candidate> Candidates(std::uint16_t vendorId, std::uint16_t productI
   for (const hid_device_info* info = list; info != nullptr; info = info->next) {
     if (info->vendor_id != vendorId || info->product_id != productId || info->path == nullptr) continue;
     if (!seen.insert(info->path).second) continue;  // the node's next top-level collection
-    const std::string descriptor = ReadHidrawReportDescriptor(info->path);
-    const auto reports =
-        ReaderReportsOf({reinterpret_cast<const std::uint8_t*>(descriptor.data()), descriptor.size()});
+    const auto reports = ReaderReportsOfNode(info->path);
     if (!reports) continue;
     ReaderInterface found;
     found.path = info->path;
     found.manufacturer = Utf8(info->manufacturer_string);
     found.product = Utf8(info->product_string);
     found.serial = Utf8(info->serial_number);
+    if (const auto identity = ReadDeviceIdentity(found.path)) {
+      found.usbBus = identity->usbBus;
+      found.usbDevice = identity->usbDevice;
+    }
     candidates.push_back({std::move(found), *reports});
   }
   hid_free_enumeration(list);
@@ -82,6 +84,11 @@ std::optional<ReaderReports> ReaderReportsOf(std::span<const std::uint8_t> descr
                                    [](const ReportSize& r) { return r.length >= MIN_OUTPUT_REPORT; });
   if (output == layout->outputReports.end()) return std::nullopt;
   return ReaderReports{output->id, output->length, layout->lengths.input, layout->lengths.numbered};
+}
+
+std::optional<ReaderReports> ReaderReportsOfNode(const std::string& devicePath) {
+  const std::string descriptor = ReadHidrawReportDescriptor(devicePath);
+  return ReaderReportsOf({reinterpret_cast<const std::uint8_t*>(descriptor.data()), descriptor.size()});
 }
 
 void WalkReaderInterfaces(
@@ -114,41 +121,6 @@ std::vector<ReaderInterface> ListReaderInterfaces(std::uint16_t vendorId, std::u
       [&](const ReaderInterface& reader) { refused.push_back(reader); });
   found.insert(found.end(), refused.begin(), refused.end());
   return found;
-}
-
-namespace {
-
-// The first counted interface that matches, else the first uncounted one. The walk stops at a
-// counted match, so interfaces after it are not opened.
-std::optional<ReaderInterface> FindReaderInterface(std::uint16_t vendorId, std::uint16_t productId,
-                                                   const std::function<bool(const ReaderInterface&)>& matches) {
-  std::optional<ReaderInterface> found;
-  std::optional<ReaderInterface> refused;
-  WalkReaderInterfaces(
-      vendorId, productId,
-      [&](const ReaderInterface& reader, const ReaderReports&, hid_device_* device) {
-        if (!matches(reader)) return WalkStep::Close;
-        found = reader;
-        hid_close(device);
-        return WalkStep::Keep;
-      },
-      [&](const ReaderInterface& reader) {
-        if (!refused && matches(reader)) refused = reader;
-      });
-  return found ? found : refused;
-}
-
-}  // namespace
-
-std::optional<ReaderInterface> FindReaderInterfaceBySerial(std::uint16_t vendorId, std::uint16_t productId,
-                                                           const std::string& serial) {
-  if (serial.empty()) return std::nullopt;  // no serial number matches none
-  return FindReaderInterface(vendorId, productId, [&](const ReaderInterface& r) { return r.serial == serial; });
-}
-
-std::optional<ReaderInterface> FindReaderInterfaceByPath(std::uint16_t vendorId, std::uint16_t productId,
-                                                         const std::string& path) {
-  return FindReaderInterface(vendorId, productId, [&](const ReaderInterface& r) { return r.path == path; });
 }
 
 }  // namespace cardsetup

@@ -1,5 +1,5 @@
-// The reader interfaces attached through hidapi, counted the way HidapiTransport::OpenHidDevice
-// counts them, so that an index shown to the user opens the interface it was shown next to.
+// The reader interfaces attached through hidapi: which nodes carry the reader protocol, and the
+// listing the reader directory numbers.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "link/hid_transport.h"
 
 struct hid_device_;
 
@@ -28,6 +30,10 @@ struct ReaderReports {
 // mouse or consumer control. Empty when it is not, or when the descriptor is malformed.
 std::optional<ReaderReports> ReaderReportsOf(std::span<const std::uint8_t> descriptor);
 
+// The same for a device node such as "/dev/hidraw3", from its report descriptor in sysfs; empty
+// when it cannot be read. Every decision whether a node is a reader is this one.
+std::optional<ReaderReports> ReaderReportsOfNode(const std::string& devicePath);
+
 struct ReaderInterface {
   ReaderInterface() = default;
   // A node known by path and index only: it has an index, so it could be opened.
@@ -35,12 +41,18 @@ struct ReaderInterface {
       : path(std::move(nodePath)), index(nodeIndex), openable(nodeIndex != 0) {}
 
   std::string path;         // the device node, e.g. /dev/hidraw3
-  std::uint16_t index = 0;  // from 1, as OpenHidDevice takes it; 0: it cannot be opened, so it has none
+  std::uint16_t index = 0;  // its place among the openable ones, from 1; 0: it cannot be opened, so it has none
   // As the device reports them (UTF-8); empty when it gives none.
   std::string manufacturer;
   std::string product;
   std::string serial;
+  // The USB bus and device number of the device it belongs to, which stand for the device where it
+  // has no serial number; empty when they cannot be read.
+  std::string usbBus;
+  std::string usbDevice;
   bool openable = false;  // this user could open it when it was listed
+
+  DeviceIdentity identity() const { return {path, serial, usbBus, usbDevice}; }
 };
 
 // What a walk over the interfaces does with the one it was handed.
@@ -59,13 +71,5 @@ void WalkReaderInterfaces(
 // Every reader interface the walk meets: the counted ones with their index, then those that could
 // not be opened (without an index, openable false).
 std::vector<ReaderInterface> ListReaderInterfaces(std::uint16_t vendorId, std::uint16_t productId);
-
-// The interface with this serial number (not empty), or with this device path, as
-// ListReaderInterfaces would list it; empty when there is none. Interfaces after a counted match
-// are not opened. When several match, the first counted one, else the first that cannot be opened.
-std::optional<ReaderInterface> FindReaderInterfaceBySerial(std::uint16_t vendorId, std::uint16_t productId,
-                                                           const std::string& serial);
-std::optional<ReaderInterface> FindReaderInterfaceByPath(std::uint16_t vendorId, std::uint16_t productId,
-                                                         const std::string& path);
 
 }  // namespace cardsetup

@@ -8,7 +8,7 @@
 namespace cardsetup {
 
 std::uint8_t ReaderLink::OpenReader() {
-  currentDevice = transport_.OpenHidDevice(READER_VID, READER_PID, 1);
+  currentDevice = pin_.Open(transport_);
   return currentDevice == NO_DEVICE ? STATUS_OPEN_FAILED : STATUS_OK;
 }
 

@@ -6,20 +6,27 @@
 
 #include "link/clock.h"
 #include "link/hid_transport.h"
+#include "link/reader_pin.h"
 #include "link/reader_protocol.h"
 
 namespace cardsetup {
 
-// The process-wide link state. One object of this kind serves the whole program; every command
-// opens the reader, runs one ExchangeFrame and leaves currentDevice closed.
+// The link state of one reader: every command opens the reader the pin holds, runs one
+// ExchangeFrame and leaves currentDevice closed.
 class ReaderLink {
  public:
-  ReaderLink(HidTransport& transport, Clock& clock) : transport_(transport), clock_(clock) {}
+  ReaderLink(HidTransport& transport, Clock& clock, ReaderPin pin = {})
+      : transport_(transport), clock_(clock), pin_(std::move(pin)) {}
   ReaderLink(const ReaderLink&) = delete;
   ReaderLink& operator=(const ReaderLink&) = delete;
 
-  // Opens the first reader interface into currentDevice: STATUS_OK, or STATUS_OPEN_FAILED.
+  // Opens the pinned reader into currentDevice: STATUS_OK, or STATUS_OPEN_FAILED (also when the
+  // pinned node now belongs to another device: see pin().change()).
   std::uint8_t OpenReader();
+
+  // Another reader from now on (not while an exchange runs).
+  void PinTo(ReaderPin pin) { pin_ = std::move(pin); }
+  const ReaderPin& pin() const { return pin_; }
 
   // Sends the first payloadLength bytes of FrameBuffer as one request frame and receives the
   // response into FrameBuffer: afterwards FrameBuffer[0] is the reader's status or
@@ -46,6 +53,7 @@ class ReaderLink {
 
   HidTransport& transport_;
   Clock& clock_;
+  ReaderPin pin_;
   // Bytes of the last input report after its first frame byte, not yet consumed.
   std::array<std::uint8_t, MAX_INPUT_REPORT> pendingInput_{};
   std::uint16_t pendingCount_ = 0;

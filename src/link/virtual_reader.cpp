@@ -12,15 +12,9 @@ constexpr std::uint8_t STREAM_FILLER = 0x41;  // what a streaming reader sends: 
 
 VirtualReader::VirtualReader(Clock& clock, const SettingsRecord& initial) : clock_(clock), model_(initial) {}
 
-SettingsRecord VirtualReader::SealedFactoryRecord(const SealKeys& keys) {
-  SettingsRecord record = MakeFactoryDefaults();
-  SealPassword(record, keys);
-  return record;
-}
-
-HidHandle VirtualReader::OpenHidDevice(std::uint16_t vendorId, std::uint16_t productId, std::uint16_t index) {
+HidHandle VirtualReader::OpenHidDevice(const std::string& /*path*/) {
   ++openAttempts_;
-  if (!plugged_ || vendorId != READER_VID || productId != READER_PID || index != 1) return NO_DEVICE;
+  if (!plugged_) return NO_DEVICE;
   const HidHandle handle = nextHandle_++;
   handles_.insert(handle);
   ++opens_;

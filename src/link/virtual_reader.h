@@ -44,10 +44,8 @@ class VirtualReader : public HidTransport {
  public:
   explicit VirtualReader(Clock& clock, const SettingsRecord& initial = SettingsRecord{});
 
-  // A reader holding the factory-default record sealed under `keys`, as a new reader would.
-  static SettingsRecord SealedFactoryRecord(const SealKeys& keys);
-
-  HidHandle OpenHidDevice(std::uint16_t vendorId, std::uint16_t productId, std::uint16_t index) override;
+  // The one reader behind this transport, whatever path it is asked for.
+  HidHandle OpenHidDevice(const std::string& path) override;
   std::uint16_t GetInputReportLength(HidHandle handle) override;
   std::uint16_t GetOutputReportLength(HidHandle handle) override;
   bool WriteReportTimed(HidHandle handle, const std::uint8_t* buffer, std::size_t length, std::uint32_t timeoutMs) override;

@@ -19,6 +19,14 @@ void SealPassword(SettingsRecord& record, const SealKeys& keys);
 std::optional<std::array<std::uint8_t, PASSWORD_SIZE>> OpenSealedPassword(const SettingsRecord& record,
                                                                            const SealKeys& keys);
 
+// The factory-default record with its password sealed under `keys`: what a new reader holds, and
+// what "Set Default" sends.
+SettingsRecord SealedFactoryDefaults(const SealKeys& keys);
+
+// The record reads card memory (as the record rules leave it) and its password does not open under
+// `keys`: another key sealed it, so it can be neither shown nor sealed anew here.
+bool PasswordSealedUnderOtherKey(const SettingsRecord& record, const SealKeys& keys);
+
 // Copies the eight sealed password bytes (5-10, 22, 23) from one record to another.
 void CopySealedPassword(const SettingsRecord& from, SettingsRecord& to);
 

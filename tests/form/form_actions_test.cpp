@@ -118,7 +118,7 @@ TEST_F(FormActionsTest, OutcomesAndAttemptsForEachAction) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ManualClock caseClock;
-    VirtualReader caseReader(caseClock, VirtualReader::SealedFactoryRecord(TestKeys()));
+    VirtualReader caseReader(caseClock, SealedFactoryDefaults(TestKeys()));
     ReaderLink caseLink(caseReader, caseClock);
     FormActions caseActions(form, caseLink, caseClock, TestKeys(), SettingsPath());
     caseActions.Install();
@@ -157,7 +157,7 @@ class WatchingClock : public ManualClock {
 TEST_F(FormActionsTest, TheActionsButtonIsDisabledWhileItTalksToTheReader) {
   for (int button : {ID_SET_DEVICE, ID_GET_SETTINGS}) {
     WatchingClock watching([this, button] { return Button(button)->isEnabled(); });
-    VirtualReader paced(watching, VirtualReader::SealedFactoryRecord(TestKeys()));
+    VirtualReader paced(watching, SealedFactoryDefaults(TestKeys()));
     paced.model().pacingByte = 0x02;
     ReaderLink pacedLink(paced, watching);
     pacedLink.pacingEnabled = true;  // "Get Settings" paces its request too once pacing is on

@@ -36,7 +36,7 @@ std::string ReadText(const std::string& path) {
 // A record keeping the record rules that reads card memory, with its password sealed under a key
 // that is not ours and spare bits set.
 SettingsRecord ForeignRecord() {
-  SettingsRecord r = VirtualReader::SealedFactoryRecord(TestKeys());
+  SettingsRecord r = SealedFactoryDefaults(TestKeys());
   SetValue(r, SettingOf(SettingId::RfidAutoRead), 1);
   SetValue(r, SettingOf(SettingId::UidAutoRead), 0);
   SetValue(r, SettingOf(SettingId::MemoryAutoRead), 1);
@@ -122,7 +122,7 @@ TEST_F(ProfileMenuTest, ACardSetupFileKeepsTheSettingsItDoesNotCarry) {
   Type(ID_OUT_LENGTH, QStringLiteral("77"));
   const std::map<int, QString> before = Shown();
 
-  SettingsRecord file = VirtualReader::SealedFactoryRecord(TestKeys());
+  SettingsRecord file = SealedFactoryDefaults(TestKeys());
   SetValue(file, SettingOf(SettingId::MagCardAutoRead), 1);
   SetValue(file, SettingOf(SettingId::RfidAutoRead), 1);
   SetValue(file, SettingOf(SettingId::UidAutoRead), 0);
@@ -161,7 +161,7 @@ TEST_F(ProfileMenuTest, ACardSetupFileKeepsTheSettingsItDoesNotCarry) {
 TEST_F(ProfileMenuTest, AFileThatCannotBeUsedLeavesTheFormAlone) {
   std::string wrongMember = ProfileText(ForeignRecord());
   wrongMember.insert(wrongMember.find('{') + 1, "\n    \"notASetting\": 1,");
-  std::string badCheckByte = SettingsFileText(VirtualReader::SealedFactoryRecord(TestKeys()));
+  std::string badCheckByte = SettingsFileText(SealedFactoryDefaults(TestKeys()));
   badCheckByte[badCheckByte.size() - 1] = badCheckByte.back() == '0' ? '1' : '0';
   const struct {
     const char* name;
@@ -212,7 +212,7 @@ TEST_F(ProfileMenuTest, ASavedProfileOpensToWhatWasSaved) {
 
   // Something else on the form and kept from the reader, then the profile again.
   Type(ID_CHAR_DELAY, QStringLiteral("3"));
-  reader.model().record = VirtualReader::SealedFactoryRecord(TestKeys());
+  reader.model().record = SealedFactoryDefaults(TestKeys());
   Click(ID_GET_SETTINGS);
   Choose(menu.openItem(), path);
 

@@ -149,7 +149,7 @@ TEST_F(RoundTripTest, EveryRecordTheFormCanBuildComesBackUnchanged) {
 
 TEST_F(RoundTripTest, FactoryRecordAndBitsNoControlOwnsComeBackUnchanged) {
   // The sealed factory record: UID reading, with the transport key sealed in the unused password.
-  const SettingsRecord factory = VirtualReader::SealedFactoryRecord(TestKeys());
+  const SettingsRecord factory = SealedFactoryDefaults(TestKeys());
   EXPECT_TRUE(ReadThenSend(factory));
 
   // The reader the walk-through met: RFID only, "Encrypted", memory reading with a password,
@@ -189,7 +189,7 @@ TEST_F(RoundTripTest, FactoryRecordAndBitsNoControlOwnsComeBackUnchanged) {
 TEST_F(RoundTripTest, APasswordSealedUnderAnotherKeyIsSentBackAsReadUntilOneIsTyped) {
   SealKeys other = TestKeys();
   other.deviceKey = {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF};
-  SettingsRecord held = VirtualReader::SealedFactoryRecord(other);
+  SettingsRecord held = SealedFactoryDefaults(other);
   held[offset::FLAGS_B] = flags_b::MEMORY_AUTO_READ;
   held[offset::RFID_CR] = 0;
   Click(ID_MEMORY_AUTO_READ);

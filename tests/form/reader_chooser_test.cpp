@@ -90,7 +90,7 @@ class ReaderChooserTest : public FormFixture {
  protected:
   ReaderChooserTest() : first(readers), inUse(first), chooserLink(inUse, clock) {
     readers.entries = {{Listed("/dev/hidraw1", "A-1"), &late}, {Listed("/dev/hidraw4", "B-2"), &second}};
-    second.model().record = VirtualReader::SealedFactoryRecord(TestKeys());
+    second.model().record = SealedFactoryDefaults(TestKeys());
   }
 
   // The first attached reader at every open, as the program's own transport opens reader 1.

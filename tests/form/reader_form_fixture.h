@@ -50,7 +50,7 @@ inline std::array<std::uint8_t, 8> Unseal(const SettingsRecord& r) {
 class FormFixture : public ::testing::Test {
  protected:
   FormFixture()
-      : reader(clock, VirtualReader::SealedFactoryRecord(TestKeys())),
+      : reader(clock, SealedFactoryDefaults(TestKeys())),
         late(reader),
         link(late, clock),
         actions(form, link, clock, TestKeys(), SettingsPath()) {

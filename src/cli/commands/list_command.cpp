@@ -16,8 +16,8 @@
 namespace cardsetup {
 namespace {
 
-int List(ReaderAccess& access, const CliArguments& args, std::ostream& out, std::ostream& err) {
-  const std::vector<ReaderInterface> readers = access.ListReaders();
+int List(ReaderDirectory& directory, const CliArguments& args, std::ostream& out, std::ostream& err) {
+  const std::vector<ReaderInterface> readers = directory.List();
   const bool anyUsable = std::any_of(readers.begin(), readers.end(), [](const ReaderInterface& r) { return r.openable; });
   if (args.json) {
     QJsonArray list;
@@ -57,7 +57,7 @@ int List(ReaderAccess& access, const CliArguments& args, std::ostream& out, std:
 
 int RunList(const CommandCall& call) {
   if (!ReaderVariableChecked(call.err)) return EXIT_BAD_INPUT;
-  return List(call.access, call.args, call.out, call.err);
+  return List(call.readers, call.args, call.out, call.err);
 }
 
 }  // namespace cardsetup

@@ -17,14 +17,13 @@ namespace cardsetup {
 namespace {
 
 int VerifyJob(ReaderRun& run, const SendPlan& plan, const std::string& file, QJsonObject* collect) {
-  ReaderLink link(run.transport, run.clock);
   int exitCode = EXIT_DONE;
-  const auto current = FetchRecord(run, link, Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "reading the settings failed")), exitCode);
+  const auto current = FetchRecord(run, Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "reading the settings failed")), exitCode);
   if (!current) return exitCode;
   // What `write` would send this reader: a "Card setup.txt" keeps the reader's own values of what
   // it cannot carry.
   const SettingsRecord wanted = plan.kind == SendPlan::Kind::SettingsFile ? WithReaderOnlySettings(plan.record, *current) : plan.record;
-  const std::string reader = std::to_string(run.index);
+  const std::string reader = std::to_string(run.reader.index);
   const std::vector<SettingDifference> differences = DifferingSettings(wanted, *current);
   if (differences.empty()) {
     run.out << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "Reader %1 holds the settings of %2."), {reader, file}) << '\n';

@@ -8,7 +8,6 @@
 #include "cli/commands/commands.h"
 #include "cli/commands/send_commands.h"
 #include "cli/exit_codes.h"
-#include "cli/reader_arrivals.h"
 #include "cli/reader_targets.h"
 #include "cli/seal_key_notes.h"
 #include "cli/watch_loop.h"
@@ -17,23 +16,27 @@
 namespace cardsetup {
 namespace {
 
-int Watch(ReaderAccess& access, const CliArguments& args, TraceSink* trace, std::ostream& out, std::ostream& err) {
+int Watch(ReaderDirectory& directory, const CliArguments& args, TraceSink* trace, std::ostream& out, std::ostream& err) {
   std::optional<SendPlan> plan = PlanFromFile(args.operands[0], err);
   if (!plan) return EXIT_BAD_INPUT;
-  std::string error;
-  std::unique_ptr<ReaderArrivals> arrivals = args.poll ? access.PolledArrivals() : access.Arrivals(error);
+  ArrivalsProblem problem;
+  std::unique_ptr<ReaderArrivals> arrivals = args.poll ? directory.PolledArrivals() : directory.Arrivals(problem);
   if (!arrivals) {
-    err << CLI_NAME << ": " << error << "\n";
+    err << CLI_NAME << ": " << ArrivalsProblemText(problem) << "\n";
     return EXIT_NO_READER;
   }
   WarnOfPlaceholder(err);
+  const FleetOptions options = FleetOptionsFor(directory, trace, true);
   const ServeReader serve = [&](const ReaderInterface& reader, std::ostream& jobErr, QJsonObject* collect) {
-    Target target = TargetFor(access, reader, trace, true);
     std::ostringstream jobOut;  // the reader's line in the watch says it all
-    ReaderRun run{target.transport(), *target.clock, reader.index, jobOut, jobErr};
-    return SendJob(run, *plan, collect);
+    int exitCode = EXIT_DONE;
+    RunOnReader(directory, reader, [&](const ReaderInterface& r, ReaderSession& session) {
+      ReaderRun run{r, session, jobOut, jobErr};
+      exitCode = SendJob(run, *plan, collect);
+    }, options);
+    return exitCode;
   };
-  return WatchReaders(access, *arrivals, args.includePresent, args.json, serve, out, err);
+  return WatchAndReport(directory, *arrivals, args.includePresent, args.json, serve, out, err);
 }
 
 }  // namespace
@@ -41,7 +44,7 @@ int Watch(ReaderAccess& access, const CliArguments& args, TraceSink* trace, std:
 int RunWatch(const CommandCall& call) {
   if (!ReaderVariableChecked(call.err)) return EXIT_BAD_INPUT;
   std::optional<TraceSink> trace = TraceFor(call.args, call.err);
-  return Watch(call.access, call.args, trace ? &*trace : nullptr, call.out, call.err);
+  return Watch(call.readers, call.args, trace ? &*trace : nullptr, call.out, call.err);
 }
 
 }  // namespace cardsetup

@@ -1,4 +1,4 @@
-#include "cli/tracing_transport.h"
+#include "link/tracing_transport.h"
 
 #include <cstdio>
 
@@ -28,26 +28,26 @@ void TracingTransport::Trace(const std::string& what) {
   sink_.Line(std::string(time) + (label_.empty() ? "" : label_ + " ") + what);
 }
 
-HidHandle TracingTransport::OpenHidDevice(std::uint16_t vendorId, std::uint16_t productId, std::uint16_t index) {
-  const HidHandle handle = inner_.OpenHidDevice(vendorId, productId, index);
+HidHandle TracingTransport::OpenHidDevice(const std::string& path) {
+  const HidHandle handle = ForwardingTransport::OpenHidDevice(path);
   Trace(handle == NO_DEVICE ? "open failed" : "open");
   return handle;
 }
 
 bool TracingTransport::WriteReportTimed(HidHandle handle, const std::uint8_t* buffer, std::size_t length, std::uint32_t timeoutMs) {
-  const bool written = inner_.WriteReportTimed(handle, buffer, length, timeoutMs);
+  const bool written = ForwardingTransport::WriteReportTimed(handle, buffer, length, timeoutMs);
   Trace(std::string(written ? "out " : "out FAILED ") + SpacedHex(buffer, length));
   return written;
 }
 
 bool TracingTransport::ReadReportTimed(HidHandle handle, std::uint8_t* buffer, std::size_t length, std::uint32_t timeoutMs) {
-  const bool read = inner_.ReadReportTimed(handle, buffer, length, timeoutMs);
+  const bool read = ForwardingTransport::ReadReportTimed(handle, buffer, length, timeoutMs);
   Trace(read ? "in  " + SpacedHex(buffer, length) : "in  nothing within " + std::to_string(timeoutMs) + " ms");
   return read;
 }
 
 bool TracingTransport::CloseHidDevice(HidHandle handle) {
-  const bool closed = inner_.CloseHidDevice(handle);
+  const bool closed = ForwardingTransport::CloseHidDevice(handle);
   Trace("close");
   return closed;
 }

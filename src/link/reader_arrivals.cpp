@@ -1,4 +1,4 @@
-#include "cli/reader_arrivals.h"
+#include "link/reader_arrivals.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -14,7 +14,6 @@
 #include "link/hidapi_transport.h"
 #include "link/reader_hotplug.h"
 #include "link/reader_interfaces.h"
-#include "text/cli_text.h"
 #include "link/reader_protocol.h"
 
 namespace cardsetup {
@@ -45,12 +44,7 @@ void NoArrivals::Wake() {
 
 namespace {
 
-// A reader's hidraw node carries the reader's protocol (not, say, its keyboard interface).
-bool CarriesTheProtocol(const std::string& devicePath) {
-  const std::string descriptor = ReadHidrawReportDescriptor(devicePath);
-  return ReaderReportsOf(std::span(reinterpret_cast<const std::uint8_t*>(descriptor.data()), descriptor.size()))
-      .has_value();
-}
+bool CarriesTheProtocol(const std::string& devicePath) { return ReaderReportsOfNode(devicePath).has_value(); }
 
 std::optional<std::string> TakeFirst(std::deque<std::string>& pending) {
   if (pending.empty()) return std::nullopt;
@@ -67,11 +61,10 @@ class HotplugArrivals : public ReaderArrivals {
   bool listening() const { return monitor_.listening(); }
 
   std::optional<std::string> WaitForArrival(std::chrono::milliseconds timeout) override {
-    if (pending_.empty() && failure_.empty()) {
+    if (pending_.empty() && !failure_) {
       const ReaderHotplugMonitor::WaitResult result = monitor_.Wait(static_cast<std::uint32_t>(timeout.count()));
       if (result.outcome == ReaderHotplugMonitor::Outcome::Failed) {
-        failure_ = Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "watching for readers stopped: the udev monitor failed (%1)"),
-                      {std::strerror(result.error != 0 ? result.error : EIO)});
+        failure_ = ArrivalsProblem{ArrivalsProblem::Kind::MonitorFailed, result.error != 0 ? result.error : EIO, {}};
       }
       for (const HidrawNodeEvent& event : result.events) {
         // Served from the start-up listing: that plug-in is done. Gone again: the next is new.
@@ -88,13 +81,13 @@ class HotplugArrivals : public ReaderArrivals {
     if (std::string sysfsPath = HidrawSysfsPath(devicePath); !sysfsPath.empty()) servedAtStart_.insert(std::move(sysfsPath));
   }
 
-  std::string Failure() const override { return failure_; }
+  std::optional<ArrivalsProblem> Failure() const override { return failure_; }
 
  private:
   ReaderHotplugMonitor monitor_;
   std::deque<std::string> pending_;
   std::set<std::string> servedAtStart_;
-  std::string failure_;
+  std::optional<ArrivalsProblem> failure_;
 };
 
 // Readers plugged in, found by listing the reader's hidraw nodes from sysfs every
@@ -142,17 +135,14 @@ class PollingArrivals : public NoArrivals {
 
 }  // namespace
 
-std::unique_ptr<ReaderArrivals> MakeHotplugArrivals(const std::string& udevControl, std::string& error) {
+std::unique_ptr<ReaderArrivals> MakeHotplugArrivals(const std::string& udevControl, ArrivalsProblem& problem) {
   if (::access(udevControl.c_str(), F_OK) != 0) {
-    error = Tr(QT_TRANSLATE_NOOP("cardsetup::cli",
-                                 "cannot watch for readers being plugged in: no udev daemon is running (there is no %1), "
-                                 "so none would ever be reported; use --poll to look for them every half second instead"),
-               {udevControl});
+    problem = ArrivalsProblem{ArrivalsProblem::Kind::NoUdevDaemon, 0, udevControl};
     return nullptr;
   }
   auto arrivals = std::make_unique<HotplugArrivals>();
   if (!arrivals->listening()) {
-    error = Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "cannot watch for readers being plugged in: the udev monitor could not be set up"));
+    problem = ArrivalsProblem{ArrivalsProblem::Kind::MonitorSetup, 0, {}};
     return nullptr;
   }
   return arrivals;

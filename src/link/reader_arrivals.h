@@ -18,6 +18,17 @@ inline constexpr const char* UDEV_CONTROL = "/run/udev/control";
 // How often --poll lists the attached readers.
 inline constexpr std::uint32_t POLL_INTERVAL_MS = 500;
 
+// Why readers being plugged in cannot be watched, or no longer can.
+struct ArrivalsProblem {
+  enum class Kind {
+    NoUdevDaemon,   // `where` names the missing control socket: nothing would ever be reported
+    MonitorSetup,   // the udev monitor could not be set up
+    MonitorFailed,  // the monitor failed while watching; `error` is the errno
+  } kind = Kind::MonitorSetup;
+  int error = 0;
+  std::string where;
+};
+
 class ReaderArrivals {
  public:
   virtual ~ReaderArrivals() = default;
@@ -29,9 +40,8 @@ class ReaderArrivals {
   // The reader at `devicePath` was served from the listing made at the start: its plug-in, if it
   // is also reported as an arrival (it came while the listing was made), is not handed out.
   virtual void Served(const std::string& /*devicePath*/) {}
-  // Why arrivals can no longer be had (and none will come), in the user's language; empty while
-  // they can.
-  virtual std::string Failure() const { return {}; }
+  // Why arrivals can no longer be had (and none will come); nothing while they can.
+  virtual std::optional<ArrivalsProblem> Failure() const { return std::nullopt; }
 };
 
 // Arrivals that never come: the wait only ends by its timeout or Wake (an eventfd). For the
@@ -53,9 +63,9 @@ class NoArrivals : public ReaderArrivals {
   int wakeFd_;
 };
 
-// The readers plugged into this machine from now on, from the udev monitor; none (with `error`
+// The readers plugged into this machine from now on, from the udev monitor; none (with `problem`
 // set) when no udev daemon runs (`udevControl` is missing) or the monitor cannot be set up.
-std::unique_ptr<ReaderArrivals> MakeHotplugArrivals(const std::string& udevControl, std::string& error);
+std::unique_ptr<ReaderArrivals> MakeHotplugArrivals(const std::string& udevControl, ArrivalsProblem& problem);
 
 // The readers plugged in from now on, found by listing the attached readers every
 // POLL_INTERVAL_MS on `clock`; needs no udev daemon.

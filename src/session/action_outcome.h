@@ -1,0 +1,52 @@
+// What one action on one reader came to, as data: the faces put it into words (the form's
+// information line, the companion's lines and --json answers).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "link/reader_pin.h"
+#include "link/reader_protocol.h"
+#include "settings/setting_table.h"
+#include "settings/settings_record.h"
+
+namespace cardsetup {
+
+// The steps of an action, in the order they run.
+enum class Stage {
+  Open,      // the reader could not be opened at the first step: nothing was exchanged
+  Read,      // reading the record (a read, or the record a send builds on)
+  Build,     // building the record to send on the reader's own: refused, nothing was sent
+  Pacing,    // asking whether the reader wants paced output
+  Write,     // sending the record (with its retries)
+  ReadBack,  // reading back what the reader kept
+  Done,      // every step ran
+};
+
+struct ActionOutcome {
+  // The last status byte: the reader's own, or STATUS_OPEN_FAILED / STATUS_LINK_FAILED.
+  std::uint8_t status = STATUS_OK;
+  // Where the action stopped: the step that failed, or at which a stop was asked for; Done otherwise.
+  Stage stage = Stage::Done;
+  bool stopRequested = false;  // a stop request ended it before `stage`
+  bool sent = false;           // the reader took the record (a write answered with success)
+  std::optional<SettingsRecord> before;    // the reader's record the one sent was built on
+  std::optional<SettingsRecord> record;    // the record read (a read) or sent (a send)
+  std::optional<SettingsRecord> readBack;  // what the reader gave back after the send
+  std::vector<SettingId> differing;        // settings in which the read-back differs from what was sent
+                                           // (the spare bits may differ too: compare the records)
+  std::vector<SettingId> corrected;        // settings the record rules changed in what was sent
+  std::size_t received = 0;                // a short answer: how many record bytes came
+  std::optional<PinChange> pinChange;      // the reader's node met another device
+
+  bool done() const { return stage == Stage::Done; }
+  // The read-back differs from what was sent.
+  bool verifyFailed() const { return stage == Stage::ReadBack && status == STATUS_OK; }
+  // A whole record could not be read: the reader sent fewer bytes than a record holds.
+  bool shortAnswer() const { return status == STATUS_LINK_FAILED && received > 0 && received < RECORD_SIZE; }
+
+};
+
+}  // namespace cardsetup

@@ -1,0 +1,110 @@
+#include "session/reader_session.h"
+
+#include "link/reader_commands.h"
+#include "settings/password_seal.h"
+#include "settings/record_rules.h"
+
+namespace cardsetup {
+namespace {
+
+std::vector<SettingId> DifferingSettingIds(const SettingsRecord& sent, const SettingsRecord& kept) {
+  std::vector<SettingId> differing;
+  for (const Setting& setting : SettingTable()) {
+    if (OwnedBitsDiffer(sent, kept, setting)) differing.push_back(setting.id);
+  }
+  return differing;
+}
+
+}  // namespace
+
+bool ReaderSession::StoppedBefore(ActionOutcome& outcome, Stage stage) {
+  if (!stop_.requested()) return false;
+  outcome.stage = stage;
+  outcome.stopRequested = true;
+  return true;
+}
+
+void ReaderSession::Failed(ActionOutcome& outcome, Stage stage, std::uint8_t status) {
+  outcome.status = status;
+  // An open failure before anything was exchanged: the reader was never reached.
+  outcome.stage = status == STATUS_OPEN_FAILED && !exchanged_ && !outcome.sent ? Stage::Open : stage;
+  if (link_.pin().change()) outcome.pinChange = link_.pin().change();
+}
+
+ActionOutcome ReaderSession::Finished(ActionOutcome outcome) {
+  link_.CloseReader();  // whatever happened, the reader is not left open
+  exchanged_ = false;
+  return outcome;
+}
+
+bool ReaderSession::ReadInto(ActionOutcome& outcome, Stage stage, std::optional<SettingsRecord>& into) {
+  const ReadOutcome read = ReadSettings(link_, clock_);
+  if (read.status != STATUS_OPEN_FAILED) exchanged_ = true;
+  if (!read.record) {
+    outcome.received = read.received;
+    Failed(outcome, stage, read.status);
+    return false;
+  }
+  into = read.record;
+  return true;
+}
+
+ActionOutcome ReaderSession::Read() {
+  ActionOutcome outcome;
+  if (StoppedBefore(outcome, Stage::Read)) return Finished(outcome);
+  ReadInto(outcome, Stage::Read, outcome.record);
+  return Finished(outcome);
+}
+
+void ReaderSession::SendRecord(ActionOutcome& outcome, SettingsRecord record, const SendOptions& options) {
+  outcome.corrected = ApplyRecordRules(record);
+  outcome.record = record;
+  if (options.pacing == Pacing::Ask) {
+    if (StoppedBefore(outcome, Stage::Pacing)) return;
+    // Its answer sets the pacing of the sends; they go ahead whatever it is.
+    if (QueryPacing(link_) != STATUS_OPEN_FAILED) exchanged_ = true;
+  }
+  if (StoppedBefore(outcome, Stage::Write)) return;
+  const std::uint8_t status = SendSettings(link_, record, Pacing::Keep);
+  if (status != STATUS_OPEN_FAILED) exchanged_ = true;
+  if (status != STATUS_OK) {
+    Failed(outcome, Stage::Write, status);
+    return;
+  }
+  outcome.sent = true;
+  // Once the settings have gone out they are read back whatever comes: no stop here.
+  if (!options.readBack) return;
+  if (!ReadInto(outcome, Stage::ReadBack, outcome.readBack)) return;
+  outcome.differing = DifferingSettingIds(record, *outcome.readBack);
+  if (*outcome.readBack != record) {
+    outcome.stage = Stage::ReadBack;
+    outcome.status = STATUS_OK;
+  }
+}
+
+ActionOutcome ReaderSession::Send(const SettingsRecord& record, const SendOptions& options) {
+  ActionOutcome outcome;
+  SendRecord(outcome, record, options);
+  return Finished(outcome);
+}
+
+ActionOutcome ReaderSession::SendBuiltOnReader(const BuildOnReader& build, const SendOptions& options, std::string* refusal) {
+  ActionOutcome outcome;
+  if (StoppedBefore(outcome, Stage::Read)) return Finished(outcome);
+  if (!ReadInto(outcome, Stage::Read, outcome.before)) return Finished(outcome);
+  std::string why;
+  const std::optional<SettingsRecord> record = build(*outcome.before, why);
+  if (!record) {
+    outcome.stage = Stage::Build;
+    if (refusal != nullptr) *refusal = why;
+    return Finished(outcome);
+  }
+  SendRecord(outcome, *record, options);
+  return Finished(outcome);
+}
+
+ActionOutcome ReaderSession::SendDefaults(const SealKeys& keys, const SendOptions& options) {
+  return Send(SealedFactoryDefaults(keys), options);
+}
+
+}  // namespace cardsetup
