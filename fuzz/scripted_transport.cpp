@@ -32,9 +32,9 @@ void ScriptedTransport::CheckOpen(HidHandle handle, const char* operation) const
   }
 }
 
-HidHandle ScriptedTransport::OpenHidDevice(std::uint16_t vendorId, std::uint16_t productId, std::uint16_t index) {
+HidHandle ScriptedTransport::OpenHidDevice(const std::string& path) {
   ++openAttempts;
-  FUZZ_CHECK(vendorId == READER_VID && productId == READER_PID && index == 1, "opened something else than the first reader");
+  FUZZ_CHECK(path.empty(), "opened another node than the link's");
   FUZZ_CHECK(open_ == NO_DEVICE, "opened the reader while a handle was still open");
   if (command_.openFails) return NO_DEVICE;
   open_ = nextHandle_++;

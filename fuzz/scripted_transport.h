@@ -21,7 +21,7 @@ class ScriptedTransport : public HidTransport {
   // Takes the next command's script and forgets what the last one wrote and read.
   void Load(const ScriptedCommand& command);
 
-  HidHandle OpenHidDevice(std::uint16_t vendorId, std::uint16_t productId, std::uint16_t index) override;
+  HidHandle OpenHidDevice(const std::string& path) override;
   std::uint16_t GetInputReportLength(HidHandle handle) override;
   std::uint16_t GetOutputReportLength(HidHandle handle) override;
   bool WriteReportTimed(HidHandle handle, const std::uint8_t* buffer, std::size_t length, std::uint32_t timeoutMs) override;

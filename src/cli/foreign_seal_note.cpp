@@ -9,6 +9,7 @@
 namespace cardsetup {
 
 bool SealedUnderOtherKey(const SettingsRecord& record) {
+  if (!ReadsCardMemory(record)) return false;  // no password in use: no need to look for the keys
   const SealKeysResult keys = LoadSealKeys();
   return keys.keys && PasswordSealedUnderOtherKey(record, *keys.keys);
 }

@@ -23,7 +23,11 @@ std::optional<std::array<std::uint8_t, PASSWORD_SIZE>> OpenSealedPassword(const 
 // what "Set Default" sends.
 SettingsRecord SealedFactoryDefaults(const SealKeys& keys);
 
-// The record reads card memory (as the record rules leave it) and its password does not open under
+// The record reads card memory, as the record rules leave it (with both RFID modes the reader reads
+// UIDs only): its password is in use.
+bool ReadsCardMemory(const SettingsRecord& record);
+
+// The record reads card memory and its password does not open under
 // `keys`: another key sealed it, so it can be neither shown nor sealed anew here.
 bool PasswordSealedUnderOtherKey(const SettingsRecord& record, const SealKeys& keys);
 

@@ -12,14 +12,14 @@
 #include <string>
 
 #include "cli/exit_codes.h"
-#include "cli/reader_access.h"
+#include "link/reader_directory.h"
 #include "cli/reader_jobs.h"
 #include "cli/settings_source.h"
 #include "settings/profile.h"
 #include "cli_fixture.h"
 #include "emulated_usb_device.h"
 #include "link/reader_protocol.h"
-#include "link/transport_factory.h"
+#include "link/reader_directory.h"
 #include "sample_descriptors.h"
 
 namespace cardsetup::cli_testing {
@@ -28,7 +28,7 @@ namespace {
 constexpr std::size_t READERS = 8;
 
 // The real readers, each of them on a manual clock of its own.
-class ManualClockReaders : public EnvironmentReaderAccess {
+class ManualClockReaders : public HidapiReaderDirectory {
  public:
   Clock& ClockFor(const ReaderInterface& reader) override { return clocks[reader.path]; }
   std::map<std::string, ManualClock> clocks;  // by device path; filled before the readers' threads start

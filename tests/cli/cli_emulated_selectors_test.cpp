@@ -11,10 +11,10 @@
 #include <string>
 
 #include "cli/exit_codes.h"
-#include "cli/reader_access.h"
+#include "link/reader_directory.h"
 #include "cli_fixture.h"
 #include "emulated_usb_device.h"
-#include "link/transport_factory.h"
+#include "link/reader_directory.h"
 #include "sample_descriptors.h"
 #include "settings/password_seal.h"
 #include "settings/seal_keys.h"
@@ -42,7 +42,7 @@ TEST(EmulatedReaders, ChosenBySerialByPathAndAllAtOnce) {
   EmulatedUsbDevice device(std::vector<EmulatedUsb>{{.serial = "R-100", .interfaces = {KEYBOARD, READER}},
                                                     {.serial = "R-200", .interfaces = {KEYBOARD, READER}}});
   ASSERT_TRUE(device.mocked()) << "run under LD_PRELOAD=libumockdev-preload.so.0 (ctest sets it)";
-  EnvironmentReaderAccess access;
+  HidapiReaderDirectory access;
 
   const CliResult list = RunCliWith(access, {"list", "--json"});
   ASSERT_EQ(list.code, EXIT_DONE) << list.err;

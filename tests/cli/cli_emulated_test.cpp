@@ -13,11 +13,11 @@
 #include <unistd.h>
 
 #include "cli/exit_codes.h"
-#include "cli/reader_access.h"
+#include "link/reader_directory.h"
 #include "cli_fixture.h"
 #include "settings/profile.h"
 #include "emulated_usb_device.h"
-#include "link/transport_factory.h"
+#include "link/reader_directory.h"
 #include "settings/password_seal.h"
 #include "settings/seal_keys.h"
 
@@ -43,7 +43,7 @@ TEST(EmulatedReader, ListAndReadThroughHidapi) {
   EmulatedUsbDevice device({KEYBOARD, READER});
   REQUIRE_EMULATION(device);
   device.WithModel(1, [](ReaderModel& m) { m.record = DistinctRecord(); });
-  EnvironmentReaderAccess access;
+  HidapiReaderDirectory access;
 
   const CliResult list = RunCliWith(access, {"list"});
   EXPECT_EQ(list.code, EXIT_DONE) << list.err;
@@ -61,7 +61,7 @@ TEST(EmulatedReader, DefaultsReachTheReaderChosenByIndex) {
   ASSERT_TRUE(keys.keys) << keys.error;
   EmulatedUsbDevice device({KEYBOARD, READER, READER});
   REQUIRE_EMULATION(device);
-  EnvironmentReaderAccess access;
+  HidapiReaderDirectory access;
 
   EXPECT_EQ(RunCliWith(access, {"list"}).out,
             "1  /dev/hidraw1  Test Emulated Reader  serial E1\n2  /dev/hidraw2  Test Emulated Reader  serial E1\n");
@@ -78,11 +78,11 @@ TEST(EmulatedReader, OnlyAKeyboardMeansNoReader) {
   ScopedVariable real(READER_VARIABLE, nullptr);
   EmulatedUsbDevice device({KEYBOARD});
   REQUIRE_EMULATION(device);
-  EnvironmentReaderAccess access;
+  HidapiReaderDirectory access;
   EXPECT_EQ(RunCliWith(access, {"list"}).code, EXIT_NO_READER);
   const CliResult r = RunCliWith(access, {"read"});
   EXPECT_EQ(r.code, EXIT_NO_READER);
-  EXPECT_NE(r.err.find("status 0xF1"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("no reader found"), std::string::npos) << r.err;
 }
 
 // `watch` through the udev monitor: a reader present at the start is left alone, the reader's
@@ -93,9 +93,9 @@ TEST(EmulatedReader, WatchWritesEachReaderAsItIsPluggedIn) {
   EmulatedUsbDevice device({KEYBOARD, READER});
   REQUIRE_EMULATION(device);
   // The real readers, telling when `watch` has its udev monitor listening.
-  struct WatchedAccess : EnvironmentReaderAccess {
-    std::unique_ptr<ReaderArrivals> Arrivals(std::string& error) override {
-      auto arrivals = EnvironmentReaderAccess::Arrivals(error);
+  struct WatchedAccess : HidapiReaderDirectory {
+    std::unique_ptr<ReaderArrivals> Arrivals(ArrivalsProblem& problem) override {
+      auto arrivals = HidapiReaderDirectory::Arrivals(problem);
       listening = arrivals != nullptr;
       return arrivals;
     }

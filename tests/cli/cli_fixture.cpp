@@ -3,15 +3,16 @@
 #include <stdlib.h>
 
 #include <cstdlib>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 
-#include "cli/indexed_transport.h"
+#include "link/forwarding_transport.h"
 #include "cli/run_cli.h"
 
 namespace cardsetup::cli_testing {
 
-CliResult RunCliWith(ReaderAccess& access, const std::vector<std::string>& args) {
+CliResult RunCliWith(ReaderDirectory& access, const std::vector<std::string>& args) {
   std::ostringstream out;
   std::ostringstream err;
   CliResult result;
@@ -30,6 +31,12 @@ ReaderInterface Listed(const std::string& path, std::uint16_t index, const std::
   return reader;
 }
 
+VirtualAccess::VirtualAccess(const SettingsRecord& initial) : reader(clock, initial), listed{Listed("/dev/hidraw0", 1)} {}
+
+std::unique_ptr<HidTransport> VirtualAccess::NewTransport() {
+  return std::make_unique<ForwardingTransport>(front != nullptr ? *front : static_cast<HidTransport&>(reader));
+}
+
 FleetAccess::Member& FleetAccess::Add(const SettingsRecord& initial) {
   auto member = std::make_unique<Member>(initial);
   const std::string n = std::to_string(members_.size());
@@ -38,34 +45,84 @@ FleetAccess::Member& FleetAccess::Add(const SettingsRecord& initial) {
   return *members_.back();
 }
 
-std::vector<ReaderInterface> FleetAccess::ListReaders() {
+std::vector<ReaderInterface> FleetAccess::List() {
   std::vector<ReaderInterface> list;
   for (const auto& member : members_) list.push_back(member->listed);
   return list;
 }
 
-FleetAccess::Member& FleetAccess::Find(const ReaderInterface& reader) {
+FleetAccess::Member& FleetAccess::Find(const std::string& path) {
   for (const auto& member : members_) {
-    if (member->listed.path == reader.path) return *member;
+    if (member->listed.path == path) return *member;
   }
-  throw std::logic_error("no such reader: " + reader.path);
+  throw std::logic_error("no such reader: " + path);
 }
 
-std::unique_ptr<HidTransport> FleetAccess::TransportFor(const ReaderInterface& reader) {
-  Member& member = Find(reader);
-  if (member.front) return member.front(member.reader);
-  return std::make_unique<IndexedTransport>(member.reader, 1);
-}
+// The transport of one thread: each open goes to the member listed at that path (through a
+// `front` of its own, made for this transport), and the calls on its handle to the same.
+class FleetAccess::Desk : public HidTransport {
+ public:
+  explicit Desk(FleetAccess& fleet) : fleet_(fleet) {}
+  HidHandle OpenHidDevice(const std::string& path) override {
+    for (const auto& member : fleet_.members_) {
+      if (member->listed.path != path) continue;
+      HidTransport& to = Through(*member);
+      const HidHandle inner = to.OpenHidDevice(path);
+      if (inner == NO_DEVICE) return NO_DEVICE;
+      const HidHandle handle = next_++;
+      open_[handle] = {&to, inner};
+      return handle;
+    }
+    return NO_DEVICE;
+  }
+  std::uint16_t GetInputReportLength(HidHandle h) override { return Known(h) ? To(h).GetInputReportLength(Inner(h)) : 0; }
+  std::uint16_t GetOutputReportLength(HidHandle h) override { return Known(h) ? To(h).GetOutputReportLength(Inner(h)) : 0; }
+  bool WriteReportTimed(HidHandle h, const std::uint8_t* buffer, std::size_t length, std::uint32_t timeoutMs) override {
+    return Known(h) && To(h).WriteReportTimed(Inner(h), buffer, length, timeoutMs);
+  }
+  bool ReadReportTimed(HidHandle h, std::uint8_t* buffer, std::size_t length, std::uint32_t timeoutMs) override {
+    return Known(h) && To(h).ReadReportTimed(Inner(h), buffer, length, timeoutMs);
+  }
+  bool CloseHidDevice(HidHandle h) override {
+    if (!Known(h)) return false;
+    const bool closed = To(h).CloseHidDevice(Inner(h));
+    open_.erase(h);
+    return closed;
+  }
+  std::optional<DeviceIdentity> IdentityOf(HidHandle h) override { return Known(h) ? To(h).IdentityOf(Inner(h)) : std::nullopt; }
 
-std::unique_ptr<ReaderArrivals> FleetAccess::Arrivals(std::string& error) {
+ private:
+  struct Open {
+    HidTransport* to;
+    HidHandle inner;
+  };
+  HidTransport& Through(Member& member) {
+    if (!member.front) return member.reader;
+    auto& made = fronts_[&member];
+    if (!made) made = member.front(member.reader);
+    return *made;
+  }
+  bool Known(HidHandle h) const { return open_.count(h) != 0; }
+  HidTransport& To(HidHandle h) { return *open_.at(h).to; }
+  HidHandle Inner(HidHandle h) { return open_.at(h).inner; }
+
+  FleetAccess& fleet_;
+  std::map<Member*, std::unique_ptr<HidTransport>> fronts_;
+  std::map<HidHandle, Open> open_;
+  HidHandle next_ = 1;
+};
+
+std::unique_ptr<HidTransport> FleetAccess::NewTransport() { return std::make_unique<Desk>(*this); }
+
+std::unique_ptr<ReaderArrivals> FleetAccess::Arrivals(ArrivalsProblem& problem) {
   if (arrivals) return arrivals();
-  return ReaderAccess::Arrivals(error);
+  return ReaderDirectory::Arrivals(problem);
 }
 
-HidHandle TwoReaders::OpenHidDevice(std::uint16_t vendorId, std::uint16_t productId, std::uint16_t index) {
-  if (index == 1) return first.OpenHidDevice(vendorId, productId, 1);
-  if (index != 2) return NO_DEVICE;
-  const HidHandle handle = second.OpenHidDevice(vendorId, productId, 1);
+HidHandle TwoReaders::OpenHidDevice(const std::string& path) {
+  if (path == "/dev/hidraw0") return first.OpenHidDevice(path);
+  if (path != "/dev/hidraw1") return NO_DEVICE;
+  const HidHandle handle = second.OpenHidDevice(path);
   return handle == NO_DEVICE ? NO_DEVICE : handle + SECOND;
 }
 

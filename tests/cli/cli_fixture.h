@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/reader_access.h"
+#include "link/reader_directory.h"
 #include "forwarding_transport.h"
 #include "link/clock.h"
 #include "link/virtual_reader.h"
@@ -25,13 +25,14 @@ struct CliResult {
   std::string err;
 };
 
-// One virtual reader; a test may put another transport in front of it.
-class VirtualAccess : public ReaderAccess {
+// One virtual reader, listed as /dev/hidraw0 unless the test lists others; every listed reader
+// opens it. A test may put another transport in front of it.
+class VirtualAccess : public ReaderDirectory {
  public:
-  explicit VirtualAccess(const SettingsRecord& initial = SettingsRecord{}) : reader(clock, initial) {}
-  HidTransport& Transport() override { return front != nullptr ? *front : reader; }
+  explicit VirtualAccess(const SettingsRecord& initial = SettingsRecord{});
+  std::vector<ReaderInterface> List() override { return listed; }
+  std::unique_ptr<HidTransport> NewTransport() override;
   Clock& LinkClock() override { return clock; }
-  std::vector<ReaderInterface> ListReaders() override { return listed; }
 
   ManualClock clock;
   VirtualReader reader;
@@ -39,7 +40,7 @@ class VirtualAccess : public ReaderAccess {
   std::vector<ReaderInterface> listed;
 };
 
-CliResult RunCliWith(ReaderAccess& access, const std::vector<std::string>& args);
+CliResult RunCliWith(ReaderDirectory& readers, const std::vector<std::string>& args);
 
 // A listed reader interface; index 0 lists it as one that cannot be opened.
 ReaderInterface Listed(const std::string& path, std::uint16_t index, const std::string& serial = "");
@@ -47,7 +48,7 @@ ReaderInterface Listed(const std::string& path, std::uint16_t index, const std::
 // Several virtual readers, each with its own clock and a fake device path and serial number, as
 // the program reaches them one at a time (--path, --serial, --all, watch). A test may put a
 // transport in front of a reader (`front`), made fresh for every transport the program asks for.
-class FleetAccess : public ReaderAccess {
+class FleetAccess : public ReaderDirectory {
  public:
   struct Member {
     explicit Member(const SettingsRecord& initial) : reader(clock, initial) {}
@@ -62,18 +63,19 @@ class FleetAccess : public ReaderAccess {
   Member& At(std::size_t i) { return *members_[i]; }
   std::size_t size() const { return members_.size(); }
 
-  HidTransport& Transport() override { return members_.front()->reader; }
   Clock& LinkClock() override { return members_.front()->clock; }
-  std::vector<ReaderInterface> ListReaders() override;
-  std::unique_ptr<HidTransport> TransportFor(const ReaderInterface& reader) override;
-  Clock& ClockFor(const ReaderInterface& reader) override { return Find(reader).clock; }
-  std::unique_ptr<ReaderArrivals> Arrivals(std::string& error) override;
+  std::vector<ReaderInterface> List() override;
+  // Opens the reader listed at the path asked for, through its `front` where it has one.
+  std::unique_ptr<HidTransport> NewTransport() override;
+  Clock& ClockFor(const ReaderInterface& reader) override { return Find(reader.path).clock; }
+  std::unique_ptr<ReaderArrivals> Arrivals(ArrivalsProblem& problem) override;
 
   // What Arrivals hands out; when none is set, arrivals are not available.
   std::function<std::unique_ptr<ReaderArrivals>()> arrivals;
 
  private:
-  Member& Find(const ReaderInterface& reader);
+  class Desk;
+  Member& Find(const std::string& path);
   std::vector<std::unique_ptr<Member>> members_;
 };
 
@@ -81,8 +83,8 @@ class FleetAccess : public ReaderAccess {
 class FailingOpens : public testing_support::ForwardingTransport {
  public:
   FailingOpens(HidTransport& inner, std::set<int> failing) : ForwardingTransport(inner), failing_(std::move(failing)) {}
-  HidHandle OpenHidDevice(std::uint16_t vendorId, std::uint16_t productId, std::uint16_t index) override {
-    return failing_.count(++opens_) != 0 ? NO_DEVICE : ForwardingTransport::OpenHidDevice(vendorId, productId, index);
+  HidHandle OpenHidDevice(const std::string& path) override {
+    return failing_.count(++opens_) != 0 ? NO_DEVICE : ForwardingTransport::OpenHidDevice(path);
   }
 
  private:
@@ -90,11 +92,11 @@ class FailingOpens : public testing_support::ForwardingTransport {
   int opens_ = 0;
 };
 
-// Two readers attached at once: index 1 is `first`, index 2 is `second`.
+// Two readers attached at once: /dev/hidraw0 is `first`, /dev/hidraw1 is `second`.
 class TwoReaders : public HidTransport {
  public:
   TwoReaders(Clock& clock, const SettingsRecord& a, const SettingsRecord& b) : first(clock, a), second(clock, b) {}
-  HidHandle OpenHidDevice(std::uint16_t vendorId, std::uint16_t productId, std::uint16_t index) override;
+  HidHandle OpenHidDevice(const std::string& path) override;
   std::uint16_t GetInputReportLength(HidHandle handle) override { return Of(handle).GetInputReportLength(Local(handle)); }
   std::uint16_t GetOutputReportLength(HidHandle handle) override { return Of(handle).GetOutputReportLength(Local(handle)); }
   bool WriteReportTimed(HidHandle handle, const std::uint8_t* buffer, std::size_t length, std::uint32_t timeoutMs) override {

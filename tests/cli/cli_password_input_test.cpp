@@ -24,10 +24,10 @@
 #include <thread>
 
 #include "cli/exit_codes.h"
-#include "cli/reader_access.h"
+#include "link/reader_directory.h"
 #include "cli_fixture.h"
 #include "emulated_usb_device.h"
-#include "link/transport_factory.h"
+#include "link/reader_directory.h"
 #include "settings/password_seal.h"
 #include "settings/seal_keys.h"
 

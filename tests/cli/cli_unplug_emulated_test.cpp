@@ -8,12 +8,11 @@
 #include <string>
 
 #include "cli/exit_codes.h"
-#include "cli/reader_access.h"
 #include "cli/settings_source.h"
 #include "settings/profile.h"
 #include "cli_fixture.h"
 #include "emulated_usb_device.h"
-#include "link/transport_factory.h"
+#include "link/reader_directory.h"
 #include "sample_descriptors.h"
 
 namespace cardsetup::cli_testing {
@@ -23,11 +22,11 @@ const EmulatedInterface READER{VENDOR_READER_DESCRIPTOR, true};
 constexpr int WRITE = 2;  // the write's request: after the pacing query, before the read-back
 
 // The real readers; `beforeOpen` runs once the program has listed the readers and chosen one, just
-// before its job first opens it.
-struct HookedAccess : EnvironmentReaderAccess {
-  std::unique_ptr<HidTransport> TransportFor(const ReaderInterface& reader) override {
+// before its job first opens it (a reader's job asks for its clock then).
+struct HookedAccess : HidapiReaderDirectory {
+  Clock& ClockFor(const ReaderInterface& reader) override {
     if (beforeOpen) beforeOpen(reader);
-    return EnvironmentReaderAccess::TransportFor(reader);
+    return HidapiReaderDirectory::ClockFor(reader);
   }
   std::function<void(const ReaderInterface&)> beforeOpen;
 };
@@ -57,9 +56,7 @@ TEST(EmulatedUnplug, ANodeWhoseReaderWentIsNoReaderAtEveryStep) {
       {"by index, between the write and the read-back: reader 2 is now the first, and is not taken for it",
        {"write"},
        [](EmulatedUsbDevice& d, HookedAccess&) { d.AfterAnswer(0, WRITE, [&d] { d.Disconnect(0); }); },
-       {"reader 1 changed between two steps: it was /dev/hidraw0 with serial number U0, and is now /dev/hidraw1 with "
-        "serial number U1; taken as no reader\n",
-        "reading the settings back failed \\(status 0xF1\\)"},
+       {"reading the settings back failed \\(status 0xF1\\): no reader at /dev/hidraw0 \\(serial U0\\) could be opened"},
        false},
   };
   for (const Case& c : cases) {
@@ -98,7 +95,7 @@ TEST(EmulatedUnplug, AnotherDeviceAtTheSameNodeIsNoReader) {
     EmulatedUsbDevice device(std::vector<EmulatedUsb>{{.serial = swap.serial, .interfaces = {READER}}});
     REQUIRE_EMULATION(device);
     device.AfterAnswer(0, WRITE, [&] { device.SetUsbAttribute(0, swap.attribute, swap.value); });
-    EnvironmentReaderAccess access;
+    HidapiReaderDirectory access;
     TempFolder folder;
     const CliResult r =
         RunCliWith(access, {"--path", "/dev/hidraw0", "write", folder.File("profile.json", ProfileText(DistinctRecord()))});

@@ -12,12 +12,12 @@
 
 #include "child_program.h"
 #include "cli/exit_codes.h"
-#include "cli/reader_access.h"
+#include "link/reader_directory.h"
 #include "cli/settings_source.h"
 #include "settings/profile.h"
 #include "cli_fixture.h"
 #include "emulated_usb_device.h"
-#include "link/transport_factory.h"
+#include "link/reader_directory.h"
 #include "sample_descriptors.h"
 
 namespace cardsetup::cli_testing {
@@ -33,7 +33,7 @@ TEST(EmulatedWatch, WithoutAUdevDaemonItSaysSoAtOnce) {
   EmulatedUsbDevice device({READER});
   REQUIRE_EMULATION(device);
   TempFolder folder;
-  EnvironmentReaderAccess access;
+  HidapiReaderDirectory access;
   access.udevControl = (folder.path() / "control").string();  // no daemon made it
   const CliResult r = RunCliWith(access, {"watch", SavedProfile(folder), "--include-present"});
   EXPECT_EQ(r.code, EXIT_NO_READER);
@@ -58,7 +58,7 @@ class SteppedClock : public Clock {
 // Runs `watch` on a thread of its own; Stop() is Ctrl-C.
 class WatchThread {
  public:
-  WatchThread(ReaderAccess& access, std::vector<std::string> args)
+  WatchThread(ReaderDirectory& access, std::vector<std::string> args)
       : thread_([this, &access, args] { result_ = RunCliWith(access, args); }) {}
   const CliResult& Stop() {
     ::kill(::getpid(), SIGINT);
@@ -75,7 +75,7 @@ TEST(EmulatedWatch, PollWritesAReaderPluggedInLater) {
   ScopedVariable real(READER_VARIABLE, nullptr);
   EmulatedUsbDevice device(std::vector<EmulatedUsb>{{.serial = "P1", .interfaces = {READER}, .pluggedIn = false}});
   REQUIRE_EMULATION(device);
-  struct PollingAccess : EnvironmentReaderAccess {
+  struct PollingAccess : HidapiReaderDirectory {
     std::unique_ptr<ReaderArrivals> PolledArrivals() override {
       auto arrivals = MakePollingArrivals(clock);
       polling = arrivals.get();  // it has made its first listing
@@ -109,10 +109,10 @@ TEST(EmulatedWatch, AReaderListedAtTheStartIsNotWrittenAgainForItsEvent) {
   EmulatedUsbDevice device(std::vector<EmulatedUsb>{{.serial = "L0", .interfaces = {READER}},
                                                     {.serial = "L1", .interfaces = {READER}}});
   REQUIRE_EMULATION(device);
-  struct OverlappingAccess : EnvironmentReaderAccess {
+  struct OverlappingAccess : HidapiReaderDirectory {
     explicit OverlappingAccess(EmulatedUsbDevice& d) : device(d) {}
-    std::vector<ReaderInterface> ListReaders() override {
-      std::vector<ReaderInterface> readers = EnvironmentReaderAccess::ListReaders();
+    std::vector<ReaderInterface> List() override {
+      std::vector<ReaderInterface> readers = HidapiReaderDirectory::List();
       if (listings++ == 0) {
         device.Uevent(0, "add");
         device.Uevent(1, "add");

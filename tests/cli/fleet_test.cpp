@@ -105,12 +105,12 @@ class MeetingTransport : public testing_support::ForwardingTransport {
  public:
   MeetingTransport(HidTransport& inner, Rendezvous& meeting, std::atomic<int>& met)
       : ForwardingTransport(inner), meeting_(meeting), met_(met) {}
-  HidHandle OpenHidDevice(std::uint16_t vendorId, std::uint16_t productId, std::uint16_t index) override {
+  HidHandle OpenHidDevice(const std::string& path) override {
     if (first_) {
       first_ = false;
       if (meeting_.Arrive()) ++met_;
     }
-    return ForwardingTransport::OpenHidDevice(vendorId, productId, index);
+    return ForwardingTransport::OpenHidDevice(path);
   }
 
  private:
@@ -198,7 +198,10 @@ class FailingArrivals : public ReaderArrivals {
     return std::nullopt;
   }
   void Wake() override {}
-  std::string Failure() const override { return waits_ > 0 ? "the monitor broke" : ""; }
+  std::optional<ArrivalsProblem> Failure() const override {
+    if (waits_ == 0) return std::nullopt;
+    return ArrivalsProblem{ArrivalsProblem::Kind::MonitorFailed, EIO, {}};
+  }
 
  private:
   int& waits_;
@@ -213,7 +216,7 @@ TEST(Watch, EndsWithAMessageWhenTheArrivalsFail) {
   const CliResult r = RunCliWith(fleet, {"watch", folder.File("p.json", ProfileText(DistinctRecord())), "--include-present"});
   EXPECT_EQ(r.code, EXIT_NO_READER);
   EXPECT_EQ(waits, 1);  // not waited on again and again
-  EXPECT_NE(r.err.find("card-setup-cli: the monitor broke\n"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("card-setup-cli: watching for readers stopped: the udev monitor failed ("), std::string::npos) << r.err;
   EXPECT_NE(r.out.find("Stopped: 1 reader done, 0 failed."), std::string::npos) << r.out;
 }
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "cli/exit_codes.h"
-#include "cli/indexed_transport.h"
+#include "link/forwarding_transport.h"
 #include "cli/interruption.h"
 #include "cli/settings_source.h"
 #include "settings/profile.h"
@@ -23,12 +23,12 @@ namespace cardsetup::cli_testing {
 namespace {
 
 // Runs `act` as the reader is opened for the n-th time (from 1), that is during the n-th exchange.
-class ActAtOpen : public IndexedTransport {
+class ActAtOpen : public ForwardingTransport {
  public:
-  ActAtOpen(HidTransport& inner, int open, std::function<void()> act) : IndexedTransport(inner, 1), open_(open), act_(std::move(act)) {}
-  HidHandle OpenHidDevice(std::uint16_t vendorId, std::uint16_t productId, std::uint16_t index) override {
+  ActAtOpen(HidTransport& inner, int open, std::function<void()> act) : ForwardingTransport(inner), open_(open), act_(std::move(act)) {}
+  HidHandle OpenHidDevice(const std::string& path) override {
     if (++opens_ == open_) act_();
-    return IndexedTransport::OpenHidDevice(vendorId, productId, index);
+    return ForwardingTransport::OpenHidDevice(path);
   }
   int opens() const { return opens_; }
 
@@ -116,11 +116,11 @@ TEST(StopOnCtrlC, FailuresOutrankAStopAndAStopOutranksDone) {
 
 // Writes a line to standard error for every output report, and raises Ctrl-C twice while the
 // second report of the write's frame goes out (the fourth is its last).
-class TwiceInTheFrame : public IndexedTransport {
+class TwiceInTheFrame : public ForwardingTransport {
  public:
-  explicit TwiceInTheFrame(HidTransport& inner) : IndexedTransport(inner, 1) {}
+  explicit TwiceInTheFrame(HidTransport& inner) : ForwardingTransport(inner) {}
   bool WriteReportTimed(HidHandle handle, const std::uint8_t* buffer, std::size_t length, std::uint32_t timeoutMs) override {
-    const bool written = IndexedTransport::WriteReportTimed(handle, buffer, length, timeoutMs);
+    const bool written = ForwardingTransport::WriteReportTimed(handle, buffer, length, timeoutMs);
     const std::string line = "report " + std::to_string(++reports_) + "\n";
     [[maybe_unused]] const ssize_t put = ::write(STDERR_FILENO, line.data(), line.size());
     if (reports_ == 3) {  // the pacing query was report 1

@@ -13,7 +13,7 @@
 #include "cli/exit_codes.h"
 #include "cli/run_cli.h"
 #include "cli_fixture.h"
-#include "link/transport_factory.h"
+#include "link/reader_directory.h"
 #include "settings/seal_keys.h"
 
 namespace cardsetup::cli_testing {

@@ -131,6 +131,7 @@ TEST(ReaderIndex, PicksTheReaderThatReadsAndTheOneThatIsWritten) {
   b[offset::CHAR_DELAY] = 42;
   TwoReaders two(access.clock, a, b);
   access.front = &two;
+  access.listed = {Listed("/dev/hidraw0", 1), Listed("/dev/hidraw1", 2)};
 
   const CliResult second = RunCliWith(access, {"--index", "2", "read", "--json"});
   ASSERT_EQ(second.code, EXIT_DONE) << second.err;

@@ -7,9 +7,9 @@
 
 #include "cli/command_table.h"
 #include "cli/exit_codes.h"
-#include "cli/reader_access.h"
+#include "link/reader_directory.h"
 #include "cli_fixture.h"
-#include "link/transport_factory.h"
+#include "link/reader_directory.h"
 
 namespace cardsetup::cli_testing {
 namespace {
@@ -148,8 +148,8 @@ TEST(ListCommand, ShowsIndexAndPathAndFlagsInterfacesThatCannotBeOpened) {
 
 TEST(ListCommand, TheVirtualReaderIsTheOnlyOne) {
   ScopedVariable choice(READER_VARIABLE, VIRTUAL_READER_VALUE);
-  EnvironmentReaderAccess access;
-  const CliResult r = RunCliWith(access, {"list"});
+  const auto readers = MakeReaderDirectoryFromEnvironment();
+  const CliResult r = RunCliWith(*readers, {"list"});
   EXPECT_EQ(r.code, EXIT_DONE);
   EXPECT_EQ(r.out, "1  virtual reader (CARD_SETUP_READER=virtual)\n");
 }

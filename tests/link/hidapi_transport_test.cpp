@@ -17,6 +17,7 @@
 #include "emulated_usb_device.h"
 #include "link/clock.h"
 #include "link/reader_commands.h"
+#include "link/reader_interfaces.h"
 #include "link/reader_link.h"
 #include "sample_descriptors.h"
 #include "waiting_thread.h"
@@ -58,6 +59,18 @@ int OpenDeviceFiles() {
   return count;
 }
 
+// The node of the n-th reader interface listed (from 1); empty when there is none.
+std::string ReaderNode(std::size_t n) {
+  const std::vector<ReaderInterface> listed = ListReaderInterfaces(READER_VID, READER_PID);
+  return n >= 1 && n <= listed.size() ? listed[n - 1].path : std::string();
+}
+
+// The link to the first reader listed, held to it.
+ReaderPin FirstReader() {
+  const std::vector<ReaderInterface> listed = ListReaderInterfaces(READER_VID, READER_PID);
+  return listed.empty() ? ReaderPin(ReaderInterface("/dev/no-reader", 1)) : ReaderPin(listed.front());
+}
+
 long MsSince(std::chrono::steady_clock::time_point start) {
   return static_cast<long>(
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
@@ -68,7 +81,7 @@ TEST(HidapiReader, CommandsRunEndToEndBesideAKeyboardInterface) {
   REQUIRE_EMULATION(device);
   device.WithModel(1, [](ReaderModel& m) { m.pacingByte = 0x02; });
   HidapiTransport transport;
-  ReaderLink link(transport, SystemClock());
+  ReaderLink link(transport, SystemClock(), FirstReader());
 
   EXPECT_EQ(QueryPacing(link), 0x02);
   EXPECT_TRUE(link.pacingEnabled);
@@ -85,36 +98,38 @@ TEST(HidapiReader, CommandsRunEndToEndBesideAKeyboardInterface) {
   EXPECT_EQ(read, sent);
 
   EXPECT_EQ(device.opens(0), 0);  // the keyboard is never taken for the reader
-  EXPECT_EQ(device.opens(1), 3);
+  EXPECT_EQ(device.opens(1), 1 + 3);  // once by the listing that found it, then once a command
   EXPECT_EQ(device.writes(1), 1 + 4 + 1);  // every write a 9-byte report, as the descriptor says
   EXPECT_EQ(link.currentDevice, NO_DEVICE);
 }
 
-TEST(HidapiReader, IndexCountsMatchingInterfacesButNotKeyboards) {
+TEST(HidapiReader, OpensReaderNodesByPathButNeverAKeyboard) {
   EmulatedUsbDevice device({KEYBOARD, READER, {VendorDescriptor(64)}});
   REQUIRE_EMULATION(device);
   HidapiTransport transport;
+  const std::string firstNode = ReaderNode(1);
+  const std::string secondNode = ReaderNode(2);
+  const int opensAfterListing = device.opens(1);
   const int devicesBefore = OpenDeviceFiles();
 
-  EXPECT_EQ(transport.OpenHidDevice(READER_VID, READER_PID, 0), NO_DEVICE);
-  EXPECT_EQ(device.opens(1) + device.opens(2), 0);
+  EXPECT_EQ(transport.OpenHidDevice(""), NO_DEVICE);
+  EXPECT_EQ(transport.OpenHidDevice("/dev/null"), NO_DEVICE);
+  EXPECT_EQ(transport.OpenHidDevice("/dev/hidraw0"), NO_DEVICE);  // the keyboard's node
 
-  const HidHandle first = transport.OpenHidDevice(READER_VID, READER_PID, 1);
+  const HidHandle first = transport.OpenHidDevice(firstNode);
   ASSERT_NE(first, NO_DEVICE);
   EXPECT_EQ(transport.GetInputReportLength(first), 9);
   EXPECT_EQ(transport.GetOutputReportLength(first), 9);
   EXPECT_TRUE(transport.CloseHidDevice(first));
   EXPECT_FALSE(transport.CloseHidDevice(first));
 
-  const HidHandle second = transport.OpenHidDevice(READER_VID, READER_PID, 2);
+  const HidHandle second = transport.OpenHidDevice(secondNode);
   ASSERT_NE(second, NO_DEVICE);
   EXPECT_EQ(transport.GetInputReportLength(second), 65);
   EXPECT_EQ(transport.GetOutputReportLength(second), 65);
-  EXPECT_EQ(device.opens(1), 2);  // the first was opened to be counted, and closed again
+  EXPECT_EQ(device.opens(1), opensAfterListing + 1);  // an open by path opens that node alone
   EXPECT_TRUE(transport.CloseHidDevice(second));
 
-  EXPECT_EQ(transport.OpenHidDevice(READER_VID, READER_PID, 3), NO_DEVICE);
-  EXPECT_EQ(transport.OpenHidDevice(READER_VID, 0x0006, 1), NO_DEVICE);
   EXPECT_EQ(device.opens(0), 0);
   EXPECT_EQ(OpenDeviceFiles(), devicesBefore);
 }
@@ -123,7 +138,7 @@ TEST(HidapiReader, NoReaderGivesNoneAndLeavesNothingOpen) {
   EmulatedUsbDevice device({KEYBOARD});
   REQUIRE_EMULATION(device);
   HidapiTransport transport;
-  ReaderLink link(transport, SystemClock());
+  ReaderLink link(transport, SystemClock(), FirstReader());
   const int devicesBefore = OpenDeviceFiles();
   SettingsRecord record;
   record[0] = 0x5A;
@@ -139,7 +154,7 @@ TEST(HidapiReader, ReadsStartWithTheReportIdAsOnWindows) {
   HidapiTransport transport;
 
   // Unnumbered: hidraw hands out the 8 data bytes only; the caller sees id 0 in front.
-  const HidHandle plain = transport.OpenHidDevice(READER_VID, READER_PID, 1);
+  const HidHandle plain = transport.OpenHidDevice(ReaderNode(1));
   ASSERT_NE(plain, NO_DEVICE);
   device.Inject(0, {0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7, 0xA8});
   Bytes report(9, 0xEE);
@@ -155,7 +170,7 @@ TEST(HidapiReader, ReadsStartWithTheReportIdAsOnWindows) {
   transport.CloseHidDevice(plain);
 
   // Numbered: hidraw hands out the id byte itself, and it stays where it is.
-  const HidHandle numbered = transport.OpenHidDevice(READER_VID, READER_PID, 2);
+  const HidHandle numbered = transport.OpenHidDevice(ReaderNode(2));
   ASSERT_NE(numbered, NO_DEVICE);
   EXPECT_EQ(transport.GetInputReportLength(numbered), 9);
   device.Inject(1, {0x01, 0xB1, 0xB2, 0xB3, 0xB4, 0xB5, 0xB6, 0xB7, 0xB8});
@@ -168,7 +183,7 @@ TEST(HidapiReader, WriteThatOutlastsItsLimitOrIsRefusedFails) {
   EmulatedUsbDevice device({READER});
   REQUIRE_EMULATION(device);
   HidapiTransport transport;
-  const HidHandle handle = transport.OpenHidDevice(READER_VID, READER_PID, 1);
+  const HidHandle handle = transport.OpenHidDevice(ReaderNode(1));
   ASSERT_NE(handle, NO_DEVICE);
   const Bytes report{0x00, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48};
 
@@ -193,7 +208,7 @@ TEST(HidapiReader, ASignalDuringTheWaitDoesNotEndIt) {
   EmulatedUsbDevice device({READER});
   REQUIRE_EMULATION(device);
   HidapiTransport transport;
-  const HidHandle handle = transport.OpenHidDevice(READER_VID, READER_PID, 1);
+  const HidHandle handle = transport.OpenHidDevice(ReaderNode(1));
   ASSERT_NE(handle, NO_DEVICE);
   struct sigaction action {};
   action.sa_handler = CountSignal;

@@ -16,7 +16,9 @@
 #include "link/hidapi_transport.h"
 #include "link/reader_commands.h"
 #include "link/reader_interfaces.h"
+#include "link/reader_directory.h"
 #include "link/reader_link.h"
+#include "link/reader_pin.h"
 #include "sample_descriptors.h"
 
 namespace cardsetup {
@@ -50,8 +52,8 @@ struct Outcome {
 // pacing, write the reader's own record and read it back, each command opening and closing the
 // reader as usual.
 void SetUpReader(std::size_t reader, Outcome& outcome) {
-  HidapiTransport transport(outcome.path);
-  ReaderLink link(transport, SystemClock());
+  HidapiTransport transport;
+  ReaderLink link(transport, SystemClock(), ReaderPin(ReaderInterface(outcome.path, 1)));
   QueryPacing(link);
   outcome.pacing = link.pacingEnabled;
   SettingsRecord record = OwnRecord(reader);
@@ -69,7 +71,8 @@ long InThreads(std::vector<Outcome>& outcomes, const std::function<void(std::siz
 }
 
 void FindBySerial(std::size_t reader, Outcome& outcome) {
-  if (const auto found = FindReaderInterfaceBySerial(READER_VID, READER_PID, Serial(reader))) outcome.path = found->path;
+  const auto found = ReadersWithSerial(ListReaderInterfaces(READER_VID, READER_PID), Serial(reader));
+  if (found.size() == 1) outcome.path = found.front().path;
 }
 
 TEST(ParallelReaders, EightThreadsEachSetUpTheirOwnReader) {

@@ -11,6 +11,7 @@
 #include "link/hidapi_transport.h"
 #include "link/reader_commands.h"
 #include "link/reader_link.h"
+#include "link/reader_pin.h"
 #include "sample_descriptors.h"
 
 namespace cardsetup {
@@ -27,9 +28,15 @@ SettingsRecord Pattern(std::uint8_t first) {
   return r;
 }
 
-std::optional<SettingsRecord> ReadThrough(HidTransport& transport) {
+// The first listed reader (or the one at `path`), read through `transport`.
+std::optional<SettingsRecord> ReadThrough(HidTransport& transport, std::string path = {}) {
+  if (path.empty()) {
+    const auto listed = ListReaderInterfaces(READER_VID, READER_PID);
+    if (listed.empty()) return std::nullopt;
+    path = listed.front().path;
+  }
   ManualClock clock;
-  ReaderLink link(transport, clock);
+  ReaderLink link(transport, clock, ReaderPin(ReaderInterface(path, 1)));
   SettingsRecord read;
   if (ReadConfig(link, read) != STATUS_OK) return std::nullopt;
   return read;
@@ -51,7 +58,7 @@ TEST(ReaderInterfaces, KeyboardAndConsumerControlInFrontOfTheReaderDoNotCount) {
 
   HidapiTransport transport;
   EXPECT_EQ(ReadThrough(transport), Pattern(0x40));
-  EXPECT_EQ(transport.OpenHidDevice(READER_VID, READER_PID, 2), NO_DEVICE);
+  EXPECT_EQ(transport.OpenHidDevice("/dev/hidraw0"), NO_DEVICE);
   EXPECT_EQ(device.opens(0), 0);  // never opened, not even to be counted
 }
 
@@ -61,7 +68,7 @@ TEST(ReaderInterfaces, NumberedReaderWorksEndToEndUnderItsOutputReportId) {
   device.WithModel(0, [](ReaderModel& m) { m.pacingByte = 0x02; });
   HidapiTransport transport;
 
-  const HidHandle handle = transport.OpenHidDevice(READER_VID, READER_PID, 1);
+  const HidHandle handle = transport.OpenHidDevice("/dev/hidraw0");
   ASSERT_NE(handle, NO_DEVICE);
   EXPECT_EQ(transport.GetOutputReportId(handle), 5);
   EXPECT_EQ(transport.GetOutputReportLength(handle), 9);  // id 5's length, not id 1's
@@ -69,7 +76,7 @@ TEST(ReaderInterfaces, NumberedReaderWorksEndToEndUnderItsOutputReportId) {
   transport.CloseHidDevice(handle);
 
   ManualClock clock;
-  ReaderLink link(transport, clock);
+  ReaderLink link(transport, clock, ReaderPin(ReaderInterface("/dev/hidraw0", 1)));
   EXPECT_EQ(QueryPacing(link), 0x02);
   const SettingsRecord sent = Pattern(0x61);
   SettingsRecord echoed = sent;
@@ -97,45 +104,29 @@ TEST(ReaderInterfaces, TwoReadersWithAKeyboardInterfaceEach) {
   EXPECT_EQ(list[1].serial, "B2");
   EXPECT_EQ(list[1].product, "Second Reader");
 
-  HidapiTransport byIndex;
-  EXPECT_EQ(ReadThrough(byIndex), Pattern(0x10));
-  const HidHandle second = byIndex.OpenHidDevice(READER_VID, READER_PID, 2);
-  EXPECT_NE(second, NO_DEVICE);
-  // Each was opened once by the listing (to see that it can be); reader 1 then for reading and
-  // again to be counted on the way to reader 2, which was kept open.
-  EXPECT_EQ(device.opens(1), 3);
+  HidapiTransport transport;
+  EXPECT_EQ(ReadThrough(transport, list[0].path), Pattern(0x10));
+  EXPECT_EQ(ReadThrough(transport, list[1].path), Pattern(0x80));
+  // Each was opened once by the listing (to see that it can be), then once to be read: an open by
+  // path opens no other node on the way.
+  EXPECT_EQ(device.opens(1), 2);
   EXPECT_EQ(device.opens(3), 2);
-  byIndex.CloseHidDevice(second);
-
-  const auto found = FindReaderInterfaceBySerial(READER_VID, READER_PID, "B2");
-  ASSERT_TRUE(found);
-  EXPECT_EQ(found->path, "/dev/hidraw3");
-  HidapiTransport bySerial(found->path);
-  EXPECT_EQ(ReadThrough(bySerial), Pattern(0x80));
-  EXPECT_EQ(FindReaderInterfaceByPath(READER_VID, READER_PID, "/dev/hidraw1")->serial, "A1");
-  EXPECT_FALSE(FindReaderInterfaceBySerial(READER_VID, READER_PID, "C3"));
-  EXPECT_FALSE(FindReaderInterfaceBySerial(READER_VID, READER_PID, ""));
-  EXPECT_FALSE(FindReaderInterfaceByPath(READER_VID, READER_PID, "/dev/hidraw0"));  // a keyboard
   EXPECT_EQ(device.opens(0) + device.opens(2), 0);
 }
 
-TEST(ReaderInterfaces, TransportBoundToANodeOpensOnlyThatReaderNode) {
+TEST(ReaderInterfaces, OpenByPathReachesOnlyAReaderNodeOfTheReadersIdentifiers) {
   EmulatedUsbDevice device({KEYBOARD, READER});
   REQUIRE_EMULATION(device);
 
-  HidapiTransport reader("/dev/hidraw1");
-  EXPECT_EQ(reader.OpenHidDevice(READER_VID, READER_PID, 2), NO_DEVICE);
-  EXPECT_EQ(reader.OpenHidDevice(READER_VID, 0x0006, 1), NO_DEVICE);  // not the identifiers asked for
-  const HidHandle handle = reader.OpenHidDevice(READER_VID, READER_PID, 1);
+  HidapiTransport transport;
+  const HidHandle handle = transport.OpenHidDevice("/dev/hidraw1");
   EXPECT_NE(handle, NO_DEVICE);
-  EXPECT_TRUE(reader.CloseHidDevice(handle));
+  EXPECT_TRUE(transport.CloseHidDevice(handle));
   EXPECT_EQ(device.opens(1), 1);
 
-  HidapiTransport keyboard("/dev/hidraw0");
-  EXPECT_EQ(keyboard.OpenHidDevice(READER_VID, READER_PID, 1), NO_DEVICE);
-  EXPECT_EQ(keyboard.OpenPath("/dev/hidraw0"), NO_DEVICE);
-  HidapiTransport missing("/dev/hidraw7");
-  EXPECT_EQ(missing.OpenHidDevice(READER_VID, READER_PID, 1), NO_DEVICE);
+  EXPECT_EQ(transport.OpenHidDevice("/dev/hidraw0"), NO_DEVICE);    // the keyboard
+  EXPECT_EQ(transport.OpenReaderNode("/dev/hidraw0"), NO_DEVICE);  // not a reader node, whatever its identifiers
+  EXPECT_EQ(transport.OpenHidDevice("/dev/hidraw7"), NO_DEVICE);    // no such node
   EXPECT_EQ(device.opens(0), 0);
 }
 
