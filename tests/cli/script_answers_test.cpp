@@ -106,6 +106,57 @@ TEST(ScriptAnswers, WriteAllAsJsonIsOneArrayNamingEveryReader) {
       << r.err;
 }
 
+// What a script needs to tell one failure from another: the reader's own status byte, the step the
+// action stopped at, and whether the record reached the reader.
+TEST(ScriptAnswers, EachReadersObjectCarriesItsStatusTheStageAndWhetherTheRecordWasSent) {
+  const struct {
+    const char* name;
+    void (*arrange)(FleetAccess::Member&);
+    int status;
+    const char* stage;
+    bool sent;
+  } cases[] = {
+      {"done", [](FleetAccess::Member&) {}, 0x00, "done", true},
+      {"refused by the reader", [](FleetAccess::Member& m) { m.reader.model().status = 0x42; }, 0x42, "write", false},
+      {"no reader", [](FleetAccess::Member& m) { m.reader.Unplug(); }, 0xF1, "open", false},
+      {"gone after the write: sent, then the read-back failed",
+       [](FleetAccess::Member& m) { m.reader.faults.unplugAfterInputReport = 4; }, 0xF1, "read-back", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FleetAccess fleet;
+    c.arrange(fleet.Add());
+    const CliResult r = RunCliWith(fleet, {"defaults", "--json"});
+    const QJsonObject answer = ParsedJson(r.out).object();
+    EXPECT_EQ(answer["status"].toInt(-1), c.status) << r.out << r.err;
+    EXPECT_EQ(answer["stage"].toString(), c.stage) << r.out << r.err;
+    EXPECT_EQ(answer["sent"].toBool(!c.sent), c.sent) << r.out << r.err;
+  }
+}
+
+TEST(ScriptAnswers, EveryJsonCommandAnswersAlsoWhenNoReaderIsFound) {
+  TempFolder folder;
+  const std::string profile = folder.File("p.json", ProfileText(DistinctRecord()));
+  const std::vector<std::vector<std::string>> calls = {
+      {"--all", "write", profile, "--json"}, {"--all", "read", "--json"}, {"defaults", "--json"},
+      {"--path", "/dev/hidraw9", "verify", profile, "--json"}, {"--serial", "X", "read", "--json"}};
+  for (const auto& args : calls) {
+    SCOPED_TRACE(args[0] + " " + args[1]);
+    FleetAccess fleet;  // no reader at all
+    const CliResult r = RunCliWith(fleet, args);
+    EXPECT_EQ(r.code, EXIT_NO_READER);
+    QJsonParseError error;
+    const QJsonDocument answer = QJsonDocument::fromJson(QByteArray::fromStdString(r.out), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << r.out;
+    if (args[0] == "--all") {
+      EXPECT_TRUE(answer.isArray() && answer.array().isEmpty()) << r.out;
+    } else {
+      EXPECT_EQ(answer.object()["exitStatus"].toInt(), EXIT_NO_READER) << r.out;
+      EXPECT_FALSE(answer.object()["sent"].toBool(true)) << r.out;
+    }
+  }
+}
+
 TEST(ScriptAnswers, FailureLinesUnderAllNameTheReaderByPathAndSerial) {
   FleetAccess fleet;
   for (int i = 0; i < 3; ++i) fleet.Add();
