@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "link/forwarding_transport.h"
+#include "routing_transport.h"
 #include "cli/run_cli.h"
 
 namespace cardsetup::cli_testing {
@@ -58,58 +59,27 @@ FleetAccess::Member& FleetAccess::Find(const std::string& path) {
   throw std::logic_error("no such reader: " + path);
 }
 
-// The transport of one thread: each open goes to the member listed at that path (through a
-// `front` of its own, made for this transport), and the calls on its handle to the same.
-class FleetAccess::Desk : public HidTransport {
+// The transport of one thread: each open goes to the member listed at that path, through a
+// `front` of its own, made for this transport.
+class FleetAccess::Desk : public testing_support::RoutingTransport {
  public:
   explicit Desk(FleetAccess& fleet) : fleet_(fleet) {}
-  HidHandle OpenHidDevice(const std::string& path) override {
+
+ protected:
+  HidTransport* Route(const std::string& path) override {
     for (const auto& member : fleet_.members_) {
       if (member->listed.path != path) continue;
-      HidTransport& to = Through(*member);
-      const HidHandle inner = to.OpenHidDevice(path);
-      if (inner == NO_DEVICE) return NO_DEVICE;
-      const HidHandle handle = next_++;
-      open_[handle] = {&to, inner};
-      return handle;
+      if (!member->front) return &member->reader;
+      auto& made = fronts_[member.get()];
+      if (!made) made = member->front(member->reader);
+      return made.get();
     }
-    return NO_DEVICE;
+    return nullptr;
   }
-  std::uint16_t GetInputReportLength(HidHandle h) override { return Known(h) ? To(h).GetInputReportLength(Inner(h)) : 0; }
-  std::uint16_t GetOutputReportLength(HidHandle h) override { return Known(h) ? To(h).GetOutputReportLength(Inner(h)) : 0; }
-  bool WriteReportTimed(HidHandle h, const std::uint8_t* buffer, std::size_t length, std::uint32_t timeoutMs) override {
-    return Known(h) && To(h).WriteReportTimed(Inner(h), buffer, length, timeoutMs);
-  }
-  bool ReadReportTimed(HidHandle h, std::uint8_t* buffer, std::size_t length, std::uint32_t timeoutMs) override {
-    return Known(h) && To(h).ReadReportTimed(Inner(h), buffer, length, timeoutMs);
-  }
-  bool CloseHidDevice(HidHandle h) override {
-    if (!Known(h)) return false;
-    const bool closed = To(h).CloseHidDevice(Inner(h));
-    open_.erase(h);
-    return closed;
-  }
-  std::optional<DeviceIdentity> IdentityOf(HidHandle h) override { return Known(h) ? To(h).IdentityOf(Inner(h)) : std::nullopt; }
 
  private:
-  struct Open {
-    HidTransport* to;
-    HidHandle inner;
-  };
-  HidTransport& Through(Member& member) {
-    if (!member.front) return member.reader;
-    auto& made = fronts_[&member];
-    if (!made) made = member.front(member.reader);
-    return *made;
-  }
-  bool Known(HidHandle h) const { return open_.count(h) != 0; }
-  HidTransport& To(HidHandle h) { return *open_.at(h).to; }
-  HidHandle Inner(HidHandle h) { return open_.at(h).inner; }
-
   FleetAccess& fleet_;
   std::map<Member*, std::unique_ptr<HidTransport>> fronts_;
-  std::map<HidHandle, Open> open_;
-  HidHandle next_ = 1;
 };
 
 std::unique_ptr<HidTransport> FleetAccess::NewTransport() { return std::make_unique<Desk>(*this); }

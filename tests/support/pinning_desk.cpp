@@ -2,50 +2,30 @@
 
 #include <map>
 
+#include "routing_transport.h"
+
 namespace cardsetup::testing_support {
 
-class PinningDesk::Transport : public HidTransport {
+// Each open goes to the reader the node leads to at that moment, which tells the identity of its seat.
+class PinningDesk::Transport : public RoutingTransport {
  public:
   explicit Transport(PinningDesk& desk) : desk_(desk) {}
-  HidHandle OpenHidDevice(const std::string& path) override {
+
+ protected:
+  HidTransport* Route(const std::string& path) override {
     desk_.Opened();
     Seat* seat = desk_.At(path);
-    if (seat == nullptr) return NO_DEVICE;
-    const HidHandle inner = seat->reader->OpenHidDevice(path);
-    if (inner == NO_DEVICE) return NO_DEVICE;
-    open_[next_] = {seat, inner};
-    return next_++;
+    if (seat == nullptr) return nullptr;
+    opened_[seat->reader.get()] = seat->identity;
+    return seat->reader.get();
   }
-  std::uint16_t GetInputReportLength(HidHandle h) override { return Has(h) ? Reader(h).GetInputReportLength(Inner(h)) : 0; }
-  std::uint16_t GetOutputReportLength(HidHandle h) override { return Has(h) ? Reader(h).GetOutputReportLength(Inner(h)) : 0; }
-  bool WriteReportTimed(HidHandle h, const std::uint8_t* b, std::size_t n, std::uint32_t t) override {
-    return Has(h) && Reader(h).WriteReportTimed(Inner(h), b, n, t);
-  }
-  bool ReadReportTimed(HidHandle h, std::uint8_t* b, std::size_t n, std::uint32_t t) override {
-    return Has(h) && Reader(h).ReadReportTimed(Inner(h), b, n, t);
-  }
-  bool CloseHidDevice(HidHandle h) override {
-    if (!Has(h)) return false;
-    Reader(h).CloseHidDevice(Inner(h));
-    open_.erase(h);
-    return true;
-  }
-  std::optional<DeviceIdentity> IdentityOf(HidHandle h) override {
-    return Has(h) ? std::optional(open_.at(h).seat->identity) : std::nullopt;
+  std::optional<DeviceIdentity> IdentityAt(const std::string&, HidTransport& to, HidHandle) override {
+    return opened_.at(static_cast<VirtualReader*>(&to));
   }
 
  private:
-  struct Open {
-    Seat* seat;
-    HidHandle inner;
-  };
-  bool Has(HidHandle h) const { return open_.count(h) != 0; }
-  VirtualReader& Reader(HidHandle h) { return *open_.at(h).seat->reader; }
-  HidHandle Inner(HidHandle h) const { return open_.at(h).inner; }
-
   PinningDesk& desk_;
-  std::map<HidHandle, Open> open_;
-  HidHandle next_ = 1;
+  std::map<VirtualReader*, DeviceIdentity> opened_;
 };
 
 void PinningDesk::Add(const std::string& path, const std::string& serial, const std::string& usbDevice) {
