@@ -98,8 +98,9 @@ void FormActions::ReportWrite(const ExchangeOutcome& outcome) {
 }
 
 void FormActions::OnSetDevice() {
-  // A field that is too long or a number that is not one: the user has been told, nothing is sent.
-  if (!form_.UpdateData(true) || !form_.CheckNumberFields()) return;
+  // A field that is too long, a number that is not one or a password that is not 12 hex digits: the
+  // user has been told, nothing is sent.
+  if (!form_.UpdateData(true) || !form_.CheckFieldContents()) return;
   SettingsRecord collected;
   CollectForDevice(form_, collected, keys_);
   StartExchange([&link = link_, record = working_.ForSending(collected)] { return ExchangeSetDevice(link, record); },
@@ -138,8 +139,9 @@ void FormActions::ShowRead(const ExchangeOutcome& outcome) {
 }
 
 void FormActions::OnSave() {
-  // A field that is too long or a number that is not one: the user has been told, nothing is saved.
-  if (!form_.UpdateData(true) || !form_.CheckNumberFields()) return;
+  // A field that is too long, a number that is not one or a password that is not 12 hex digits: the
+  // user has been told, nothing is saved.
+  if (!form_.UpdateData(true) || !form_.CheckFieldContents()) return;
   // The file's record is built apart: the working record stays as it is.
   SettingsRecord record;
   CollectForFile(form_, record, keys_);
