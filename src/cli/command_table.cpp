@@ -68,11 +68,11 @@ sealing key before it is sent, and never printed. password=- reads it from stand
 line); "password" alone asks for it on the terminal, without echo. Given as password=HEX, it
 can be seen by other users while the command runs, and stays in the shell's history.
 What depends on a setting goes with it:
-magnetic reading off clears the tracks, their sentinels and carriage returns, UID reading
-clears memory reading, and standard error names what was cleared. A setting whose master is
-off, or whose rival is on, cannot be set (switch the master on in the same command). An
-unknown name, a bad value or such a setting is exit status 1 with a message naming the
-setting, and nothing is sent.
+magnetic reading off clears the tracks, their sentinels and carriage returns, one RFID mode
+switched on (uidAutoRead or memoryAutoRead) clears the other, and standard error names what
+was cleared. A setting whose master is off, or whose rival is on, cannot be set (switch the
+master on in the same command). An unknown name, a bad value or such a setting is exit
+status 1 with a message naming the setting, and nothing is sent.
   --json        print the outcome as JSON instead (see 'verify --help')
   --no-verify   do not read the record back
 )")},

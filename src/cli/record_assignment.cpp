@@ -120,6 +120,17 @@ std::string RivalsIn(std::span<const Assignment> assignments) {
   return {};
 }
 
+// The other mode of a radio pair (UID or memory reading): the setting's rival, or the one whose
+// rival it is; none for a setting that is not a mode.
+const Setting* OtherMode(const Setting& setting) {
+  if (setting.kind != SettingKind::Choice) return nullptr;
+  if (setting.rival) return &SettingOf(*setting.rival);
+  for (const Setting& other : SettingTable()) {
+    if (other.rival == setting.id) return &other;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 ParsedAssignments ParseAssignments(std::span<const std::string> texts) {
@@ -172,6 +183,7 @@ ParsedAssignments ParseAssignments(std::span<const std::string> texts) {
 }
 
 AppliedAssignments ApplyAssignments(SettingsRecord& record, std::span<const Assignment> assignments, const SealKeys* keys) {
+  std::vector<SettingId> changed;  // besides the record rules' changes: the mode a selected one replaced
   for (const Assignment& a : assignments) {
     if (a.setting == nullptr) {
       std::copy_n(a.bytes.begin(), PASSWORD_SIZE, record.data() + offset::PASSWORD);
@@ -182,6 +194,12 @@ AppliedAssignments ApplyAssignments(SettingsRecord& record, std::span<const Assi
       SetSealedPassword(record, sealed);
     } else {
       SetValue(record, *a.setting, a.bytes[0]);
+      // Selecting one RFID mode deselects the other, as the form's radio buttons do.
+      const Setting* other = OtherMode(*a.setting);
+      if (TurnsOn(a) && other != nullptr && IsOn(record, other->id)) {
+        SetValue(record, *other, 0);
+        changed.push_back(other->id);
+      }
     }
   }
   AppliedAssignments applied;
@@ -196,7 +214,11 @@ AppliedAssignments ApplyAssignments(SettingsRecord& record, std::span<const Assi
       return applied;
     }
   }
-  for (const SettingId id : ApplyRecordRules(record)) {
+  const std::vector<SettingId> byRules = ApplyRecordRules(record);
+  changed.insert(changed.end(), byRules.begin(), byRules.end());
+  std::sort(changed.begin(), changed.end());  // table order
+  changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+  for (const SettingId id : changed) {
     const bool assigned = std::any_of(assignments.begin(), assignments.end(), [id](const Assignment& a) { return a.setting && a.setting->id == id; });
     if (!assigned) applied.alsoChanged.push_back(id);
   }

@@ -39,12 +39,13 @@ ParsedAssignments ParseAssignments(std::span<const std::string> texts);
 
 struct AppliedAssignments {
   std::string error;                 // a setting the rules would not keep, and what it depends on
-  std::vector<SettingId> alsoChanged;  // settings the rules changed besides those assigned
+  std::vector<SettingId> alsoChanged;  // settings changed besides those assigned (the rules', the other mode), in table order
 };
 
 // Applies them in order to the reader's record (a plain password sealed under `keys`, which must
-// then be given), then the record rules. Refused, leaving the record unusable, when an assigned
-// value is one the rules would not keep: its master is off or its rival on.
+// then be given), then the record rules. An RFID mode switched on switches the other off, as on the
+// form. Refused, leaving the record unusable, when an assigned value is one the rules would not
+// keep: its master is off or its rival on.
 AppliedAssignments ApplyAssignments(SettingsRecord& record, std::span<const Assignment> assignments, const SealKeys* keys);
 
 // For the shell completion: "settings NAME:KIND ..." with every name `set` takes, KIND being "flag"

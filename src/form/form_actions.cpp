@@ -102,8 +102,9 @@ void FormActions::ReportWrite(const ActionOutcome& outcome) {
 }
 
 void FormActions::OnSetDevice() {
-  // A field that is too long or a number that is not one: the user has been told, nothing is sent.
-  if (!form_.UpdateData(true) || !form_.CheckNumberFields()) return;
+  // A field that is too long, a number that is not one or a password that is not 12 hex digits: the
+  // user has been told, nothing is sent.
+  if (!form_.UpdateData(true) || !form_.CheckFieldContents()) return;
   SettingsRecord collected;
   CollectForDevice(form_, collected, keys_);
   StartExchange([record = working_.ForSending(collected)](ReaderSession& session) { return session.Send(record, {Pacing::Ask, false}); },
@@ -126,7 +127,7 @@ void FormActions::ShowRead(const ActionOutcome& outcome) {
   if (outcome.record) {
     const SettingsRecord& read = *outcome.record;
     // The message first: the record may show a number too long for its field.
-    const bool passwordKept = PasswordSealedUnderOtherKey(read, keys_);
+    const bool passwordKept = PasswordShownFor(read, keys_) == PasswordShown::NotOpened;
     form_.SetInfo(ReadMessage(read, passwordKept));
     const SetupForm::QuietFieldReads overwritten(form_);  // every field gets the reader's value
     ShowRecord(form_, read, keys_);
@@ -139,8 +140,9 @@ void FormActions::ShowRead(const ActionOutcome& outcome) {
 }
 
 void FormActions::OnSave() {
-  // A field that is too long or a number that is not one: the user has been told, nothing is saved.
-  if (!form_.UpdateData(true) || !form_.CheckNumberFields()) return;
+  // A field that is too long, a number that is not one or a password that is not 12 hex digits: the
+  // user has been told, nothing is saved.
+  if (!form_.UpdateData(true) || !form_.CheckFieldContents()) return;
   // The file's record is built apart: the working record stays as it is.
   SettingsRecord record;
   CollectForFile(form_, record, keys_);

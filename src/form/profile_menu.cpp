@@ -178,7 +178,7 @@ bool ProfileMenu::OpenSettingsFile(const QString& path, const std::string& text)
 
 bool ProfileMenu::Save(const QString& path) {
   if (form_.ExchangeRunning()) return false;
-  if (!form_.UpdateData(true) || !form_.CheckNumberFields()) return false;
+  if (!form_.UpdateData(true) || !form_.CheckFieldContents()) return false;
   SettingsRecord collected;
   CollectForDevice(form_, collected, actions_.keys());
   const FileWriteResult written = SaveProfile(actions_.working().ForSending(collected), path.toStdString());

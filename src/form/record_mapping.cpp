@@ -19,7 +19,6 @@ using enum SettingKind;
 
 // A blank password field stands for six spaces.
 constexpr std::uint8_t BLANK_PASSWORD_BYTE = 0x20;
-constexpr std::size_t PASSWORD_HEX_DIGITS = 2 * PASSWORD_SIZE;
 
 // The member string each number and character field is bound to, and how a number is written
 // there. Which setting a field shows, and where that setting lives, is the setting table's.
@@ -83,7 +82,7 @@ void Collect(SetupForm& form, SettingsRecord& r, const SealKeys& keys, Destinati
   if (IsOn(r, SettingId::MemoryAutoRead)) {
     std::uint8_t* password = r.data() + offset::PASSWORD;
     if (!form.m_strPassword.isEmpty()) {
-      HexToBytes(form.m_strPassword, PASSWORD_HEX_DIGITS, password);
+      HexToBytes(form.m_strPassword, static_cast<std::size_t>(PASSWORD_HEX_DIGITS), password);
     } else {
       std::fill_n(password, PASSWORD_SIZE, BLANK_PASSWORD_BYTE);
     }
@@ -105,19 +104,8 @@ void ShowChecks(SetupForm& form, const SettingsRecord& r) {
   for (const Setting& setting : SettingTable()) {
     if (IsCheck(setting)) form.SetCheck(setting.control, ShownOn(r, setting));
   }
-
-  // The enabled states the form's rules give for those checks.
-  const bool mag = form.IsChecked(ID_MAG_AUTO_READ);
-  for (int id : {ID_CR_TRACK1, ID_CR_TRACK2, ID_CR_TRACK3, ID_CR_PACKAGE, ID_TRACK1, ID_TRACK2, ID_TRACK3}) {
-    form.EnableItem(id, mag);
-  }
-  const bool rfid = form.IsChecked(ID_RFID_AUTO_READ);
-  form.EnableItem(ID_UID_AUTO_READ, rfid);
-  form.EnableItem(ID_MEMORY_AUTO_READ, rfid);
-  const bool memory = form.IsChecked(ID_MEMORY_AUTO_READ);
-  for (int id : {ID_START_BLOCK, ID_BLOCK_COUNT, ID_PASSWORD, ID_OUTPUT_CHAR}) form.EnableItem(id, memory);
-  form.EnableItem(ID_RFID_SS, form.IsChecked(ID_RFID_SS_ON));
-  form.EnableItem(ID_RFID_ES, form.IsChecked(ID_RFID_ES_ON));
+  // A setting shown although the rules clear it (another tool wrote the record) is greyed with it.
+  form.ApplyEnableRules();
 }
 
 }  // namespace
@@ -131,15 +119,15 @@ void CollectForFile(SetupForm& form, SettingsRecord& record, const SealKeys& key
 }
 
 PasswordShown PasswordShownFor(const SettingsRecord& record, const SealKeys& keys) {
-  if (!ShownOn(record, SettingOf(SettingId::MemoryAutoRead))) return PasswordShown::NotInRecord;
-  return OpenSealedPassword(record, keys) ? PasswordShown::Shown : PasswordShown::NotOpened;
+  if (!ReadsCardMemory(record)) return PasswordShown::NotInRecord;
+  return PasswordSealedUnderOtherKey(record, keys) ? PasswordShown::NotOpened : PasswordShown::Shown;
 }
 
 PasswordShown ShowRecord(SetupForm& form, const SettingsRecord& r, const SealKeys& keys) {
   ShowChecks(form, r);
 
   std::optional<std::array<std::uint8_t, PASSWORD_SIZE>> opened;
-  if (ShownOn(r, SettingOf(SettingId::MemoryAutoRead))) opened = OpenSealedPassword(r, keys);
+  if (ReadsCardMemory(r)) opened = OpenSealedPassword(r, keys);
 
   form.UpdateData(true);
   for (const Setting& setting : SettingTable()) {

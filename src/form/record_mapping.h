@@ -30,7 +30,8 @@ enum class PasswordShown {
 PasswordShown PasswordShownFor(const SettingsRecord& record, const SealKeys& keys);
 
 // Puts a record read from the reader on the form: every setting it holds, also where the record
-// rules would clear it, with the enabled states the form's rules give for the checks it now shows.
+// rules would clear it (greyed then), with the enabled states the rules give for the checks it now
+// shows.
 // A record with both RFID modes shows UID reading only, as the rules keep it. With memory reading
 // shown, the password is opened with `keys` and shown in the masked field when it opens.
 PasswordShown ShowRecord(SetupForm& form, const SettingsRecord& record, const SealKeys& keys);

@@ -13,6 +13,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "form/enable_rules.h"
+#include "settings/setting_table.h"
+
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
@@ -52,50 +55,41 @@ SetupForm::SetupForm(QWidget* parent)
 SetupForm::~SetupForm() = default;
 
 void SetupForm::SetInitialState() {
-  SetCheck(ID_ISO14443A_S50, true);
-  for (int id : {ID_RFID_SS, ID_RFID_ES, ID_CR_TRACK1, ID_CR_TRACK2, ID_CR_TRACK3}) {
-    EnableItem(id, false);
-  }
+  SetCheck(ID_ISO14443A_S50, true);  // it stays disabled, as the template has it
   SetCheck(ID_CR_PACKAGE, true);
   for (int id : {ID_TRACK1, ID_TRACK2, ID_TRACK3}) {
     SetCheck(id, true);
   }
   SetCheck(ID_UID_AUTO_READ, true);
-  for (int id : {ID_START_BLOCK, ID_BLOCK_COUNT, ID_PASSWORD}) {
-    EnableItem(id, false);
-  }
   for (int id : {ID_SOUND_ON, ID_RFID_CR, ID_MAG_AUTO_READ, ID_RFID_AUTO_READ}) {
     SetCheck(id, true);
   }
+  ApplyEnableRules();
 }
 
 void SetupForm::ConnectHandlers() {
-  const std::pair<int, void (SetupForm::*)()> rules[] = {
-      {ID_MAG_AUTO_READ, &SetupForm::OnMagAutoRead},   {ID_RFID_AUTO_READ, &SetupForm::OnRfidAutoRead},
-      {ID_UID_AUTO_READ, &SetupForm::OnUidAutoRead},   {ID_MEMORY_AUTO_READ, &SetupForm::OnMemoryAutoRead},
-      {ID_RFID_SS_ON, &SetupForm::OnRfidSsOn},         {ID_RFID_ES_ON, &SetupForm::OnRfidEsOn},
-  };
-  for (const auto& [id, handler] : rules) {
-    connect(m_controls->Button(id), &QAbstractButton::clicked, this, handler);
+  // Every check box and radio button that shows a setting: its own effect, if any, then the
+  // enabled states for what the controls show now.
+  for (const Setting& setting : SettingTable()) {
+    if (QAbstractButton* button = m_controls->Button(setting.control)) {
+      const int id = setting.control;
+      connect(button, &QAbstractButton::clicked, this, [this, id] { OnCheckClicked(id); });
+    }
   }
   for (int id : ACTION_BUTTONS) {
     connect(m_controls->Button(id), &QAbstractButton::clicked, this, [this, id] { RunAction(id); });
   }
-  // Clicks on the other check boxes and radio buttons, and edits of the output length, change
-  // nothing but the control itself.
+  // Edits of the output length change nothing but the field itself.
 }
 
-void SetupForm::OnMagAutoRead() {
-  const bool on = IsChecked(ID_MAG_AUTO_READ);
-  for (int id : {ID_CR_TRACK1, ID_CR_TRACK2, ID_CR_TRACK3, ID_CR_PACKAGE, ID_TRACK1, ID_TRACK2, ID_TRACK3}) {
-    EnableItem(id, on);
-  }
+void SetupForm::OnCheckClicked(int id) {
+  if (id == ID_UID_AUTO_READ) OnUidAutoRead();
+  if (id == ID_MEMORY_AUTO_READ) OnMemoryAutoRead();
+  ApplyEnableRules();
 }
 
-void SetupForm::OnRfidAutoRead() {
-  const bool on = IsChecked(ID_RFID_AUTO_READ);
-  EnableItem(ID_UID_AUTO_READ, on);
-  EnableItem(ID_MEMORY_AUTO_READ, on);
+void SetupForm::ApplyEnableRules() {
+  for (const auto& [id, enabled] : EnabledByRules(*m_controls, m_outputCharHeld)) EnableItem(id, enabled);
 }
 
 void SetupForm::OnUidAutoRead() {
@@ -108,22 +102,14 @@ void SetupForm::OnUidAutoRead() {
   m_strBlocks = QStringLiteral("0001");
   m_strPassword = QString::fromLatin1(TRANSPORT_KEY_TEXT);
   UpdateData(false);
-  for (int id : {ID_START_BLOCK, ID_BLOCK_COUNT, ID_PASSWORD, ID_OUTPUT_CHAR}) {
-    EnableItem(id, false);
-  }
+  m_outputCharHeld = true;
 }
 
 void SetupForm::OnMemoryAutoRead() {
   SetCheck(ID_MEMORY_AUTO_READ, true);
   SetCheck(ID_UID_AUTO_READ, false);
-  for (int id : {ID_START_BLOCK, ID_BLOCK_COUNT, ID_PASSWORD, ID_OUTPUT_CHAR}) {
-    EnableItem(id, true);
-  }
+  m_outputCharHeld = false;
 }
-
-void SetupForm::OnRfidSsOn() { EnableItem(ID_RFID_SS, IsChecked(ID_RFID_SS_ON)); }
-
-void SetupForm::OnRfidEsOn() { EnableItem(ID_RFID_ES, IsChecked(ID_RFID_ES_ON)); }
 
 void SetupForm::SetAction(int buttonId, Handler handler) { m_actions[buttonId] = std::move(handler); }
 

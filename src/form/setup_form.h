@@ -1,5 +1,5 @@
-// The settings form: every reader option on one modal dialog, its bound text fields, the rules
-// by which some controls enable others, and the hooks for its four actions, its context menu and
+// The settings form: every reader option on one modal dialog, its bound text fields, the enabling
+// of its controls by the record rules, and the hooks for its four actions, its context menu and
 // its About item.
 #pragma once
 
@@ -13,10 +13,14 @@
 
 #include "form/dialog_controls.h"
 #include "form/settings_form_template.h"
+#include "settings/settings_record.h"
 
 class QMenu;
 
 namespace cardsetup {
+
+// The password field holds the six password bytes as hex digits, two a byte.
+inline constexpr int PASSWORD_HEX_DIGITS = 2 * static_cast<int>(PASSWORD_SIZE);
 
 // The MIFARE Classic transport key as the password field shows it.
 inline constexpr char TRANSPORT_KEY_TEXT[] = "FFFFFFFFFFFF";
@@ -77,10 +81,16 @@ class SetupForm : public QDialog {
     SetupForm& form_;
   };
 
-  // After UpdateData(true): checks that each number field (character delay, start block, block
-  // count, output length) holds a plain decimal number from 0 to 255. The first that does not gets
-  // the message and the focus with its text selected, and the result is false.
-  bool CheckNumberFields();
+  // After UpdateData(true): checks, in exchange order, that each number field (character delay,
+  // start block, block count, output length) holds a plain decimal number from 0 to 255, and, while
+  // memory reading is selected, that the password is 12 hex digits or empty. The first that does
+  // not gets its message and the focus with its text selected, and the result is false.
+  bool CheckFieldContents();
+
+  // Enables exactly the controls that the record rules let count, for what the check boxes and
+  // radio buttons show now (form/enable_rules.h). Run at start, after every click on one of them,
+  // and whenever a record is shown.
+  void ApplyEnableRules();
 
   // Shows an outcome in the information line, keeping whatever was typed into the other fields
   // (a field too long for its limit keeps its text too, without a message).
@@ -140,12 +150,9 @@ class SetupForm : public QDialog {
   void ConnectHandlers();
   void RunAction(int buttonId);
 
-  void OnMagAutoRead();
-  void OnRfidAutoRead();
+  void OnCheckClicked(int id);
   void OnUidAutoRead();
   void OnMemoryAutoRead();
-  void OnRfidSsOn();
-  void OnRfidEsOn();
 
   std::unique_ptr<DialogControls> m_controls;
   std::map<int, Handler> m_actions;
@@ -153,6 +160,7 @@ class SetupForm : public QDialog {
   Handler m_showAbout;
   QMenu* m_contextMenu = nullptr;
   int m_quietReads = 0;
+  bool m_outputCharHeld = false;  // greyed by a click on "UID Auto-Read" until one on memory reading
   bool m_exchangeRunning = false;
   QWidget* m_focusBeforeExchange = nullptr;
   QWidget* m_focusMovedTo = nullptr;

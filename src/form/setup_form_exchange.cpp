@@ -1,7 +1,9 @@
-// The transfer between the form's bound edit fields and its member strings.
+// The transfer between the form's bound edit fields and its member strings, and the checks of
+// their texts before an action collects them.
 #include <QCoreApplication>
 #include <QLineEdit>
 
+#include "form/enable_rules.h"
 #include "form/setup_form.h"
 #include "form/text_conversions.h"
 #include "form/typing_limit.h"
@@ -12,21 +14,29 @@ namespace {
 
 inline constexpr int NO_LIMIT = 0;
 
+// What an action asks of a field's text before it collects the record.
+enum class Content {
+  Any,
+  Number,    // a number from 0 to 255
+  Password,  // 12 hex digits or nothing, while memory reading is selected (the only mode that collects it)
+};
+
 struct FieldBinding {
   int id;
   QString SetupForm::*member;
   int maxChars;
-  // A number field (0 to 255) names itself in its message by the label beside it (as the
-  // template has it, translated in the form's context).
+  Content content = Content::Any;
+  // A number field names itself in its message by the label beside it (as the template has it,
+  // translated in the form's context).
   const char* numberLabel = nullptr;
 };
 
 // In exchange order.
 constexpr FieldBinding BINDINGS[] = {
-    {ID_CHAR_DELAY, &SetupForm::m_strCharDelay, 2, "Character Delay (100ms)"},
-    {ID_START_BLOCK, &SetupForm::m_strStartAddr, NO_LIMIT, "Start Read Address:"},
-    {ID_BLOCK_COUNT, &SetupForm::m_strBlocks, NO_LIMIT, "Blocks to Read:"},
-    {ID_PASSWORD, &SetupForm::m_strPassword, 12},
+    {ID_CHAR_DELAY, &SetupForm::m_strCharDelay, 2, Content::Number, "Character Delay (100ms)"},
+    {ID_START_BLOCK, &SetupForm::m_strStartAddr, NO_LIMIT, Content::Number, "Start Read Address:"},
+    {ID_BLOCK_COUNT, &SetupForm::m_strBlocks, NO_LIMIT, Content::Number, "Blocks to Read:"},
+    {ID_PASSWORD, &SetupForm::m_strPassword, PASSWORD_HEX_DIGITS, Content::Password},
     {ID_TRACK1_SS, &SetupForm::m_strSS1, 1},
     {ID_TRACK2_SS, &SetupForm::m_strSS2, 1},
     {ID_TRACK3_SS, &SetupForm::m_strSS3, 1},
@@ -36,7 +46,7 @@ constexpr FieldBinding BINDINGS[] = {
     {ID_INFO, &SetupForm::m_strInfo, NO_LIMIT},
     {ID_RFID_ES, &SetupForm::m_strRfidES, 1},
     {ID_RFID_SS, &SetupForm::m_strRfidSS, 1},
-    {ID_OUT_LENGTH, &SetupForm::m_strOutLength, 2, "Out Length:"},
+    {ID_OUT_LENGTH, &SetupForm::m_strOutLength, 2, Content::Number, "Out Length:"},
 };
 
 // A label as a field's name: without the colon (either width) and spaces that end it.
@@ -92,10 +102,19 @@ std::optional<SetupForm::TooLong> SetupForm::ReadFields() {
   return tooLong;
 }
 
-bool SetupForm::CheckNumberFields() {
+bool SetupForm::CheckFieldContents() {
+  const bool passwordCollected = KeptOn(*m_controls, SettingId::MemoryAutoRead);
   for (const FieldBinding& binding : BINDINGS) {
-    if (binding.numberLabel != nullptr && !IsByteNumberText(this->*binding.member)) {
-      m_messageBox(this, tr("%1: please enter a number from 0 to 255.").arg(FieldName(binding.numberLabel)));
+    const QString& text = this->*binding.member;
+    QString message;
+    if (binding.content == Content::Number && !IsByteNumberText(text)) {
+      message = tr("%1: please enter a number from 0 to 255.").arg(FieldName(binding.numberLabel));
+    } else if (binding.content == Content::Password && passwordCollected && !text.isEmpty() &&
+               !IsHexDigitsText(text, PASSWORD_HEX_DIGITS)) {
+      message = tr("Password: please enter 12 hex digits.");
+    }
+    if (!message.isEmpty()) {
+      m_messageBox(this, message);
       SelectField(binding.id);
       return false;
     }

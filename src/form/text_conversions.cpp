@@ -1,5 +1,6 @@
 #include "form/text_conversions.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -15,12 +16,13 @@ bool IsCBlank(QChar c) {
   return u == ' ' || u == '\t' || u == '\n' || u == '\v' || u == '\f' || u == '\r';
 }
 
+// The value of a hex digit in either case, or -1 for any other character.
 int HexDigitValue(QChar c) {
   const char16_t u = c.unicode();
   if (u >= '0' && u <= '9') return u - '0';
   if (u >= 'A' && u <= 'F') return u - 'A' + 10;
   if (u >= 'a' && u <= 'f') return u - 'a' + 10;
-  return 15;
+  return -1;
 }
 
 }  // namespace
@@ -79,11 +81,17 @@ std::uint8_t CharFromText(const QString& text) {
 
 void HexToBytes(const QString& text, std::size_t count, std::uint8_t* bytes) {
   auto digit = [&text](std::size_t at) {
-    return at < static_cast<std::size_t>(text.size()) ? HexDigitValue(text[static_cast<qsizetype>(at)]) : 15;
+    const int value = at < static_cast<std::size_t>(text.size()) ? HexDigitValue(text[static_cast<qsizetype>(at)]) : -1;
+    return value < 0 ? 15 : value;
   };
   for (std::size_t i = 0; i < count / 2; ++i) {
     bytes[i] = static_cast<std::uint8_t>((digit(2 * i) << 4) | digit(2 * i + 1));
   }
+}
+
+bool IsHexDigitsText(const QString& text, std::size_t count) {
+  if (static_cast<std::size_t>(text.size()) != count) return false;
+  return std::all_of(text.begin(), text.end(), [](QChar c) { return HexDigitValue(c) >= 0; });
 }
 
 QString HexFromBytes(const std::uint8_t* bytes, std::size_t count) {

@@ -30,6 +30,9 @@ std::uint8_t CharFromText(const QString& text);
 // past the end of a shorter text, counts as F.
 void HexToBytes(const QString& text, std::size_t count, std::uint8_t* bytes);
 
+// True when the text is exactly count hex digits, letters in either case (the password: 12).
+bool IsHexDigitsText(const QString& text, std::size_t count);
+
 // Bytes as capital hex digits, high nibble first (the password field's form of the password).
 QString HexFromBytes(const std::uint8_t* bytes, std::size_t count);
 

@@ -69,13 +69,20 @@ TEST(SetCommand, BadAssignmentsNameTheSettingAndSendNothing) {
 
 // What the record rules tie to a setting goes with it, and standard error names it.
 TEST(SetCommand, ClearsWhatTheRecordRulesTieToTheChangedSettings) {
+  SettingsRecord uid = DistinctRecord();
+  uid[offset::FLAGS_B] = (uid[offset::FLAGS_B] & ~flags_b::MEMORY_AUTO_READ) | flags_b::UID_AUTO_READ;
+  uid[offset::START_BLOCK] = uid[offset::BLOCK_COUNT] = 0;
+  SettingsRecord bothModes = DistinctRecord();  // as another tool may leave it
+  bothModes[offset::FLAGS_B] |= flags_b::UID_AUTO_READ;
   struct Case {
+    SettingsRecord held;
     std::vector<std::string> args;
-    std::function<void(SettingsRecord&)> expect;  // from DistinctRecord()
+    std::function<void(SettingsRecord&)> expect;  // from `held`
     const char* cleared;
   };
   const Case cases[] = {
-      {{"set", "magCardAutoRead=false"},
+      {DistinctRecord(),
+       {"set", "magCardAutoRead=false"},
        [](SettingsRecord& r) {
          r[offset::FLAGS_A] &= ~flags_a::MAG_AUTO_READ;
          r[offset::FLAGS_B] &= ~flags_b::OUTPUT_CHAR;
@@ -83,22 +90,36 @@ TEST(SetCommand, ClearsWhatTheRecordRulesTieToTheChangedSettings) {
        },
        "outputChar, track1, track3, track1StartSentinel, track2StartSentinel, track3StartSentinel, track1EndSentinel, "
        "track2EndSentinel, track3EndSentinel, crEndOfTrack1, crEndOfTrack3"},
-      {{"set", "uidAutoRead=true"},
+      {DistinctRecord(),
+       {"set", "uidAutoRead=true"},
        [](SettingsRecord& r) {
          r[offset::FLAGS_B] = (r[offset::FLAGS_B] & ~flags_b::MEMORY_AUTO_READ) | flags_b::UID_AUTO_READ;
          r[offset::START_BLOCK] = r[offset::BLOCK_COUNT] = 0;
        },
        "memoryAutoRead, startBlock, blockCount"},
-      {{"set", "crEndOfPackage=on"},
+      {DistinctRecord(),
+       {"set", "crEndOfPackage=on"},
        [](SettingsRecord& r) { r[offset::CR_FLAGS] = cr_flags::END_OF_PACKAGE; },
        "crEndOfTrack1, crEndOfTrack3"},
+      // The two RFID modes are a radio pair, as on the form: selecting one deselects the other.
+      {uid,
+       {"set", "memoryAutoRead=true", "startBlock=4"},
+       [](SettingsRecord& r) {
+         r[offset::FLAGS_B] = (r[offset::FLAGS_B] & ~flags_b::UID_AUTO_READ) | flags_b::MEMORY_AUTO_READ;
+         r[offset::START_BLOCK] = 4;
+       },
+       "uidAutoRead"},
+      {bothModes,
+       {"set", "memoryAutoRead=yes"},
+       [](SettingsRecord& r) { r[offset::FLAGS_B] &= ~flags_b::UID_AUTO_READ; },
+       "uidAutoRead"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[1]);
-    VirtualAccess access(DistinctRecord());
+    VirtualAccess access(c.held);
     const CliResult r = RunCliWith(access, c.args);
     ASSERT_EQ(r.code, EXIT_DONE) << r.err;
-    SettingsRecord expected = DistinctRecord();
+    SettingsRecord expected = c.held;
     c.expect(expected);
     EXPECT_EQ(access.reader.model().record, expected);
     EXPECT_NE(r.err.find(std::string("cleared with these changes on reader 1, as the record rules require: ") + c.cleared + "\n"),
@@ -131,7 +152,6 @@ TEST(SetCommand, RefusesWhatTheRecordRulesWouldUndo) {
       {package, {"set", "crEndOfTrack2=true"}, "setting \"crEndOfTrack2\" cannot be on while \"crEndOfPackage\" is on"},
       {uid, {"set", "startBlock=4"}, "setting \"startBlock\" goes only with \"memoryAutoRead\" on, and it is off"},
       {bothModes, {"set", "startBlock=4"}, "setting \"startBlock\" cannot be on while \"uidAutoRead\" is on"},
-      {uid, {"set", "memoryAutoRead=true"}, "setting \"memoryAutoRead\" cannot be on while \"uidAutoRead\" is on"},
       {DistinctRecord(), {"set", "decOutput=true"}, "setting \"decOutput\" goes only with \"rfidAutoRead\" on"},
       {DistinctRecord(), {"set", "rfidStartSentinelOn=false", "rfidStartSentinel=["}, "setting \"rfidStartSentinel\" goes only with \"rfidStartSentinelOn\" on"},
   };

@@ -2,8 +2,8 @@
 // signs, blanks and characters beyond ASCII. "Set Device" and "Save Settings to file" must each
 // give a record that differs from a reference record only in that field's bytes, and there by
 // exactly what the text conversions make of the field's text; or, for a text longer than the
-// field allows or a number field holding anything but a number from 0 to 255, the field's message
-// with nothing sent and nothing saved.
+// field allows, a number field holding anything but a number from 0 to 255 or a password that is
+// neither 12 hex digits nor empty, the field's message with nothing sent and nothing saved.
 #include <QByteArray>
 #include <QFile>
 #include <QRegularExpression>
@@ -124,6 +124,19 @@ bool IsPlainByteNumber(const QString& text) {
   return match.hasMatch() && match.captured(1).toULongLong() <= 255;
 }
 
+// What the password field accepts while memory reading is selected: 12 hex digits, or nothing.
+bool IsPasswordText(const QString& text) {
+  static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{12}$"));
+  return text.isEmpty() || hex.match(text).hasMatch();
+}
+
+// The message an action refuses a field's text with, or none when it takes it.
+QString Refusal(int id, const QString& text) {
+  if (IsNumberField(id) && !IsPlainByteNumber(text)) return NumberMessage(id);
+  if (id == ID_PASSWORD && !IsPasswordText(text)) return QStringLiteral("Password: please enter 12 hex digits.");
+  return {};
+}
+
 // The record bytes a field's text stands for, by the text conversions alone.
 void ApplyField(SettingsRecord& r, int id, const QString& text, bool forDevice) {
   switch (id) {
@@ -225,12 +238,13 @@ TEST_F(FieldInputFaultTest, TypedTextGivesTheRecordTheConversionsSay) {
       const QString shown = Fitted(input.text, field.limit);
       EXPECT_EQ(Text(field.id), shown);
 
-      if (IsNumberField(field.id) && !IsPlainByteNumber(shown)) {
-        // Not a number from 0 to 255: the field's message and focus; nothing sent, nothing saved.
+      if (const QString refusal = Refusal(field.id, shown); !refusal.isEmpty()) {
+        // Not a number from 0 to 255, or not a password: the field's message and focus; nothing
+        // sent, nothing saved.
         Type(ID_INFO, QStringLiteral("before"));
         EXPECT_FALSE(SetDevice().has_value());
         EXPECT_FALSE(Save().has_value());
-        EXPECT_EQ(messages, QStringList(2, NumberMessage(field.id)));
+        EXPECT_EQ(messages, QStringList(2, refusal));
         EXPECT_EQ(Info(), QStringLiteral("before"));
         EXPECT_EQ(form.focusWidget(), Edit(field.id));
         EXPECT_EQ(Edit(field.id)->selectedText(), shown);

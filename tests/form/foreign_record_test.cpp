@@ -61,15 +61,6 @@ const FieldAt FIELDS[] = {
     {ID_RFID_SS, 2, Shown::Character},    {ID_RFID_ES, 3, Shown::Character},    {ID_OUT_LENGTH, 24, Shown::Number},
 };
 
-// The controls whose enabled state a read sets, with the check that enables them.
-const std::pair<int, int> ENABLED_BY[] = {
-    {ID_TRACK1, ID_MAG_AUTO_READ},       {ID_TRACK2, ID_MAG_AUTO_READ},       {ID_TRACK3, ID_MAG_AUTO_READ},
-    {ID_CR_PACKAGE, ID_MAG_AUTO_READ},   {ID_CR_TRACK1, ID_MAG_AUTO_READ},    {ID_CR_TRACK2, ID_MAG_AUTO_READ},
-    {ID_CR_TRACK3, ID_MAG_AUTO_READ},    {ID_UID_AUTO_READ, ID_RFID_AUTO_READ}, {ID_MEMORY_AUTO_READ, ID_RFID_AUTO_READ},
-    {ID_START_BLOCK, ID_MEMORY_AUTO_READ}, {ID_BLOCK_COUNT, ID_MEMORY_AUTO_READ}, {ID_PASSWORD, ID_MEMORY_AUTO_READ},
-    {ID_OUTPUT_CHAR, ID_MEMORY_AUTO_READ}, {ID_RFID_SS, ID_RFID_SS_ON},       {ID_RFID_ES, ID_RFID_ES_ON},
-};
-
 bool CheckedFor(const SettingsRecord& r, const CheckAt& check) {
   if (check.id == ID_MEMORY_AUTO_READ && r.has(1, 0x01)) return false;
   return r.has(check.at, check.mask);
@@ -134,13 +125,13 @@ class ForeignRecordTest : public FormFixture {
       TypingLimit::SetTextUncut(Edit(field.id), TextFor(fitting, field));
     }
     TypingLimit::SetTextUncut(Edit(ID_PASSWORD), QString::fromStdString(Hex(other)).mid(2 * offset::PASSWORD, 12));
-    for (const auto& [id, by] : ENABLED_BY) form.EnableItem(id, random.Pick(0, 1) == 1);
+    for (const auto& [id, enabled] : EnabledForChecks(form)) form.EnableItem(id, random.Pick(0, 1) == 1);
   }
 
   void ExpectShows(const SettingsRecord& held) {
     for (const CheckAt& check : CHECKS) EXPECT_EQ(Button(check.id)->isChecked(), CheckedFor(held, check)) << check.id;
     for (const FieldAt& field : FIELDS) EXPECT_EQ(Text(field.id), TextFor(held, field)) << field.id;
-    for (const auto& [id, by] : ENABLED_BY) EXPECT_EQ(form.GetDlgItem(id)->isEnabled(), Button(by)->isChecked()) << id;
+    ExpectEnabledForChecks(form);
   }
 
   // The read's message: the password kept when it did not open, then every setting whose bits the

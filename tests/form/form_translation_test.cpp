@@ -226,8 +226,9 @@ TEST_F(MessagesTest, ChineseShowsEveryMessageTranslatedAndWhole) {
   EXPECT_EQ(shown.at("length"), QString::fromUtf8("请输入不超过 2 个字符。"));
 }
 
-// The number message names its field by the label beside it, in the label's own words.
-TEST_F(MessagesTest, TheNumberMessageNamesItsFieldInEachLanguage) {
+// A field's message names the field: a number field by the label beside it, in the label's own
+// words.
+TEST_F(MessagesTest, EachFieldMessageNamesItsFieldInEachLanguage) {
   struct Case {
     const char* locale;
     int field;
@@ -242,8 +243,10 @@ TEST_F(MessagesTest, TheNumberMessageNamesItsFieldInEachLanguage) {
       {"zh_CN", ID_START_BLOCK, "起始块地址：请输入 0 到 255 之间的数字。"},
       {"zh_CN", ID_BLOCK_COUNT, "读取块数：请输入 0 到 255 之间的数字。"},
       {"zh_CN", ID_OUT_LENGTH, "输出长度：请输入 0 到 255 之间的数字。"},
+      {"C", ID_PASSWORD, "Password: please enter 12 hex digits."},
+      {"zh_CN", ID_PASSWORD, "密码：请输入 12 位十六进制数字。"},
   };
-  Click(ID_MEMORY_AUTO_READ);  // start block and block count can be typed into
+  Click(ID_MEMORY_AUTO_READ);  // start block, block count and password can be typed into
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.locale) + " " + std::to_string(c.field));
     const Translation translation{QLocale(QString::fromLatin1(c.locale))};

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include <QAbstractButton>
@@ -24,6 +25,7 @@
 #include "link/reader_link.h"
 #include "link/virtual_reader.h"
 #include "settings/des_block.h"
+#include "settings/password_seal.h"
 #include "settings/seal_keys.h"
 #include "settings/settings_record.h"
 
@@ -47,9 +49,41 @@ inline std::array<std::uint8_t, 8> Unseal(const SettingsRecord& r) {
   return block;
 }
 
-class FormFixture : public ::testing::Test {
- protected:
-  FormFixture()
+// The enabled state of every control that shows a setting, for the checks the form shows, written
+// out from the controls apart from the settings table. "Output_Char" as before any click on
+// "UID Auto-Read" (which greys it until memory reading is clicked).
+inline std::map<int, bool> EnabledForChecks(const SetupForm& form) {
+  auto on = [&form](int id) { return form.IsChecked(id); };
+  const bool mag = on(ID_MAG_AUTO_READ);
+  const bool rfid = on(ID_RFID_AUTO_READ);
+  const bool memory = rfid && on(ID_MEMORY_AUTO_READ) && !on(ID_UID_AUTO_READ);
+  std::map<int, bool> enabled;
+  for (int id : {ID_MAG_AUTO_READ, ID_RFID_AUTO_READ, ID_SOUND_ON, ID_RFID_CR, ID_ENCRYPTED, ID_REVERSE_OUTPUT,
+                 ID_CHAR_DELAY, ID_OUT_LENGTH, ID_RFID_SS_ON, ID_RFID_ES_ON}) {
+    enabled[id] = true;
+  }
+  for (int id : {ID_TRACK1, ID_TRACK2, ID_TRACK3, ID_TRACK1_SS, ID_TRACK2_SS, ID_TRACK3_SS, ID_TRACK1_ES,
+                 ID_TRACK2_ES, ID_TRACK3_ES, ID_CR_PACKAGE, ID_OUTPUT_CHAR}) {
+    enabled[id] = mag;
+  }
+  for (int id : {ID_CR_TRACK1, ID_CR_TRACK2, ID_CR_TRACK3}) enabled[id] = mag && !on(ID_CR_PACKAGE);
+  for (int id : {ID_UID_AUTO_READ, ID_MEMORY_AUTO_READ, ID_DEC_OUTPUT}) enabled[id] = rfid;
+  for (int id : {ID_START_BLOCK, ID_BLOCK_COUNT, ID_PASSWORD, ID_KEY_DIVERSIFY}) enabled[id] = memory;
+  enabled[ID_RFID_SS] = on(ID_RFID_SS_ON);
+  enabled[ID_RFID_ES] = on(ID_RFID_ES_ON);
+  return enabled;
+}
+
+inline void ExpectEnabledForChecks(const SetupForm& form) {
+  for (const auto& [id, enabled] : EnabledForChecks(form)) {
+    EXPECT_EQ(form.GetDlgItem(id)->isEnabled(), enabled) << "control " << id;
+  }
+}
+
+// The form, its actions and the reader, for a test that needs more than one of them.
+class FormRig {
+ public:
+  FormRig()
       : reader(clock, SealedFactoryDefaults(TestKeys())),
         late(reader),
         link(late, clock),
@@ -106,5 +140,7 @@ class FormFixture : public ::testing::Test {
   FormActions actions;
   QStringList messages;
 };
+
+class FormFixture : public ::testing::Test, public FormRig {};
 
 }  // namespace cardsetup::testing

@@ -145,20 +145,8 @@ TEST_F(RecordMappingTest, ShowRecordShowsEverySettingAndTheEnabledStatesItsCheck
     for (const ShownBit& bit : SHOWN_BITS) {
       EXPECT_EQ(Button(bit.id)->isChecked(), record->has(bit.at, bit.mask)) << "control " << bit.id;
     }
-    // The enabled states the form's rules give for what is now checked.
-    const bool mag = record->has(offset::FLAGS_A, flags_a::MAG_AUTO_READ);
-    const bool rfid = record->has(offset::FLAGS_A, flags_a::RFID_AUTO_READ);
-    const bool memory = record->has(offset::FLAGS_B, flags_b::MEMORY_AUTO_READ);
-    for (int id : {ID_TRACK1, ID_TRACK2, ID_TRACK3, ID_CR_TRACK1, ID_CR_TRACK2, ID_CR_TRACK3, ID_CR_PACKAGE}) {
-      EXPECT_EQ(form.GetDlgItem(id)->isEnabled(), mag) << "control " << id;
-    }
-    EXPECT_EQ(form.GetDlgItem(ID_UID_AUTO_READ)->isEnabled(), rfid);
-    EXPECT_EQ(form.GetDlgItem(ID_MEMORY_AUTO_READ)->isEnabled(), rfid);
-    for (int id : {ID_START_BLOCK, ID_BLOCK_COUNT, ID_PASSWORD, ID_OUTPUT_CHAR}) {
-      EXPECT_EQ(form.GetDlgItem(id)->isEnabled(), memory) << "control " << id;
-    }
-    EXPECT_EQ(form.GetDlgItem(ID_RFID_SS)->isEnabled(), record->has(offset::FLAGS_B, flags_b::RFID_START_SENTINEL));
-    EXPECT_EQ(form.GetDlgItem(ID_RFID_ES)->isEnabled(), record->has(offset::FLAGS_B, flags_b::RFID_END_SENTINEL));
+    // The enabled states the record rules give for what is now checked.
+    ExpectEnabledForChecks(form);
   }
 
   EXPECT_EQ(Text(ID_CHAR_DELAY), QStringLiteral("7"));

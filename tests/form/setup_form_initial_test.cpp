@@ -57,7 +57,7 @@ const Expected INITIAL[] = {
     {1033, EDIT, "", false, false},
     {1034, EDIT, "32", false, true},
     {1035, CHECK, "Dec Output enable", false, true},
-    {1036, CHECK, "Key Diversify", false, true},
+    {1036, CHECK, "Key Diversify", false, false},  // only with memory reading, which is not selected
     {1037, CHECK, "Reverse output", false, true},
     {1038, CHECK, "Encrypted", false, true},
     {1041, CHECK, "Output_Char", false, true},
@@ -123,8 +123,8 @@ TEST_F(FormTest, FocusStartsOnGetSettingsAndTabVisitsTheEnabledTabStopsInTemplat
 
   // Radio buttons, labels and group boxes are no tab stops; disabled controls are skipped.
   const std::vector<int> expected = {1006, 1013, 1014, 1015, 1016, 1017, 1018, 1019, 1020, 1021,
-                                     1025, 1026, 1027, 1028, 1030, 1031, 1034, 1035, 1036, 1037,
-                                     1038, 1041, 1,    1000, 1001, 1002, 1003, 1004, 1005};
+                                     1025, 1026, 1027, 1028, 1030, 1031, 1034, 1035, 1037, 1038,
+                                     1041, 1,    1000, 1001, 1002, 1003, 1004, 1005};
   std::vector<int> visited;
   for (std::size_t i = 0; i < expected.size(); ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -17,41 +17,47 @@ struct RuleCase {
   std::vector<Change> expected;  // every other control keeps its initial state
 };
 
-const int CR_AND_TRACKS[] = {1022, 1023, 1024, 1025, 1013, 1014, 1015};
-
 TEST_F(FormTest, EachClickChangesExactlyWhatItsRuleSays) {
   const RuleCase cases[] = {
-      {"clearing mag auto-read greys the track and CR boxes, not the sentinel fields",
+      {"clearing mag auto-read greys the tracks, their sentinels, the CR boxes and Output_Char",
        {1001},
        {{1001, true, false}, {1013, false, true}, {1014, false, true}, {1015, false, true},
-        {1022, false, false}, {1023, false, false}, {1024, false, false}, {1025, false, true}}},
-      {"setting it again enables the per-track CR boxes even with the package box checked",
+        {1016, false, false}, {1017, false, false}, {1018, false, false}, {1019, false, false},
+        {1020, false, false}, {1021, false, false}, {1025, false, true}, {1041, false, false}}},
+      {"setting it again leaves the per-track CR boxes greyed while the package box is checked",
        {1001, 1001},
-       {{1022, true, false}, {1023, true, false}, {1024, true, false}}},
-      {"clearing RFID auto-read greys both radio buttons and keeps their checks",
+       {}},
+      {"clearing RFID auto-read greys both radio buttons, keeping their checks, and Dec Output",
        {1004},
-       {{1004, true, false}, {1007, false, true}, {1008, false, false}}},
-      {"memory auto-read enables the block, password and Output_Char fields",
+       {{1004, true, false}, {1007, false, true}, {1008, false, false}, {1035, false, false}}},
+      {"memory auto-read enables the block and password fields and Key Diversify",
        {1008},
-       {{1007, true, false}, {1008, true, true}, {1010, true, false}, {1011, true, false}, {1012, true, false}}},
+       {{1007, true, false}, {1008, true, true}, {1010, true, false}, {1011, true, false}, {1012, true, false},
+        {1036, true, false}}},
       {"UID auto-read greys them again, Output_Char included",
        {1008, 1007},
        {{1041, false, false}}},
-      {"clearing RFID auto-read does not grey the memory fields", {1008, 1004},
-       {{1004, true, false}, {1007, false, false}, {1008, false, true},
-        {1010, true, false}, {1011, true, false}, {1012, true, false}}},
+      {"memory auto-read enables Output_Char again", {1008, 1007, 1008},
+       {{1007, true, false}, {1008, true, true}, {1010, true, false}, {1011, true, false}, {1012, true, false},
+        {1036, true, false}}},
+      {"clearing RFID auto-read greys the memory fields with the radio buttons", {1008, 1004},
+       {{1004, true, false}, {1007, false, false}, {1008, false, true}, {1035, false, false}}},
       {"RFID SS: enables its field", {1030}, {{1030, true, true}, {1032, true, false}}},
       {"and greys it when cleared", {1030, 1030}, {}},
       {"RFID ES: enables its field", {1031}, {{1031, true, true}, {1033, true, false}}},
       {"and greys it when cleared", {1031, 1031}, {}},
-      {"the package CR box enables nothing", {1025}, {{1025, true, false}}},
-      {"per-track CR boxes change only themselves", {1001, 1001, 1022, 1023, 1024},
-       {{1022, true, true}, {1023, true, true}, {1024, true, true}}},
+      {"clearing the package CR box enables the per-track boxes", {1025},
+       {{1025, true, false}, {1022, true, false}, {1023, true, false}, {1024, true, false}}},
+      {"per-track CR boxes change only themselves", {1025, 1022, 1023, 1024},
+       {{1025, true, false}, {1022, true, true}, {1023, true, true}, {1024, true, true}}},
+      {"checking the package box again greys them and keeps their checks", {1025, 1022, 1025},
+       {{1022, false, true}}},
+      {"greyed boxes cannot be clicked", {1022, 1036, 1032},
+       {}},
       {"boxes without a rule change only themselves",
-       {1002, 1003, 1013, 1014, 1015, 1035, 1036, 1037, 1038, 1041},
+       {1002, 1003, 1013, 1014, 1015, 1035, 1037, 1038, 1041},
        {{1002, true, false}, {1003, true, false}, {1013, true, false}, {1014, true, false},
-        {1015, true, false}, {1035, true, true}, {1036, true, true}, {1037, true, true},
-        {1038, true, true}, {1041, true, true}}},
+        {1015, true, false}, {1035, true, true}, {1037, true, true}, {1038, true, true}, {1041, true, true}}},
   };
   for (const RuleCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -88,6 +94,7 @@ TEST_F(FormTest, UidAutoReadRestoresTheRfidFieldsAndKeepsEverythingElseTyped) {
   expected[1010] = {false, false, "0000"};
   expected[1011] = {false, false, "0001"};
   expected[1012] = {false, false, "FFFFFFFFFFFF"};
+  expected[1036].enabled = false;
   expected[1041].enabled = false;
   ExpectSameStates(Snapshot(*form), expected);
   EXPECT_EQ(form->m_strCharDelay, "5");

@@ -380,6 +380,10 @@
         <source>%1: please enter a number from 0 to 255.</source>
         <translation>%1：请输入 0 到 255 之间的数字。</translation>
     </message>
+    <message>
+        <source>Password: please enter 12 hex digits.</source>
+        <translation>密码：请输入 12 位十六进制数字。</translation>
+    </message>
 </context>
 <context>
     <name>cardsetup::cli</name>
@@ -1169,11 +1173,11 @@ sealing key before it is sent, and never printed. password=- reads it from stand
 line); &quot;password&quot; alone asks for it on the terminal, without echo. Given as password=HEX, it
 can be seen by other users while the command runs, and stays in the shell&apos;s history.
 What depends on a setting goes with it:
-magnetic reading off clears the tracks, their sentinels and carriage returns, UID reading
-clears memory reading, and standard error names what was cleared. A setting whose master is
-off, or whose rival is on, cannot be set (switch the master on in the same command). An
-unknown name, a bad value or such a setting is exit status 1 with a message naming the
-setting, and nothing is sent.
+magnetic reading off clears the tracks, their sentinels and carriage returns, one RFID mode
+switched on (uidAutoRead or memoryAutoRead) clears the other, and standard error names what
+was cleared. A setting whose master is off, or whose rival is on, cannot be set (switch the
+master on in the same command). An unknown name, a bad value or such a setting is exit
+status 1 with a message naming the setting, and nothing is sent.
   --json        print the outcome as JSON instead (see &apos;verify --help&apos;)
   --no-verify   do not read the record back
 </source>
@@ -1188,7 +1192,8 @@ NAME 为 &apos;read --json&apos; 所示的名称；VALUE 为
 提示输入，不回显。以 password=HEX 给出时，命令运行期间其他用户可以看到它，
 并且会留在 shell 的历史记录中。
 依赖某个参数的参数随之变化：关闭磁条卡读取会清除磁道、其起止符
-和回车设置，选择 UID 读取会清除块数据读取，标准错误输出中会列出被清除的参数。
+和回车设置，开启一种 RFID 读取方式（uidAutoRead 或 memoryAutoRead）会清除另一种，
+标准错误输出中会列出被清除的参数。
 主参数关闭（或对立参数开启）时，依赖它的参数不能设置（可在同一命令中开启主参数）。
 名称未知、取值有误或设置这样的参数时退出状态为 1，并给出指明该参数的提示，
 不写入任何内容。
