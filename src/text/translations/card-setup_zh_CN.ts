@@ -984,10 +984,6 @@ Exit status 2 when no reader can be opened.
         <translation>%1（USB 总线 %2，设备 %3）</translation>
     </message>
     <message>
-        <source>reader %1 changed between two steps: it was %2, and is now %3; taken as no reader</source>
-        <translation>读卡器 %1 在两步之间发生了变化：原为 %2，现为 %3；按无读卡器处理</translation>
-    </message>
-    <message>
         <source>watching for readers stopped: the udev monitor failed (%1)</source>
         <translation>已停止监视读卡器：udev 监视出错（%1）</translation>
     </message>
@@ -1227,6 +1223,18 @@ and ends with status 2.
   --include-present   也写入启动时已插入的读卡器
   --poll              每半秒查找一次新读卡器，而不通过 udev 获知
 </translation>
+    </message>
+    <message>
+        <source>%1 (serial %2)</source>
+        <translation>%1（序列号 %2）</translation>
+    </message>
+    <message>
+        <source>the reader changed between two steps: it was %1, and is now %2; taken as no reader</source>
+        <translation>读卡器在两步之间发生了变化：原为 %1，现为 %2；按无读卡器处理</translation>
+    </message>
+    <message>
+        <source>no reader at %1 could be opened: is it plugged in, and may this user open it? (see &apos;man card-setup-cli&apos;)</source>
+        <translation>无法打开 %1 处的读卡器：是否已插入？当前用户是否有权打开？（见 &apos;man card-setup-cli&apos;）</translation>
     </message>
 </context>
 <context>
