@@ -24,6 +24,7 @@
 #include "link/reader_link.h"
 #include "link/virtual_reader.h"
 #include "settings/des_block.h"
+#include "settings/password_seal.h"
 #include "settings/seal_keys.h"
 #include "settings/settings_record.h"
 
