@@ -43,7 +43,7 @@ void PrintSummary(const MedianKeeper& keeper) {
                 toolMs / floorMs, toolMs - floorMs);
     if (const Median* alone = keeper.Find("ExchangeAlone")) {
       const double aloneMs = alone->seconds * 1e3;
-      std::printf("  the exchange alone (ExchangeSetDevice on one thread, no form): %.3f ms, %.4f of the floor;\n"
+      std::printf("  the exchange alone (ReaderSession::Send on one thread, no form): %.3f ms, %.4f of the floor;\n"
                   "  the form's reading, hand-over to the worker and showing add %.3f ms\n",
                   aloneMs, aloneMs / floorMs, toolMs - aloneMs);
     }

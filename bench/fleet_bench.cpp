@@ -1,122 +1,260 @@
-// The command-line companion setting up eight readers at once (--all) against one reader
-// (--index 1), in-process through RunCli with the real EnvironmentReaderAccess: real hidapi on the
-// real clock, reaching eight USB readers emulated with umockdev, each with its own serial number
-// and asking for pacing. Needs the umockdev preload (scripts/bench runs it under it). Every run
-// starts from readers holding a blank record and is checked afterwards: each reader it was meant
-// for received the record and keeps it, and no other reader was written to.
+// The fleet room serving many readers at once against one reader: a record, or the factory
+// defaults, sent after the pacing question and read back to check, as `write` and `defaults` do.
+// A run lists the readers, picks them as the companion does (SelectReaders) and serves one on the
+// calling thread (RunOnReader) or several each on a thread of its own (RunOnReaders), on the real
+// clock, every reader asking for pacing. Two fleets: eight USB readers emulated with umockdev, each
+// its own device with its own serial number, through the real reader directory and hidapi (needs
+// the umockdev preload; scripts/bench runs it under it); and 32 readers in software behind a
+// directory of their own, as many as the emulation cannot hold open at once. Every run starts
+// from readers holding a blank record and is checked afterwards: every action on a picked reader
+// ended done with the record read back as sent, each picked reader received the record and keeps
+// it, and no other reader was written to.
 #include <benchmark/benchmark.h>
-
-#include <QTemporaryDir>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
-#include <sstream>
+#include <optional>
+#include <set>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "bench_results.h"
-#include "cli/exit_codes.h"
-#include "link/reader_directory.h"
-#include "cli/reader_jobs.h"
-#include "cli/run_cli.h"
 #include "emulated_usb_device.h"
-#include "link/reader_protocol.h"
+#include "fleet/fleet_run.h"
+#include "fleet/reader_selection.h"
 #include "link/reader_directory.h"
+#include "link/reader_interfaces.h"
+#include "link/reader_protocol.h"
+#include "link/virtual_reader.h"
 #include "sample_descriptors.h"
+#include "session/reader_exchange.h"
+#include "session/reader_session.h"
 #include "settings/password_seal.h"
+#include "settings/record_rules.h"
 #include "settings/seal_keys.h"
 
 namespace cardsetup::bench {
 namespace {
 
-constexpr std::size_t READERS = 8;
+// Emulated readers served at once, well within what the umockdev preload can hold: its table of
+// open emulated files has 50 places, and 20 readers opened at once already overflow it here, which
+// aborts the process (16 at once do not).
+constexpr std::size_t EMULATED_READERS = 8;
+constexpr std::size_t VIRTUAL_READERS = 32;
 constexpr std::uint8_t PACING_WANTED = 0x02;
 constexpr int REPETITIONS = 9;
 // The paced pieces of a WriteConfig frame (see the "Set Device" figures).
 constexpr int PACED_PIECES = 4;
+const char* const FIRST_PATH = "/dev/hidraw0";
 
-// The eight emulated readers and the records the commands send them.
-struct Fleet {
-  std::unique_ptr<EmulatedUsbDevice> device;
-  QTemporaryDir folder;
-  std::string profile;      // a profile file, saved by `read --save` from reader 1
-  SettingsRecord profiled;  // the record it holds
+std::string NodePath(std::size_t i) { return "/dev/hidraw" + std::to_string(i); }
+
+// The readers the runs work on: how a run reaches them, and what each holds.
+class Fleet {
+ public:
+  virtual ~Fleet() = default;
+  virtual std::size_t size() const = 0;
+  // A directory of them, fresh for each run as each start of the program makes it.
+  virtual std::unique_ptr<ReaderDirectory> Directory() = 0;
+  // Runs f on reader i's model (reader i is listed at NodePath(i)); not while a run works on it.
+  virtual void WithModel(std::size_t i, const std::function<void(ReaderModel&)>& f) = 0;
+};
+
+// USB readers emulated with umockdev, each its own device with its own serial number, reached
+// through the real reader directory (real hidapi).
+class EmulatedFleet : public Fleet {
+ public:
+  explicit EmulatedFleet(std::size_t readers) {
+    std::vector<EmulatedUsb> usb(readers);
+    for (std::size_t i = 0; i < readers; ++i) {
+      usb[i].serial = "FLEET-" + std::to_string(i + 1);
+      usb[i].interfaces = {EmulatedInterface{VENDOR_READER_DESCRIPTOR, true}};
+    }
+    device_ = std::make_unique<EmulatedUsbDevice>(usb);
+    size_ = readers;
+  }
+  bool mocked() const { return device_->mocked(); }
+  std::size_t size() const override { return size_; }
+  std::unique_ptr<ReaderDirectory> Directory() override { return std::make_unique<HidapiReaderDirectory>(); }
+  void WithModel(std::size_t i, const std::function<void(ReaderModel&)>& f) override { device_->WithModel(i, f); }
+
+ private:
+  std::unique_ptr<EmulatedUsbDevice> device_;
+  std::size_t size_ = 0;
+};
+
+// Readers in software on the real clock behind a directory of their own, listed as hidraw nodes
+// with serial numbers: a transport from it opens the reader listed at the path it is given and
+// tells the pin which one that is, as a real node tells its device. What the emulation adds
+// (hidapi, the kernel side) is left out; the work of the fleet room is the same.
+class VirtualFleet : public Fleet {
+ public:
+  explicit VirtualFleet(std::size_t readers) {
+    for (std::size_t i = 0; i < readers; ++i) {
+      readers_.push_back(std::make_unique<VirtualReader>(SystemClock()));
+      ReaderInterface listed(NodePath(i), static_cast<std::uint16_t>(i + 1));
+      listed.serial = "V-" + std::to_string(i + 1);
+      listing_.push_back(listed);
+    }
+  }
+  std::size_t size() const override { return readers_.size(); }
+  std::unique_ptr<ReaderDirectory> Directory() override { return std::make_unique<Listed>(*this); }
+  void WithModel(std::size_t i, const std::function<void(ReaderModel&)>& f) override { f(readers_.at(i)->model()); }
+
+ private:
+  class ByPath : public HidTransport {
+   public:
+    explicit ByPath(VirtualFleet& fleet) : fleet_(fleet) {}
+    HidHandle OpenHidDevice(const std::string& path) override {
+      for (std::size_t i = 0; i < fleet_.listing_.size(); ++i) {
+        if (fleet_.listing_[i].path != path) continue;
+        const HidHandle handle = fleet_.readers_[i]->OpenHidDevice(path);
+        if (handle != NO_DEVICE) {
+          open_ = fleet_.readers_[i].get();
+          reached_ = fleet_.listing_[i].identity();
+        }
+        return handle;
+      }
+      return NO_DEVICE;
+    }
+    std::uint16_t GetInputReportLength(HidHandle h) override { return open_->GetInputReportLength(h); }
+    std::uint16_t GetOutputReportLength(HidHandle h) override { return open_->GetOutputReportLength(h); }
+    bool WriteReportTimed(HidHandle h, const std::uint8_t* b, std::size_t n, std::uint32_t t) override {
+      return open_->WriteReportTimed(h, b, n, t);
+    }
+    bool ReadReportTimed(HidHandle h, std::uint8_t* b, std::size_t n, std::uint32_t t) override {
+      return open_->ReadReportTimed(h, b, n, t);
+    }
+    bool CloseHidDevice(HidHandle h) override { return open_ != nullptr && open_->CloseHidDevice(h); }
+    std::optional<DeviceIdentity> IdentityOf(HidHandle) override { return reached_; }
+
+   private:
+    VirtualFleet& fleet_;
+    VirtualReader* open_ = nullptr;  // one reader per transport, as one link opens it
+    DeviceIdentity reached_;
+  };
+
+  class Listed : public ReaderDirectory {
+   public:
+    explicit Listed(VirtualFleet& fleet) : fleet_(fleet) {}
+    std::vector<ReaderInterface> List() override { return fleet_.listing_; }
+    std::unique_ptr<HidTransport> NewTransport() override { return std::make_unique<ByPath>(fleet_); }
+    Clock& LinkClock() override { return SystemClock(); }
+
+   private:
+    VirtualFleet& fleet_;
+  };
+
+  std::vector<std::unique_ptr<VirtualReader>> readers_;
+  std::vector<ReaderInterface> listing_;
+};
+
+struct Records {
+  SealKeys keys;
+  SettingsRecord profiled;  // what the write sends: a profile's record
   SettingsRecord defaults;  // the factory record, sealed as `defaults` seals it
 };
-Fleet* fleet = nullptr;
+Records* records = nullptr;
+EmulatedFleet* emulated = nullptr;
+VirtualFleet* virtuals = nullptr;
 
-// A record unlike the blank one the readers start each run from.
+// A record unlike the blank one the readers start each run from, and kept to the record rules as
+// any record the tools send is: the session would otherwise send it corrected.
 SettingsRecord ProfileRecord() {
   SettingsRecord r;
   for (std::size_t b = 0; b < r.size(); ++b) r[b] = static_cast<std::uint8_t>(0x30 + 7 * b);
+  ApplyRecordRules(r);
   return r;
 }
 
-struct Ran {
-  int code = -1;
-  std::string out;
-  std::string err;
-};
-
-Ran Run(const std::vector<std::string>& args) {
-  EnvironmentReaderAccess access;  // fresh, as each start of the program makes it
-  std::ostringstream out;
-  std::ostringstream err;
-  Ran ran;
-  ran.code = RunCli(args, out, err, access);
-  ran.out = out.str();
-  ran.err = err.str();
-  return ran;
-}
-
-void BlankEveryReader() {
-  for (std::size_t i = 0; i < READERS; ++i) {
-    fleet->device->WithModel(i, [](ReaderModel& m) {
+void BlankEveryReader(Fleet& fleet) {
+  for (std::size_t i = 0; i < fleet.size(); ++i) {
+    fleet.WithModel(i, [](ReaderModel& m) {
       m.record = SettingsRecord{};
       m.lastReceivedRecord.reset();
     });
   }
 }
 
-// Empty when exactly the first `reached` readers received `expected` and keep it, and the others
-// were left alone; otherwise what went wrong.
-std::string CheckReaders(std::size_t reached, const SettingsRecord& expected) {
-  for (std::size_t i = 0; i < READERS; ++i) {
+// Empty when the readers at `picked` (device paths) received `expected` and keep it, and the
+// others were left alone; otherwise what went wrong.
+std::string CheckReaders(Fleet& fleet, const std::set<std::string>& picked, const SettingsRecord& expected) {
+  for (std::size_t i = 0; i < fleet.size(); ++i) {
+    const bool wanted = picked.count(NodePath(i)) != 0;
     std::string fault;
-    fleet->device->WithModel(i, [&](ReaderModel& m) {
-      if (i < reached && (m.lastReceivedRecord != expected || m.record != expected)) fault = "did not get the record";
-      if (i >= reached && m.lastReceivedRecord.has_value()) fault = "was written to but was not chosen";
+    fleet.WithModel(i, [&](ReaderModel& m) {
+      if (wanted && (m.lastReceivedRecord != expected || m.record != expected)) fault = "did not get the record";
+      if (!wanted && m.lastReceivedRecord.has_value()) fault = "was written to but was not picked";
     });
-    if (!fault.empty()) return "emulated reader " + std::to_string(i + 1) + " " + fault;
+    if (!fault.empty()) return "reader " + std::to_string(i + 1) + " " + fault;
   }
   return {};
 }
 
-std::size_t CountDoneRows(const std::string& table) {
-  std::size_t rows = 0;
-  std::istringstream lines(table);
-  for (std::string line; std::getline(lines, line);) {
-    if (line.size() >= 6 && line.compare(line.size() - 6, 6, "  done") == 0) ++rows;
-  }
-  return rows;
+// Empty when the action ended done: sent as it was (nothing corrected) and read back the same.
+std::string CheckOutcome(const ActionOutcome& outcome, const SettingsRecord& expected) {
+  if (!outcome.done() || !outcome.sent) return "the action stopped (status " + std::to_string(outcome.status) + ")";
+  if (!outcome.corrected.empty()) return "the record rules corrected the record sent";
+  if (outcome.record != expected || outcome.readBack != expected) return "the record sent or read back is not the one meant";
+  return {};
 }
 
-// Times one command per iteration (only RunCli itself), then checks what the readers got.
-void Command(benchmark::State& state, const std::vector<std::string>& args, bool all, const SettingsRecord& expected) {
+// What is done on each reader.
+using Job = std::function<ActionOutcome(ReaderSession&)>;
+
+ActionOutcome WriteJob(ReaderSession& session) { return session.Send(records->profiled, SendOptions{Pacing::Ask, true}); }
+ActionOutcome DefaultsJob(ReaderSession& session) {
+  return session.SendDefaults(records->keys, SendOptions{Pacing::Ask, true});
+}
+
+// Which readers a run works on: as the companion picks them, then the first `take` (all when 0).
+struct Pick {
+  ReaderChoice choice;
+  std::size_t take = 0;
+};
+
+// Times one action per iteration (the listing, the pick and the work on the readers), then checks
+// the outcomes and what the readers got.
+void Action(benchmark::State& state, Fleet& fleet, const Pick& pick, const Job& job, const SettingsRecord& expected) {
+  const bool all = pick.choice.by == ReaderChoice::By::All;
+  const std::size_t count = all ? (pick.take != 0 ? pick.take : fleet.size()) : 1;
   for (auto _ : state) {
-    BlankEveryReader();
+    BlankEveryReader(fleet);
     const auto start = std::chrono::steady_clock::now();
-    const Ran ran = Run(args);
+    const std::unique_ptr<ReaderDirectory> directory = fleet.Directory();
+    SelectedReaders selected = SelectReaders(directory->List(), pick.choice);
+    if (pick.take != 0 && selected.readers.size() > pick.take) selected.readers.resize(pick.take);
+    std::vector<ActionOutcome> outcomes(selected.readers.size());
+    if (all) {
+      RunOnReaders(*directory, selected.readers, [&](const ReaderInterface& reader, ReaderSession& session) {
+        outcomes[static_cast<std::size_t>(&reader - selected.readers.data())] = job(session);
+      });
+    } else if (!selected.readers.empty()) {
+      RunOnReader(*directory, selected.readers.front(),
+                  [&](const ReaderInterface&, ReaderSession& session) { outcomes.front() = job(session); });
+    }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     state.SetIterationTime(took.count());
-    if (ran.code != EXIT_DONE) {
-      state.SkipWithError(("exit status " + std::to_string(ran.code) + ": " + ran.err).c_str());
-      break;
+
+    std::string fault;
+    if (selected.problem != SelectedReaders::Problem::None || selected.readers.size() != count) {
+      fault = "picked " + std::to_string(selected.readers.size()) + " readers of " + std::to_string(selected.listed) +
+              " listed, not " + std::to_string(count);
     }
-    std::string fault = CheckReaders(all ? READERS : 1, expected);
-    if (fault.empty() && all && CountDoneRows(ran.out) != READERS) fault = "the table does not list 8 done rows:\n" + ran.out;
+    std::set<std::string> picked;
+    for (std::size_t i = 0; fault.empty() && i < selected.readers.size(); ++i) {
+      picked.insert(selected.readers[i].path);
+      if (const std::string bad = CheckOutcome(outcomes[i], expected); !bad.empty()) fault = selected.readers[i].path + ": " + bad;
+    }
+    if (fault.empty()) fault = CheckReaders(fleet, picked, expected);
+    if (fault.empty() && pick.choice.by == ReaderChoice::By::Path && picked != std::set<std::string>{FIRST_PATH}) {
+      fault = "the reader picked by path is not the one at " + std::string(FIRST_PATH);
+    }
     if (!fault.empty()) {
       state.SkipWithError(fault.c_str());
       break;
@@ -124,20 +262,34 @@ void Command(benchmark::State& state, const std::vector<std::string>& args, bool
   }
 }
 
-void WriteOne(benchmark::State& state) { Command(state, {"write", fleet->profile, "--index", "1"}, false, fleet->profiled); }
-// The same one reader reached as each reader of --all is: found in the list, opened by its path.
-void WriteOnePath(benchmark::State& state) {
-  Command(state, {"write", fleet->profile, "--path", "/dev/hidraw0"}, false, fleet->profiled);
-}
-void WriteAll(benchmark::State& state) { Command(state, {"write", fleet->profile, "--all"}, true, fleet->profiled); }
-void DefaultsOne(benchmark::State& state) { Command(state, {"defaults", "--index", "1"}, false, fleet->defaults); }
-void DefaultsAll(benchmark::State& state) { Command(state, {"defaults", "--all"}, true, fleet->defaults); }
+const Pick BY_INDEX{{ReaderChoice::By::Index, 1, {}}};
+const Pick BY_PATH{{ReaderChoice::By::Path, 1, FIRST_PATH}};
+const Pick EIGHT{{ReaderChoice::By::All, 1, {}}, 8};
+const Pick ALL{{ReaderChoice::By::All, 1, {}}};
 
 void Register() {
-  for (auto [name, f] : {std::pair{"WriteOne", &WriteOne}, std::pair{"WriteOnePath", &WriteOnePath},
-                         std::pair{"WriteAll", &WriteAll},
-                         std::pair{"DefaultsOne", &DefaultsOne}, std::pair{"DefaultsAll", &DefaultsAll}}) {
-    benchmark::RegisterBenchmark(name, f)
+  struct Case {
+    std::string name;
+    Fleet* fleet;
+    const Pick* pick;
+    Job job;
+    const SettingsRecord* expected;
+  };
+  std::vector<Case> cases;
+  const std::pair<const char*, Fleet*> fleets[] = {{"", emulated}, {"Virtual", virtuals}};
+  for (const auto& [prefix, fleet] : fleets) {
+    const std::string all = std::to_string(fleet->size());
+    for (const auto& [action, job, expected] : {std::tuple{"Write", Job(WriteJob), &records->profiled},
+                                                std::tuple{"Defaults", Job(DefaultsJob), &records->defaults}}) {
+      const std::string name = std::string(prefix) + action;
+      cases.push_back({name + "One", fleet, &BY_INDEX, job, expected});
+      cases.push_back({name + "OnePath", fleet, &BY_PATH, job, expected});
+      if (fleet->size() > 8) cases.push_back({name + "8", fleet, &EIGHT, job, expected});
+      cases.push_back({name + all, fleet, &ALL, job, expected});
+    }
+  }
+  for (const Case& c : cases) {
+    benchmark::RegisterBenchmark(c.name.c_str(), [c](benchmark::State& state) { Action(state, *c.fleet, *c.pick, c.job, *c.expected); })
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
         ->Iterations(1)
@@ -146,67 +298,84 @@ void Register() {
   }
 }
 
-// The emulated readers, the profile and the sealed factory record; false after saying why not.
+// The readers and the records the actions send; false after saying why not.
 bool SetUp() {
-  fleet = new Fleet;
-  std::vector<EmulatedUsb> usb(READERS);
-  for (std::size_t i = 0; i < READERS; ++i) {
-    usb[i].serial = "FLEET-" + std::to_string(i + 1);
-    usb[i].interfaces = {EmulatedInterface{VENDOR_READER_DESCRIPTOR, true}};
-  }
-  fleet->device = std::make_unique<EmulatedUsbDevice>(usb);
-  if (!fleet->device->mocked()) {
+  emulated = new EmulatedFleet(EMULATED_READERS);
+  if (!emulated->mocked()) {
     std::fprintf(stderr, "the emulated readers need LD_PRELOAD=libumockdev-preload.so.0 (scripts/bench sets it)\n");
     return false;
   }
-  for (std::size_t i = 0; i < READERS; ++i) fleet->device->WithModel(i, [](ReaderModel& m) { m.pacingByte = PACING_WANTED; });
-
-  fleet->profiled = ProfileRecord();
-  fleet->device->WithModel(0, [](ReaderModel& m) { m.record = fleet->profiled; });
-  fleet->profile = (fleet->folder.path() + "/profile.json").toStdString();
-  const Ran saved = Run({"read", "--index", "1", "--save", fleet->profile});
-  if (saved.code != EXIT_DONE) {
-    std::fprintf(stderr, "saving the profile from emulated reader 1 failed: %s", saved.err.c_str());
-    return false;
+  virtuals = new VirtualFleet(VIRTUAL_READERS);
+  for (Fleet* fleet : {static_cast<Fleet*>(emulated), static_cast<Fleet*>(virtuals)}) {
+    for (std::size_t i = 0; i < fleet->size(); ++i) fleet->WithModel(i, [](ReaderModel& m) { m.pacingByte = PACING_WANTED; });
   }
+
   const SealKeysResult keys = LoadSealKeys();
   if (!keys.keys) {
     std::fprintf(stderr, "no sealing key: %s\n", keys.error.c_str());
     return false;
   }
-  fleet->defaults = MakeFactoryDefaults();
-  SealPassword(fleet->defaults, *keys.keys);
+  records = new Records{*keys.keys, ProfileRecord(), SealedFactoryDefaults(*keys.keys)};
+  // Each must leave a mark on a blank reader, and the two must not be taken for each other.
+  if (records->profiled == SettingsRecord{} || records->defaults == SettingsRecord{} || records->profiled == records->defaults) {
+    std::fprintf(stderr, "the records to send do not tell the runs apart\n");
+    return false;
+  }
   return true;
 }
 
-void PrintRatio(const MedianKeeper& keeper, const char* command, const char* one, const char* how, const char* all) {
+// One line: one reader, then each fleet size at once against it.
+void PrintRatios(const MedianKeeper& keeper, const std::string& action, const std::string& one, const char* how,
+                 const std::vector<std::pair<std::size_t, std::string>>& many) {
   const Median* a = keeper.Find(one);
-  const Median* b = keeper.Find(all);
-  if (a == nullptr || b == nullptr) {
-    std::printf("  %-9s one reader (%-20s no ratio: a run failed its check or was filtered out\n", command, how);
+  if (a == nullptr) {
+    std::printf("  %-9s one reader (%-18s no figure: a run failed its check or was filtered out\n", action.c_str(), how);
     return;
   }
-  std::printf("  %-9s one reader (%-20s %7.1f ms   all %zu (--all) %7.1f ms   all/one %.3f   (median of %lld and %lld runs)\n",
-              command, how, a->seconds * 1e3, READERS, b->seconds * 1e3, b->seconds / a->seconds, a->repetitions,
-              b->repetitions);
+  std::printf("  %-9s one reader (%-18s %7.1f ms", action.c_str(), how, a->seconds * 1e3);
+  for (const auto& [count, name] : many) {
+    if (const Median* b = keeper.Find(name)) {
+      std::printf("   %zu at once %7.1f ms  %zu/one %.3f", count, b->seconds * 1e3, count, b->seconds / a->seconds);
+    } else {
+      std::printf("   %zu at once: no figure", count);
+    }
+  }
+  std::printf("   (medians of %lld runs)\n", a->repetitions);
 }
 
 void PrintSummary(const MedianKeeper& keeper) {
-  std::printf("\n==== --all over %zu emulated readers (medians) ====\n", READERS);
-  std::printf("Each reader is its own emulated USB device (umockdev, real hidapi) asking for pacing; the companion\n"
-              "runs in-process (RunCli, EnvironmentReaderAccess, real clock), verifying (the default). Per reader the\n"
-              "protocol's floor is the same: %d paced pieces x %u ms, then the %u ms pause before the read-back.\n",
-              PACED_PIECES, PACING_PAUSE_MS, READ_SETTLE_MS);
-  PrintRatio(keeper, "write", "WriteOne", "--index 1)", "WriteAll");
-  PrintRatio(keeper, "write", "WriteOnePath", "--path /dev/hidraw0)", "WriteAll");
-  PrintRatio(keeper, "defaults", "DefaultsOne", "--index 1)", "DefaultsAll");
+  std::printf("\n==== The fleet room: readers at once against one (medians) ====\n");
+  std::printf("Each run lists the readers, picks them as the companion does (SelectReaders: --index 1, --path %s,\n"
+              "or --all, or the first 8 of --all) and sends on the real clock with the pacing question and the\n"
+              "read-back (RunOnReader for one; RunOnReaders for several, a thread each; every link pinned to its\n"
+              "reader). Every reader asks for pacing: per reader the protocol's floor is %d paced pieces x %u ms, then\n"
+              "the %u ms pause before the read-back. Goal: %zu at once at most 1.1 x one reader.\n",
+              FIRST_PATH, PACED_PIECES, PACING_PAUSE_MS, READ_SETTLE_MS, VIRTUAL_READERS);
+  std::printf("%zu emulated USB readers (umockdev, real hidapi, HidapiReaderDirectory), all attached; more cannot be\n"
+              "open at once under the umockdev preload:\n",
+              EMULATED_READERS);
+  const std::string e = std::to_string(EMULATED_READERS);
+  PrintRatios(keeper, "write", "WriteOne", "--index 1)", {{EMULATED_READERS, "Write" + e}});
+  PrintRatios(keeper, "write", "WriteOnePath", "--path hidraw0)", {{EMULATED_READERS, "Write" + e}});
+  PrintRatios(keeper, "defaults", "DefaultsOne", "--index 1)", {{EMULATED_READERS, "Defaults" + e}});
+  PrintRatios(keeper, "defaults", "DefaultsOnePath", "--path hidraw0)", {{EMULATED_READERS, "Defaults" + e}});
+  std::printf("%zu readers in software on the real clock behind a directory of their own (listed as hidraw nodes\n"
+              "with serial numbers; no hidapi), all listed:\n",
+              VIRTUAL_READERS);
+  const std::string v = std::to_string(VIRTUAL_READERS);
+  PrintRatios(keeper, "write", "VirtualWriteOne", "--index 1)", {{8, "VirtualWrite8"}, {VIRTUAL_READERS, "VirtualWrite" + v}});
+  PrintRatios(keeper, "write", "VirtualWriteOnePath", "--path hidraw0)", {{8, "VirtualWrite8"}, {VIRTUAL_READERS, "VirtualWrite" + v}});
+  PrintRatios(keeper, "defaults", "VirtualDefaultsOne", "--index 1)",
+              {{8, "VirtualDefaults8"}, {VIRTUAL_READERS, "VirtualDefaults" + v}});
+  PrintRatios(keeper, "defaults", "VirtualDefaultsOnePath", "--path hidraw0)",
+              {{8, "VirtualDefaults8"}, {VIRTUAL_READERS, "VirtualDefaults" + v}});
 }
 
 }  // namespace
 }  // namespace cardsetup::bench
 
 int main(int argc, char** argv) {
-  // The one and eight reader runs take turns, so that a load on the machine falls on both alike.
+  // The one-reader and the many-reader runs take turns, so that a load on the machine falls on all alike.
   std::vector<char*> args(argv, argv + argc);
   std::string interleave = "--benchmark_enable_random_interleaving=true";
   args.insert(args.begin() + 1, interleave.data());

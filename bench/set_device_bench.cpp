@@ -17,13 +17,15 @@
 #include <vector>
 
 #include "form/form_actions.h"
-#include "form/reader_exchanges.h"
 #include "form/setup_form.h"
 #include "link/clock.h"
+#include "link/forwarding_transport.h"
 #include "link/reader_link.h"
 #include "link/reader_model.h"
 #include "link/reader_protocol.h"
 #include "link/virtual_reader.h"
+#include "session/reader_session.h"
+#include "settings/password_seal.h"
 #include "settings/seal_keys.h"
 
 namespace cardsetup::bench {
@@ -61,27 +63,20 @@ BENCHMARK(SetDevice)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)
 
 // A reader that answers every request late: the first input report after a request comes
 // `lateMs` later than the reader has it ready.
-class LateTransport : public HidTransport {
+class LateTransport : public ForwardingTransport {
  public:
-  LateTransport(VirtualReader& reader, std::uint32_t lateMs) : reader_(reader), lateMs_(lateMs) {}
-  HidHandle OpenHidDevice(std::uint16_t vendorId, std::uint16_t productId, std::uint16_t index) override {
-    return reader_.OpenHidDevice(vendorId, productId, index);
-  }
-  std::uint16_t GetInputReportLength(HidHandle h) override { return reader_.GetInputReportLength(h); }
-  std::uint16_t GetOutputReportLength(HidHandle h) override { return reader_.GetOutputReportLength(h); }
+  LateTransport(VirtualReader& reader, std::uint32_t lateMs) : ForwardingTransport(reader), lateMs_(lateMs) {}
   bool WriteReportTimed(HidHandle h, const std::uint8_t* buffer, std::size_t length, std::uint32_t timeoutMs) override {
     requestSent_ = true;
-    return reader_.WriteReportTimed(h, buffer, length, timeoutMs);
+    return ForwardingTransport::WriteReportTimed(h, buffer, length, timeoutMs);
   }
   bool ReadReportTimed(HidHandle h, std::uint8_t* buffer, std::size_t length, std::uint32_t timeoutMs) override {
     if (requestSent_) std::this_thread::sleep_for(std::chrono::milliseconds(lateMs_));
     requestSent_ = false;
-    return reader_.ReadReportTimed(h, buffer, length, timeoutMs);
+    return ForwardingTransport::ReadReportTimed(h, buffer, length, timeoutMs);
   }
-  bool CloseHidDevice(HidHandle h) override { return reader_.CloseHidDevice(h); }
 
  private:
-  VirtualReader& reader_;
   std::uint32_t lateMs_;
   bool requestSent_ = false;
 };
@@ -141,9 +136,9 @@ void WindowStallDuringLateSetDevice(benchmark::State& state) {
 }
 BENCHMARK(WindowStallDuringLateSetDevice)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
-// The same exchange as "Set Device" (pacing query, then the write) called directly on the
-// benchmark's thread with a record built once: what the form adds on top of it is the reading of the
-// form, the hand-over to the worker and back, and the showing of the outcome.
+// The same session action as "Set Device" (pacing query, then the write, no read-back) run directly
+// on the benchmark's thread with a record built once: what the form adds on top of it is the
+// reading of the form, the hand-over to the worker and back, and the showing of the outcome.
 void ExchangeAlone(benchmark::State& state) {
   Clock& clock = SystemClock();
   const SealKeys keys = BuildTimeSealKeys();
@@ -151,10 +146,13 @@ void ExchangeAlone(benchmark::State& state) {
   VirtualReader reader(clock, record);
   reader.model().pacingByte = PACING_WANTED;
   ReaderLink link(reader, clock);
+  ReaderSession session(link, clock);
   bool good = true;
   for (auto _ : state) {
-    good = ExchangeSetDevice(link, record).status == STATUS_OK && good;
+    const ActionOutcome outcome = session.Send(record, SendOptions{Pacing::Ask, false});
+    good = outcome.done() && outcome.sent && good;
   }
+  good = good && link.pacingEnabled && reader.opens() == 2 * static_cast<int>(state.iterations()) && reader.openHandles() == 0;
   if (!good) state.SkipWithError("the exchange did not succeed every time");
 }
 BENCHMARK(ExchangeAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly();
@@ -172,7 +170,7 @@ std::vector<std::vector<std::uint8_t>> Reports(const std::vector<std::uint8_t>& 
 
 // One command as the reader sees it: open, the request's reports, the response's reports, close.
 bool Exchange(VirtualReader& reader, const std::vector<std::vector<std::uint8_t>>& request, std::size_t answerReports) {
-  const HidHandle handle = reader.OpenHidDevice(READER_VID, READER_PID, 1);
+  const HidHandle handle = reader.OpenHidDevice("");  // the one reader, whatever the path
   bool good = handle != NO_DEVICE;
   for (const auto& report : request) {
     good = good && reader.WriteReportTimed(handle, report.data(), report.size(), WRITE_TIMEOUT_MS);

@@ -64,6 +64,8 @@ std::vector<Candidate> Candidates(std::uint16_t vendorId, std::uint16_t productI
     found.product = Utf8(info->product_string);
     found.serial = Utf8(info->serial_number);
     if (const auto identity = ReadDeviceIdentity(found.path)) {
+      // As the pin reads it from the opened device: the same words for the same reader.
+      if (!identity->serial.empty()) found.serial = identity->serial;
       found.usbBus = identity->usbBus;
       found.usbDevice = identity->usbDevice;
     }

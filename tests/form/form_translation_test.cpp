@@ -1,6 +1,7 @@
 // The form's texts under each language: as written with no translation (C and English locales),
 // all translated and each fitting its control with the Simplified Chinese one.
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,11 @@
 #include <QStyleOptionButton>
 #include <QTimer>
 
+#include "fleet/reader_in_use.h"
 #include "form/reader_menu.h"
 #include "form/typing_limit.h"
+#include "link/forwarding_transport.h"
+#include "link/reader_directory.h"
 #include "text/translation.h"
 #include "reader_form_fixture.h"
 
@@ -259,16 +263,23 @@ TEST_F(MessagesTest, EachFieldMessageNamesItsFieldInEachLanguage) {
   }
 }
 
-// Readers as a source lists them, for the chooser's texts.
-class ListedReaders : public ReaderSource {
+// Readers as the directory lists them, for the chooser's texts: one that can be opened (the
+// fixture's reader, whatever path is asked for) and one that cannot.
+class ListedReaders : public ReaderDirectory {
  public:
+  ListedReaders(VirtualReader& reader, Clock& clock) : reader_(reader), clock_(clock) {}
   std::vector<ReaderInterface> List() override {
     ReaderInterface first("/dev/hidraw0", 1);
     first.serial = "A-1";
     ReaderInterface refused("/dev/hidraw3", 0);
     return {first, refused};
   }
-  std::shared_ptr<HidTransport> TransportFor(const ReaderInterface&) override { return nullptr; }
+  std::unique_ptr<HidTransport> NewTransport() override { return std::make_unique<ForwardingTransport>(reader_); }
+  Clock& LinkClock() override { return clock_; }
+
+ private:
+  VirtualReader& reader_;
+  Clock& clock_;
 };
 
 TEST_F(MessagesTest, TheReaderChooserInEachLanguage) {
@@ -288,8 +299,8 @@ TEST_F(MessagesTest, TheReaderChooserInEachLanguage) {
     SCOPED_TRACE(c.locale);
     const Translation translation{QLocale(QString::fromLatin1(c.locale))};
     SetupForm shown;
-    ListedReaders readers;
-    ReaderSwitch inUse(reader);
+    ListedReaders readers(reader, clock);
+    ReaderInUse inUse;
     ReaderMenu menu(shown, readers, inUse, [] {});
     shown.show();
     menu.menu()->popup(shown.mapToGlobal(QPoint(5, 5)));  // lists the readers as it opens

@@ -5,17 +5,18 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 #include <QSemaphore>
 
-#include "link/hid_transport.h"
+#include "link/forwarding_transport.h"
 #include "link/virtual_reader.h"
 
 namespace cardsetup::testing {
 
-class LateReader : public HidTransport {
+class LateReader : public ForwardingTransport {
  public:
-  explicit LateReader(VirtualReader& reader) : reader_(reader) {}
+  explicit LateReader(VirtualReader& reader) : ForwardingTransport(reader) {}
   ~LateReader() override { Release(); }
 
   // The next answer waits at the gate.
@@ -30,26 +31,19 @@ class LateReader : public HidTransport {
   // Opens asked for, counted on the exchange's thread and safe to read on any.
   int openAttempts() const { return openAttempts_; }
 
-  HidHandle OpenHidDevice(std::uint16_t vendorId, std::uint16_t productId, std::uint16_t index) override {
+  HidHandle OpenHidDevice(const std::string& path) override {
     ++openAttempts_;
-    return reader_.OpenHidDevice(vendorId, productId, index);
-  }
-  std::uint16_t GetInputReportLength(HidHandle handle) override { return reader_.GetInputReportLength(handle); }
-  std::uint16_t GetOutputReportLength(HidHandle handle) override { return reader_.GetOutputReportLength(handle); }
-  bool WriteReportTimed(HidHandle handle, const std::uint8_t* buffer, std::size_t length, std::uint32_t timeoutMs) override {
-    return reader_.WriteReportTimed(handle, buffer, length, timeoutMs);
+    return ForwardingTransport::OpenHidDevice(path);
   }
   bool ReadReportTimed(HidHandle handle, std::uint8_t* buffer, std::size_t length, std::uint32_t timeoutMs) override {
     if (holding_) {
       arrived_.release();
       if (!gate_.tryAcquire(1, 10000)) return false;  // never released: the answer is lost
     }
-    return reader_.ReadReportTimed(handle, buffer, length, timeoutMs);
+    return ForwardingTransport::ReadReportTimed(handle, buffer, length, timeoutMs);
   }
-  bool CloseHidDevice(HidHandle handle) override { return reader_.CloseHidDevice(handle); }
 
  private:
-  VirtualReader& reader_;
   std::atomic<bool> holding_{false};
   std::atomic<int> openAttempts_{0};
   QSemaphore arrived_;

@@ -3,12 +3,16 @@
 // file, and not in anything the companion prints about the reader or the file.
 
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <QFile>
 
-#include "cli_fixture.h"
+#include "cli/run_cli.h"
+#include "link/reader_directory.h"
 #include "settings/settings_file_reader.h"
 #include "reader_form_fixture.h"
 
@@ -56,17 +60,38 @@ std::string SentBytes(const VirtualReader& reader, std::size_t fromReport = 0) {
   return bytes;
 }
 
-class FixtureReaderAccess : public ReaderAccess {
+// An environment variable set for one scope, put back as it was afterwards.
+class ScopedVariable {
  public:
-  FixtureReaderAccess(VirtualReader& reader, ManualClock& clock) : reader_(reader), clock_(clock) {}
-  HidTransport& Transport() override { return reader_; }
-  Clock& LinkClock() override { return clock_; }
-  std::vector<ReaderInterface> ListReaders() override { return {}; }
+  ScopedVariable(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    ::setenv(name, value, 1);
+  }
+  ~ScopedVariable() { old_ ? ::setenv(name_.c_str(), old_->c_str(), 1) : ::unsetenv(name_.c_str()); }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
 
  private:
-  VirtualReader& reader_;
-  ManualClock& clock_;
+  std::string name_;
+  std::optional<std::string> old_;
 };
+
+struct CliResult {
+  int code = -1;
+  std::string out;
+  std::string err;
+};
+
+// The companion run in-process on the form's reader, the only one its directory lists.
+CliResult RunCompanion(VirtualReader& reader, ManualClock& clock, const std::vector<std::string>& args) {
+  SingleReaderDirectory readers(reader, clock, "/dev/hidraw0");
+  std::ostringstream out, err;
+  CliResult result;
+  result.code = RunCli(args, out, err, readers);
+  result.out = out.str();
+  result.err = err.str();
+  return result;
+}
 
 using PasswordExposureTest = FormFixture;
 
@@ -105,9 +130,8 @@ TEST_F(PasswordExposureTest, NeverInClearInReportsFileOrOutput) {
   EXPECT_EQ(ClearFormIn(saved), "");
 
   // The companion, against the same reader and file, under the same sealing keys.
-  cli_testing::ScopedVariable key("CARD_SETUP_DEVICE_KEY", "133457799BBCDFF1");
-  cli_testing::ScopedVariable filler("CARD_SETUP_SEAL_FILLER", "A55A");
-  FixtureReaderAccess access(reader, clock);
+  ScopedVariable key("CARD_SETUP_DEVICE_KEY", "133457799BBCDFF1");
+  ScopedVariable filler("CARD_SETUP_SEAL_FILLER", "A55A");
   const std::uint8_t heldOutLength = reader.model().record[offset::OUTPUT_LENGTH];
   const std::vector<std::vector<std::string>> commands = {
       {"read"}, {"read", "--json"}, {"show", SettingsPath()}, {"show", SettingsPath(), "--json"}, {"write", SettingsPath()},
@@ -115,7 +139,7 @@ TEST_F(PasswordExposureTest, NeverInClearInReportsFileOrOutput) {
   for (const auto& args : commands) {
     SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args.back() : ""));
     const std::size_t reportsBefore = reader.writtenReports().size();
-    const cli_testing::CliResult p = cli_testing::RunCliWith(access, args);
+    const CliResult p = RunCompanion(reader, clock, args);
     EXPECT_EQ(p.code, 0) << p.err;
     EXPECT_FALSE(p.out.empty() && args[0] != "write");
     EXPECT_EQ(ClearFormIn(p.out), "") << p.out;

@@ -7,25 +7,33 @@
 #include <QPixmap>
 #include <QScreen>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
-#include "form/reader_choice.h"
+#include "fleet/reader_in_use.h"
 #include "form/reader_menu.h"
+#include "link/reader_directory.h"
 #include "reader_form_fixture.h"
 
 namespace cardsetup::testing {
 namespace {
 
-// Virtual readers as a source lists them: by path and serial, numbered among those attached.
-class VirtualReaders : public ReaderSource {
+// Virtual readers behind a directory: listed by path and serial number, numbered among those
+// attached. A transport from it opens whichever reader is listed at the path it is given (none
+// when nothing is attached there) and tells the pin what it reached: that node and the serial
+// number listed with it, as a real node reports its device.
+class VirtualReaders : public ReaderDirectory {
  public:
   struct Entry {
     ReaderInterface info;
     HidTransport* reader;
     bool attached = true;
   };
+  explicit VirtualReaders(Clock& clock) : clock_(clock) {}
+
   std::vector<Entry> entries;
 
   std::vector<ReaderInterface> List() override {
@@ -38,25 +46,29 @@ class VirtualReaders : public ReaderSource {
     }
     return list;
   }
-  // The reader attached under this path with this serial number, if any.
-  HidTransport* Find(const ReaderInterface& wanted) {
-    for (Entry& entry : entries) {
-      if (entry.attached && entry.info.path == wanted.path && entry.info.serial == wanted.serial) return entry.reader;
+  std::unique_ptr<HidTransport> NewTransport() override { return std::make_unique<ByPath>(*this); }
+  Clock& LinkClock() override { return clock_; }
+
+ private:
+  const Entry* AttachedAt(const std::string& path) const {
+    for (const Entry& entry : entries) {
+      if (entry.attached && entry.info.path == path) return &entry;
     }
     return nullptr;
   }
-  std::shared_ptr<HidTransport> TransportFor(const ReaderInterface& reader) override {
-    return std::make_shared<Held>(*this, reader);
-  }
 
-  // Looks the reader up again at every open, as the real source does.
-  class Held : public HidTransport {
+  class ByPath : public HidTransport {
    public:
-    Held(VirtualReaders& all, ReaderInterface wanted) : all_(all), wanted_(std::move(wanted)) {}
-    HidHandle OpenHidDevice(std::uint16_t vendorId, std::uint16_t productId, std::uint16_t index) override {
-      const std::optional<ReaderInterface> wanted = Wanted();
-      open_ = wanted ? all_.Find(*wanted) : nullptr;
-      return open_ ? open_->OpenHidDevice(vendorId, productId, index) : NO_DEVICE;
+    explicit ByPath(VirtualReaders& all) : all_(all) {}
+    HidHandle OpenHidDevice(const std::string& path) override {
+      const Entry* there = all_.AttachedAt(path);
+      if (there == nullptr) return NO_DEVICE;
+      const HidHandle handle = there->reader->OpenHidDevice(path);
+      if (handle != NO_DEVICE) {
+        open_ = there->reader;
+        reached_ = there->info.identity();
+      }
+      return handle;
     }
     std::uint16_t GetInputReportLength(HidHandle h) override { return open_->GetInputReportLength(h); }
     std::uint16_t GetOutputReportLength(HidHandle h) override { return open_->GetOutputReportLength(h); }
@@ -66,16 +78,16 @@ class VirtualReaders : public ReaderSource {
     bool ReadReportTimed(HidHandle h, std::uint8_t* b, std::size_t n, std::uint32_t t) override {
       return open_->ReadReportTimed(h, b, n, t);
     }
-    bool CloseHidDevice(HidHandle h) override { return open_->CloseHidDevice(h); }
-
-   protected:
-    virtual std::optional<ReaderInterface> Wanted() { return wanted_; }
-    VirtualReaders& all_;
+    bool CloseHidDevice(HidHandle h) override { return open_ != nullptr && open_->CloseHidDevice(h); }
+    std::optional<DeviceIdentity> IdentityOf(HidHandle) override { return reached_; }
 
    private:
-    ReaderInterface wanted_;
-    HidTransport* open_ = nullptr;
+    VirtualReaders& all_;
+    HidTransport* open_ = nullptr;  // one reader open at a time, as one link opens them
+    DeviceIdentity reached_;
   };
+
+  Clock& clock_;
 };
 
 ReaderInterface Listed(const char* path, const char* serial) {
@@ -88,26 +100,17 @@ ReaderInterface Listed(const char* path, const char* serial) {
 
 class ReaderChooserTest : public FormFixture {
  protected:
-  ReaderChooserTest() : first(readers), inUse(first), chooserLink(inUse, clock) {
+  ReaderChooserTest() : readers(clock), chooserTransport(readers.NewTransport()), chooserLink(*chooserTransport, clock) {
     readers.entries = {{Listed("/dev/hidraw1", "A-1"), &late}, {Listed("/dev/hidraw4", "B-2"), &second}};
     second.model().record = SealedFactoryDefaults(TestKeys());
   }
 
-  // The first attached reader at every open, as the program's own transport opens reader 1.
-  class FirstReader : public VirtualReaders::Held {
-   public:
-    explicit FirstReader(VirtualReaders& all) : Held(all, {}) {}
-
-   protected:
-    std::optional<ReaderInterface> Wanted() override {
-      const std::vector<ReaderInterface> list = all_.List();
-      return list.empty() ? std::nullopt : std::optional(list.front());
-    }
-  };
-
-  // The form's actions and chooser over the readers (the fixture's own actions are left alone).
+  // The form's actions and chooser over the readers, wired as the program wires them (the
+  // fixture's own actions are left alone): every action is pinned to the reader in use as the
+  // directory lists it then.
   void Wire() {
     chooserActions = std::make_unique<FormActions>(form, chooserLink, clock, TestKeys(), SettingsPath());
+    chooserActions->SetReaderPins([this] { return inUse.PinFor(readers.List()); });
     chooserActions->Install();
     menu = std::make_unique<ReaderMenu>(form, readers, inUse, [this] { chooserActions->ForgetLastRead(); });
   }
@@ -140,9 +143,10 @@ class ReaderChooserTest : public FormFixture {
   }
 
   VirtualReader second{clock};
+  VirtualReader stranger{clock};  // another reader that may come to have the second one's node
   VirtualReaders readers;
-  FirstReader first;
-  ReaderSwitch inUse;
+  ReaderInUse inUse;
+  std::unique_ptr<HidTransport> chooserTransport;
   ReaderLink chooserLink;
   std::unique_ptr<FormActions> chooserActions;
   std::unique_ptr<ReaderMenu> menu;
@@ -191,10 +195,11 @@ TEST_F(ReaderChooserTest, AChosenReaderThatIsGoneGivesOpenUsbFail) {
   struct Case {
     const char* what;
     std::function<void()> change;
+    VirtualReader* atItsNode;  // the reader now at the chosen one's node; none when unplugged
   };
   const Case cases[] = {
-      {"unplugged", [this] { readers.entries[1].attached = false; }},
-      {"another reader on its node", [this] { readers.entries[1].info.serial = "C-3"; }},
+      {"unplugged", [this] { readers.entries[1].attached = false; }, nullptr},
+      {"another reader on its node", [this] { readers.entries[1] = {Listed("/dev/hidraw4", "C-3"), &stranger}; }, &stranger},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -205,6 +210,12 @@ TEST_F(ReaderChooserTest, AChosenReaderThatIsGoneGivesOpenUsbFail) {
     }
     EXPECT_EQ(second.opens(), 0);
     EXPECT_EQ(reader.openAttempts(), 0);  // no silent move to the first reader
+    if (c.atItsNode != nullptr) {
+      // The node was reached and its device refused: closed again at once, nothing sent to it.
+      EXPECT_GT(c.atItsNode->opens(), 0);
+      EXPECT_EQ(c.atItsNode->openHandles(), 0u);
+      EXPECT_TRUE(c.atItsNode->writtenReports().empty());
+    }
     readers.entries[1] = {Listed("/dev/hidraw4", "B-2"), &second};  // back as it was
   }
   Click(ID_SET_DEVICE);

@@ -43,7 +43,9 @@ TEST(ReaderSession, ReadGivesTheRecordOrWhereAndWhyItStopped) {
     EXPECT_EQ(outcome.status, c.status);
     EXPECT_EQ(outcome.received, c.received);
     EXPECT_EQ(outcome.record.has_value(), c.stage == Stage::Done);
-    if (outcome.record) EXPECT_EQ(*outcome.record, ReaderRecord());
+    if (outcome.record) {
+      EXPECT_EQ(*outcome.record, ReaderRecord());
+    }
     EXPECT_FALSE(outcome.sent);
     EXPECT_EQ(bench.reader.openHandles(), 0u);
   }
