@@ -112,10 +112,6 @@
         <translation>将设置另存为配置档案</translation>
     </message>
     <message>
-        <source>Settings files (Card setup.txt)</source>
-        <translation>设置文件 (Card setup.txt)</translation>
-    </message>
-    <message>
         <source>All files (*)</source>
         <translation>所有文件 (*)</translation>
     </message>
@@ -162,6 +158,10 @@
     <message>
         <source>Saved %1</source>
         <translation>已保存 %1</translation>
+    </message>
+    <message>
+        <source>Settings files &quot;Card setup.txt&quot; (Card?setup.txt)</source>
+        <translation>设置文件 &quot;Card setup.txt&quot; (Card?setup.txt)</translation>
     </message>
 </context>
 <context>
