@@ -34,6 +34,10 @@
         <source>Settings for the card reader</source>
         <translation>读卡器参数设置工具</translation>
     </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
 </context>
 <context>
     <name>cardsetup::CommandLine</name>
@@ -228,6 +232,13 @@
     <message>
         <source>system configuration file</source>
         <translation>系统配置文件</translation>
+    </message>
+</context>
+<context>
+    <name>cardsetup::SetupApp</name>
+    <message>
+        <source>&amp;About PELTA SETUP TOOLS...</source>
+        <translation>关于 PELTA SETUP TOOLS(&amp;A)...</translation>
     </message>
 </context>
 <context>
