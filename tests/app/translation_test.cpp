@@ -262,11 +262,11 @@ TEST(TranslationCatalogue, HoldsEveryTranslatableTextOfTheSources) {
   EXPECT_TRUE(inUse("cardsetup::SetupForm", "EXIT"));
   EXPECT_TRUE(inUse("cardsetup::FormActions", "Open USB Fail"));
   EXPECT_TRUE(inUse("cardsetup::SetupForm", "Please enter no more than %1 characters."));
-  EXPECT_TRUE(inUse("cardsetup::cli", "Prints the overview, or the help of one command (the same as COMMAND --help).\n"));
+  EXPECT_TRUE(inUse("cardsetup::cli", "this text, or the help of one command"));
   EXPECT_TRUE(inUse("cardsetup::cli", "unknown command \"%1\""));
   EXPECT_TRUE(inUse("cardsetup::settings", "Sound On"));
   // ... also in the companion's command files and in the settings room.
-  EXPECT_TRUE(inUse("cardsetup::cli", "there is no command \"%1\""));
+  EXPECT_TRUE(inUse("cardsetup::cli", "Reader %1 holds the settings of %2."));
 }
 
 }  // namespace

@@ -543,10 +543,6 @@
         <translation>参数 &quot;password&quot; 需要 12 位十六进制数的读卡密码（所给的值不予显示）</translation>
     </message>
     <message>
-        <source>unknown setting &quot;%1&quot;: the names are those &apos;read --json&apos; shows, and &quot;password&quot;</source>
-        <translation>未知参数 &quot;%1&quot;：可用名称为 &apos;read --json&apos; 所示的名称，以及 &quot;password&quot;</translation>
-    </message>
-    <message>
         <source>setting &quot;%1&quot; takes %2, not &quot;%3&quot;</source>
         <translation>参数 &quot;%1&quot; 需要%2，而不是 &quot;%3&quot;</translation>
     </message>
@@ -645,10 +641,6 @@
     <message>
         <source>help takes at most one command</source>
         <translation>help 最多接受一个命令</translation>
-    </message>
-    <message>
-        <source>there is no command &quot;%1&quot;</source>
-        <translation>没有命令 &quot;%1&quot;</translation>
     </message>
     <message>
         <source>no command given</source>
@@ -783,12 +775,6 @@ Sets up the USB card reader (vendor 0801, product 0005) from a terminal or a scr
     <message>
         <source>this text, or the help of one command</source>
         <translation>显示本说明，或某个命令的说明</translation>
-    </message>
-    <message>
-        <source>Prints the overview, or the help of one command (the same as COMMAND --help).
-</source>
-        <translation>显示概述，或某个命令的说明（与 COMMAND --help 相同）。
-</translation>
     </message>
     <message>
         <source>use the N-th attached reader, as &apos;list&apos; numbers them (1 when not given)</source>
@@ -1169,45 +1155,6 @@ Exit status 0 when they are equal, 5 when any setting differs.
         <translation>回读</translation>
     </message>
     <message>
-        <source>Changes single settings on the reader: reads its record, changes the named settings, sends it
-and reads it back to check it. NAME is a name that &apos;read --json&apos; shows; VALUE is
-  flags                  true or false (also yes/no, on/off, 1/0)
-  numbers                0 to 255, in decimal or as 0x and hex
-  sentinels              one printable character, or its code as 0x and hex
-  passwordSealed         the eight sealed bytes as 16 hex digits
-and &quot;password&quot; takes the reading password in plain, 12 hex digits: it is sealed under the
-sealing key before it is sent, and never printed. password=- reads it from standard input (one
-line); &quot;password&quot; alone asks for it on the terminal, without echo. Given as password=HEX, it
-can be seen by other users while the command runs, and stays in the shell&apos;s history.
-What depends on a setting goes with it:
-magnetic reading off clears the tracks, their sentinels and carriage returns, UID reading
-clears memory reading, and standard error names what was cleared. A setting whose master is
-off, or whose rival is on, cannot be set (switch the master on in the same command). An
-unknown name, a bad value or such a setting is exit status 1 with a message naming the
-setting, and nothing is sent.
-  --json        print the outcome as JSON instead (see &apos;verify --help&apos;)
-  --no-verify   do not read the record back
-</source>
-        <translation>修改读卡器上的单项参数：读取其记录，修改指定的参数，写回后再回读校验。
-NAME 为 &apos;read --json&apos; 所示的名称；VALUE 为
-  开关                   true 或 false（也可用 yes/no、on/off、1/0）
-  数值                   0 到 255，十进制或 0x 加十六进制
-  起止符                 一个可显示字符，或 0x 加十六进制的字符编码
-  passwordSealed         加密后的八个字节，16 位十六进制数
-&quot;password&quot; 接受明文读卡密码，12 位十六进制数：写入前用加密密钥加密，
-且从不显示。password=- 从标准输入读取密码（一行）；只写 &quot;password&quot; 时在终端上
-提示输入，不回显。以 password=HEX 给出时，命令运行期间其他用户可以看到它，
-并且会留在 shell 的历史记录中。
-依赖某个参数的参数随之变化：关闭磁条卡读取会清除磁道、其起止符
-和回车设置，选择 UID 读取会清除块数据读取，标准错误输出中会列出被清除的参数。
-主参数关闭（或对立参数开启）时，依赖它的参数不能设置（可在同一命令中开启主参数）。
-名称未知、取值有误或设置这样的参数时退出状态为 1，并给出指明该参数的提示，
-不写入任何内容。
-  --json        以 JSON 输出结果（见 &apos;verify --help&apos;）
-  --no-verify   不回读记录
-</translation>
-    </message>
-    <message>
         <source>%1 cannot be opened: check its permissions and the udev rule (see &apos;man card-setup-cli&apos;)</source>
         <translation>无法打开 %1：请检查其权限和 udev 规则（见 &apos;man card-setup-cli&apos;）</translation>
     </message>
@@ -1233,6 +1180,79 @@ and ends with status 2.
   --include-present   也写入启动时已插入的读卡器
   --poll              每半秒查找一次新读卡器，而不通过 udev 获知
 </translation>
+    </message>
+    <message>
+        <source>unknown command &quot;%1&quot;: did you mean &quot;%2&quot;?</source>
+        <translation>未知命令 &quot;%1&quot;：您是不是要输入 &quot;%2&quot;？</translation>
+    </message>
+    <message>
+        <source>The names of the settings, as set, read --json and profiles spell them, beside their labels on the form:</source>
+        <translation>各参数的名称（set、read --json 和配置档案中的写法）及其在设置窗口上的标签：</translation>
+    </message>
+    <message>
+        <source>%1, in plain: 12 hex digits, sealed before they are sent (set only)</source>
+        <translation>%1，明文：12 位十六进制数，写入前加密（仅用于 set）</translation>
+    </message>
+    <message>
+        <source>Changes single settings on the reader: reads its record, changes the named settings, sends it
+and reads it back to check it. NAME is a name that &apos;read --json&apos; shows and &apos;help settings&apos;
+lists beside its label on the form; VALUE is
+  flags                  true or false (also yes/no, on/off, 1/0)
+  numbers                0 to 255, in decimal or as 0x and hex
+  sentinels              one printable character, or its code as 0x and hex
+  passwordSealed         the eight sealed bytes as 16 hex digits
+and &quot;password&quot; takes the reading password in plain, 12 hex digits: it is sealed under the
+sealing key before it is sent, and never printed. password=- reads it from standard input (one
+line); &quot;password&quot; alone asks for it on the terminal, without echo. Given as password=HEX, it
+can be seen by other users while the command runs, and stays in the shell&apos;s history.
+What depends on a setting goes with it:
+magnetic reading off clears the tracks, their sentinels and carriage returns, UID reading
+clears memory reading, and standard error names what was cleared. A setting whose master is
+off, or whose rival is on, cannot be set (switch the master on in the same command). An
+unknown name, a bad value or such a setting is exit status 1 with a message naming the
+setting, and nothing is sent.
+  --json        print the outcome as JSON instead (see &apos;verify --help&apos;)
+  --no-verify   do not read the record back
+</source>
+        <translation>修改读卡器上的单项参数：读取其记录，修改指定的参数，写回后再回读校验。
+NAME 为 &apos;read --json&apos; 所示、&apos;help settings&apos; 与其在设置窗口上的标签一同列出的名称；VALUE 为
+  开关                   true 或 false（也可用 yes/no、on/off、1/0）
+  数值                   0 到 255，十进制或 0x 加十六进制
+  起止符                 一个可显示字符，或 0x 加十六进制的字符编码
+  passwordSealed         加密后的八个字节，16 位十六进制数
+&quot;password&quot; 接受明文读卡密码，12 位十六进制数：写入前用加密密钥加密，
+且从不显示。password=- 从标准输入读取密码（一行）；只写 &quot;password&quot; 时在终端上
+提示输入，不回显。以 password=HEX 给出时，命令运行期间其他用户可以看到它，
+并且会留在 shell 的历史记录中。
+依赖某个参数的参数随之变化：关闭磁条卡读取会清除磁道、其起止符
+和回车设置，选择 UID 读取会清除块数据读取，标准错误输出中会列出被清除的参数。
+主参数关闭（或对立参数开启）时，依赖它的参数不能设置（可在同一命令中开启主参数）。
+名称未知、取值有误或设置这样的参数时退出状态为 1，并给出指明该参数的提示，
+不写入任何内容。
+  --json        以 JSON 输出结果（见 &apos;verify --help&apos;）
+  --no-verify   不回读记录
+</translation>
+    </message>
+    <message>
+        <source>Prints the overview, or the help of one command (the same as COMMAND --help).
+&apos;help settings&apos; lists the settings&apos; names, as set, read --json and profiles spell them, beside
+their labels on the form.
+</source>
+        <translation>显示概述，或某个命令的说明（与 COMMAND --help 相同）。
+&apos;help settings&apos; 列出各参数的名称（set、read --json 和配置档案中的写法）及其在设置窗口上的标签。
+</translation>
+    </message>
+    <message>
+        <source>%1 Nothing was sent.</source>
+        <translation>%1未写入任何内容。</translation>
+    </message>
+    <message>
+        <source>unknown setting &quot;%1&quot;: did you mean &quot;%2&quot;?</source>
+        <translation>未知参数 &quot;%1&quot;：您是不是要输入 &quot;%2&quot;？</translation>
+    </message>
+    <message>
+        <source>unknown setting &quot;%1&quot;: &apos;card-setup-cli help settings&apos; lists the names</source>
+        <translation>未知参数 &quot;%1&quot;：&apos;card-setup-cli help settings&apos; 列出了所有参数名称</translation>
     </message>
 </context>
 <context>
