@@ -26,9 +26,10 @@ constexpr const char* kOverviewTail = QT_TRANSLATE_NOOP("cardsetup::cli", R"(Exi
   0  done
   1  bad command line, bad settings file or bad sealing key; nothing was sent
   2  no reader found (status F1): not plugged in, not permitted, or held by another program
+     (watch: readers cannot be watched, as no udev daemon runs)
   3  link failure (status FF): the reader did not answer, or not soundly
   4  the reader answered with a status of its own (printed in hex)
-  5  verify failed: read back after the write, the reader did not keep the settings
+  5  the reader's settings differ from those wanted: read back after a write, or by verify
   130  stopped by Ctrl-C (143: by SIGTERM) before every reader was done
 With --all and watch, the highest status of the readers that failed, else 130 or 143 when
 one was stopped.
