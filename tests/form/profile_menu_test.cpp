@@ -198,6 +198,18 @@ TEST_F(ProfileMenuTest, AFileThatCannotBeUsedLeavesTheFormAlone) {
   }
 }
 
+TEST_F(ProfileMenuTest, WhatIsWrongWithAProfileIsSaidInTheUsersLanguage) {
+  const Translation chinese{QLocale(QStringLiteral("zh_CN"))};
+  const std::string path = PathOf("truncated.json");
+  WriteText(path, "{ \"profileVersion\": 2,");
+
+  Choose(menu.openItem(), path);
+
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_EQ(messages[0], QString::fromUtf8("%1 不是有效的配置档案：配置档案有误：对象未结束（第 23 个字符）")
+                             .arg(QString::fromStdString(path)));
+}
+
 TEST_F(ProfileMenuTest, ASavedProfileOpensToWhatWasSaved) {
   reader.model().record = ForeignRecord();
   Click(ID_GET_SETTINGS);

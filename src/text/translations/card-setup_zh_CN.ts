@@ -17,7 +17,7 @@
     </message>
     <message>
         <source>Unexpected value after &apos;%1&apos;.</source>
-        <translation>“%1”之后的异常值。</translation>
+        <translation>“%1”不接受值。</translation>
     </message>
 </context>
 <context>
@@ -1408,10 +1408,6 @@ Environment:
         <translation>成员 &quot;%1&quot; 应为加密后的密码（16 位十六进制数），而不是 %2</translation>
     </message>
     <message>
-        <source>not a sound profile: %1 at character %2</source>
-        <translation>配置文件有误：%1（第 %2 个字符）</translation>
-    </message>
-    <message>
         <source>not a profile: a profile is one JSON object</source>
         <translation>不是配置文件：配置文件是一个 JSON 对象</translation>
     </message>
@@ -1462,6 +1458,66 @@ Environment:
     <message>
         <source>the byte &quot;%1&quot; is %2 but the profile&apos;s &quot;hex&quot; says %3</source>
         <translation>字节 &quot;%1&quot; 为 %2，但配置文件的 &quot;hex&quot; 中为 %3</translation>
+    </message>
+    <message>
+        <source>not a sound profile: unterminated object at character %1</source>
+        <translation>配置档案有误：对象未结束（第 %1 个字符）</translation>
+    </message>
+    <message>
+        <source>not a sound profile: missing name separator at character %1</source>
+        <translation>配置档案有误：缺少名称后的冒号（第 %1 个字符）</translation>
+    </message>
+    <message>
+        <source>not a sound profile: unterminated array at character %1</source>
+        <translation>配置档案有误：数组未结束（第 %1 个字符）</translation>
+    </message>
+    <message>
+        <source>not a sound profile: missing value separator at character %1</source>
+        <translation>配置档案有误：缺少值之间的逗号（第 %1 个字符）</translation>
+    </message>
+    <message>
+        <source>not a sound profile: illegal value at character %1</source>
+        <translation>配置档案有误：非法的值（第 %1 个字符）</translation>
+    </message>
+    <message>
+        <source>not a sound profile: invalid termination by number at character %1</source>
+        <translation>配置档案有误：在数字处意外结束（第 %1 个字符）</translation>
+    </message>
+    <message>
+        <source>not a sound profile: illegal number at character %1</source>
+        <translation>配置档案有误：非法的数字（第 %1 个字符）</translation>
+    </message>
+    <message>
+        <source>not a sound profile: invalid escape sequence at character %1</source>
+        <translation>配置档案有误：无效的转义序列（第 %1 个字符）</translation>
+    </message>
+    <message>
+        <source>not a sound profile: invalid UTF8 string at character %1</source>
+        <translation>配置档案有误：无效的 UTF-8 字符串（第 %1 个字符）</translation>
+    </message>
+    <message>
+        <source>not a sound profile: unterminated string at character %1</source>
+        <translation>配置档案有误：字符串未结束（第 %1 个字符）</translation>
+    </message>
+    <message>
+        <source>not a sound profile: object is missing after a comma at character %1</source>
+        <translation>配置档案有误：逗号之后缺少对象（第 %1 个字符）</translation>
+    </message>
+    <message>
+        <source>not a sound profile: too deeply nested document at character %1</source>
+        <translation>配置档案有误：文档嵌套过深（第 %1 个字符）</translation>
+    </message>
+    <message>
+        <source>not a sound profile: too large document at character %1</source>
+        <translation>配置档案有误：文档过大（第 %1 个字符）</translation>
+    </message>
+    <message>
+        <source>not a sound profile: garbage at the end of the document at character %1</source>
+        <translation>配置档案有误：文档末尾有多余的内容（第 %1 个字符）</translation>
+    </message>
+    <message>
+        <source>not a sound profile: a JSON fault at character %1</source>
+        <translation>配置档案有误：JSON 错误（第 %1 个字符）</translation>
     </message>
 </context>
 </TS>
