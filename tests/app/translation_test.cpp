@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QXmlStreamReader>
@@ -227,6 +228,26 @@ TEST(TranslationCatalogue, EveryEntryIsFinishedAndKeepsItsPlaceholders) {
     EXPECT_NE(entry.translation, entry.source);
     for (const QString& placeholder : {QStringLiteral("%1"), QStringLiteral("%2")}) {
       EXPECT_EQ(entry.source.contains(placeholder), entry.translation.contains(placeholder)) << placeholder.toStdString();
+    }
+  }
+}
+
+// The form and the companion call each thing by one word: a text speaks of it in Chinese exactly
+// when it does in English.
+TEST(TranslationCatalogue, CallsEachThingByOneWord) {
+  const struct {
+    QRegularExpression english;
+    QString chinese;
+  } terms[] = {
+      {QRegularExpression(QStringLiteral("\\bprofiles?\\b"), QRegularExpression::CaseInsensitiveOption), QString::fromUtf8("配置档案")},
+      {QRegularExpression(QStringLiteral("\\bconfiguration files?\\b"), QRegularExpression::CaseInsensitiveOption),
+       QString::fromUtf8("配置文件")},
+  };
+  for (const CatalogueEntry& entry : ReadCatalogue(QString::fromUtf8(TEST_TS_FILE))) {
+    for (const auto& term : terms) {
+      EXPECT_EQ(term.english.match(entry.source).hasMatch(), entry.translation.contains(term.chinese))
+          << term.chinese.toStdString() << " for " << term.english.pattern().toStdString() << " in " << entry.context.toStdString()
+          << ":\n" << entry.source.toStdString() << "\n" << entry.translation.toStdString();
     }
   }
 }

@@ -432,7 +432,7 @@
     </message>
     <message>
         <source>%1; the profile was not saved</source>
-        <translation>%1；配置文件未保存</translation>
+        <translation>%1；配置档案未保存</translation>
     </message>
     <message>
         <source>Saved the settings of reader %1 to %2.</source>
@@ -568,7 +568,7 @@
     </message>
     <message>
         <source>--save writes one reader&apos;s profile: not with --json or --all</source>
-        <translation>--save 保存一台读卡器的配置文件：不能与 --json 或 --all 同用</translation>
+        <translation>--save 保存一台读卡器的配置档案：不能与 --json 或 --all 同用</translation>
     </message>
     <message>
         <source>sealing key: %1; seal filler: %2</source>
@@ -688,11 +688,11 @@
     </message>
     <message>
         <source>the file is larger than any settings file or profile</source>
-        <translation>文件大于任何参数文件或配置文件</translation>
+        <translation>文件大于任何参数文件或配置档案</translation>
     </message>
     <message>
         <source>neither a profile (JSON) nor a settings file (&quot;CARD SETUP&quot; and hex)</source>
-        <translation>既不是配置文件（JSON），也不是参数文件（&quot;CARD SETUP&quot; 加十六进制）</translation>
+        <translation>既不是配置档案（JSON），也不是参数文件（&quot;CARD SETUP&quot; 加十六进制）</translation>
     </message>
     <message>
         <source>cannot create: %1</source>
@@ -750,7 +750,7 @@ Sets up the USB card reader (vendor 0801, product 0005) from a terminal or a scr
     </message>
     <message>
         <source>the reader&apos;s settings, as hex and as named fields, or saved as a profile</source>
-        <translation>读取读卡器的参数，以十六进制和逐项字段显示，或保存为配置文件</translation>
+        <translation>读取读卡器的参数，以十六进制和逐项字段显示，或保存为配置档案</translation>
     </message>
     <message>
         <source>send the factory settings to the reader</source>
@@ -758,7 +758,7 @@ Sets up the USB card reader (vendor 0801, product 0005) from a terminal or a scr
     </message>
     <message>
         <source>send the settings of FILE: a profile, or a &quot;Card setup.txt&quot;</source>
-        <translation>写入 FILE 中的参数：配置文件，或 &quot;Card setup.txt&quot;</translation>
+        <translation>写入 FILE 中的参数：配置档案，或 &quot;Card setup.txt&quot;</translation>
     </message>
     <message>
         <source>change single settings on the reader (the names &apos;read --json&apos; shows)</source>
@@ -766,7 +766,7 @@ Sets up the USB card reader (vendor 0801, product 0005) from a terminal or a scr
     </message>
     <message>
         <source>decode a profile or a saved settings file; needs no reader</source>
-        <translation>解读配置文件或已保存的参数文件；无需读卡器</translation>
+        <translation>解读配置档案或已保存的参数文件；无需读卡器</translation>
     </message>
     <message>
         <source>write FILE to every reader plugged in, until Ctrl-C</source>
@@ -865,9 +865,9 @@ numbers in decimal. The password is shown only sealed, as the reader keeps it.
         <translation>读取读卡器的参数记录，先以一行十六进制显示，再逐项列出参数：
 开关显示为“是”或“否”，起止符显示为字符（加引号；不可显示的字符显示其编码），
 数值以十进制显示。密码只以读卡器保存的加密形式显示。
-  --json        输出其配置文件，即 --save 写入的 JSON 对象（与 --all 同用时：一个数组，
-                每台读卡器一项，其配置文件在 &quot;settings&quot; 中）
-  --save FILE   改为将记录作为配置文件写入 FILE（JSON：按名称列出每个参数，密码保持
+  --json        输出其配置档案，即 --save 写入的 JSON 对象（与 --all 同用时：一个数组，
+                每台读卡器一项，其配置档案在 &quot;settings&quot; 中）
+  --save FILE   改为将记录作为配置档案写入 FILE（JSON：按名称列出每个参数，密码保持
                 加密，不属于任何参数的位放在 &quot;spare&quot; 中），一步替换 FILE；
                 &apos;write FILE&apos; 会将其原样写入其他读卡器
 </translation>
@@ -877,9 +877,9 @@ numbers in decimal. The password is shown only sealed, as the reader keeps it.
 no reader. The password stays sealed: only its sealed bytes are shown.
   --json   print the profile of its settings, as &apos;read --json&apos; does
 </source>
-        <translation>检查并解读配置文件或已保存的参数文件，与 &apos;read&apos; 对读卡器的显示相同；
+        <translation>检查并解读配置档案或已保存的参数文件，与 &apos;read&apos; 对读卡器的显示相同；
 无需读卡器。密码保持加密：只显示加密后的字节。
-  --json   输出其参数的配置文件，与 &apos;read --json&apos; 相同
+  --json   输出其参数的配置档案，与 &apos;read --json&apos; 相同
 </translation>
     </message>
     <message>
@@ -1039,7 +1039,7 @@ difference is exit status 5, with both records in hex and the settings that diff
   --no-verify   do not read them back
 </source>
         <translation>将 FILE 中的参数写入读卡器。FILE 可以是
-  - 配置文件（&apos;read --save&apos; 或 &apos;read --json&apos; 生成，可手工修改）：每个参数按原样写入；或
+  - 配置档案（&apos;read --save&apos; 或 &apos;read --json&apos; 生成，可手工修改）：每个参数按原样写入；或
   - 设置窗口保存的 &quot;Card setup.txt&quot;。这种文件不包含输出长度
     （Out Length）、&quot;Encrypted&quot;、&quot;Reverse output&quot;、&quot;Output_Char&quot;、&quot;Dec Output enable&quot; 和
     &quot;Key Diversify&quot;：这些参数先从读卡器读取并保持不变，标准错误输出中
@@ -1066,8 +1066,8 @@ Exit status 0 when they are equal, 5 when any setting differs.
            index, path, serial, outcome, exitStatus, and where settings differ &quot;differs&quot;,
            their names; &apos;write&apos;, &apos;set&apos; and &apos;defaults&apos; print the same
 </source>
-        <translation>读取读卡器的参数，与 FILE（配置文件或 &quot;Card setup.txt&quot;）按 &apos;write&apos; 写入时的
-内容比较：配置文件按记录规则更正，&quot;Card setup.txt&quot; 中不包含的参数取读卡器自己的值。
+        <translation>读取读卡器的参数，与 FILE（配置档案或 &quot;Card setup.txt&quot;）按 &apos;write&apos; 写入时的
+内容比较：配置档案按记录规则更正，&quot;Card setup.txt&quot; 中不包含的参数取读卡器自己的值。
 不写入任何内容。每个不同的参数按 &apos;read --json&apos; 所示的名称列出，并给出文件中和读卡器上的值。
 相同时退出状态为 0，有任何参数不同时为 5。
   --json   改为输出一个 JSON 对象（使用 --all 时为一个数组，每个读卡器一个对象）：
@@ -1131,7 +1131,7 @@ and ends with status 2.
   --include-present   also write the readers already plugged in when it starts
   --poll              look for new readers every half second instead of asking udev
 </source>
-        <translation>等待读卡器插入，每插入一台就写入 FILE（配置文件或 &quot;Card setup.txt&quot;，与
+        <translation>等待读卡器插入，每插入一台就写入 FILE（配置档案或 &quot;Card setup.txt&quot;，与
 &apos;write&apos; 相同），并回读校验。每台读卡器一行：
 时间、设备路径、序列号、结果。按 Ctrl-C 结束（先完成正在处理的读卡器），并统计
 完成和失败的读卡器数量；遇到的每台读卡器都已完成时，退出状态为 0。读卡器的插入
@@ -1409,7 +1409,7 @@ Environment:
     </message>
     <message>
         <source>not a profile: a profile is one JSON object</source>
-        <translation>不是配置文件：配置文件是一个 JSON 对象</translation>
+        <translation>不是配置档案：配置档案是一个 JSON 对象</translation>
     </message>
     <message>
         <source>member &quot;%1&quot; is written twice; write each member once</source>
@@ -1417,23 +1417,23 @@ Environment:
     </message>
     <message>
         <source>not a profile: it has no &quot;%1&quot;</source>
-        <translation>不是配置文件：缺少 &quot;%1&quot;</translation>
+        <translation>不是配置档案：缺少 &quot;%1&quot;</translation>
     </message>
     <message>
         <source>a profile of version %1; this program reads versions 1 and %2</source>
-        <translation>配置文件版本为 %1；本程序读取版本 1 和 %2</translation>
+        <translation>配置档案版本为 %1；本程序读取版本 1 和 %2</translation>
     </message>
     <message>
         <source>the profile has an unknown member &quot;%1&quot;</source>
-        <translation>配置文件含有未知成员 &quot;%1&quot;</translation>
+        <translation>配置档案含有未知成员 &quot;%1&quot;</translation>
     </message>
     <message>
         <source>member &quot;%1&quot; takes the address of the profile&apos;s schema as a text, not %2</source>
-        <translation>成员 &quot;%1&quot; 应为配置文件模式（schema）地址的文本，而不是 %2</translation>
+        <translation>成员 &quot;%1&quot; 应为配置档案模式（schema）地址的文本，而不是 %2</translation>
     </message>
     <message>
         <source>the profile lacks the setting &quot;%1&quot;</source>
-        <translation>配置文件缺少参数 &quot;%1&quot;</translation>
+        <translation>配置档案缺少参数 &quot;%1&quot;</translation>
     </message>
     <message>
         <source>member &quot;%1&quot; takes the record&apos;s 52 hex digits with only the spare bits set (bits 4-6 of byte 0, 3-7 of byte 13, 4-7 of byte 20, byte 25), not %2</source>
@@ -1441,7 +1441,7 @@ Environment:
     </message>
     <message>
         <source>the profile of version 1 lacks its &quot;%1&quot;</source>
-        <translation>版本 1 的配置文件缺少 &quot;%1&quot;</translation>
+        <translation>版本 1 的配置档案缺少 &quot;%1&quot;</translation>
     </message>
     <message>
         <source>member &quot;%1&quot; takes the record&apos;s 52 hex digits, not %2</source>
@@ -1449,15 +1449,15 @@ Environment:
     </message>
     <message>
         <source>the setting &quot;%1&quot; is %2 but the profile&apos;s &quot;hex&quot; says %3; make them agree, or leave &quot;hex&quot; out</source>
-        <translation>参数 &quot;%1&quot; 为 %2，但配置文件的 &quot;hex&quot; 中为 %3；请使两者一致，或删去 &quot;hex&quot;</translation>
+        <translation>参数 &quot;%1&quot; 为 %2，但配置档案的 &quot;hex&quot; 中为 %3；请使两者一致，或删去 &quot;hex&quot;</translation>
     </message>
     <message>
         <source>the member &quot;%1&quot; disagrees with the profile&apos;s &quot;hex&quot;</source>
-        <translation>成员 &quot;%1&quot; 与配置文件的 &quot;hex&quot; 不一致</translation>
+        <translation>成员 &quot;%1&quot; 与配置档案的 &quot;hex&quot; 不一致</translation>
     </message>
     <message>
         <source>the byte &quot;%1&quot; is %2 but the profile&apos;s &quot;hex&quot; says %3</source>
-        <translation>字节 &quot;%1&quot; 为 %2，但配置文件的 &quot;hex&quot; 中为 %3</translation>
+        <translation>字节 &quot;%1&quot; 为 %2，但配置档案的 &quot;hex&quot; 中为 %3</translation>
     </message>
     <message>
         <source>not a sound profile: unterminated object at character %1</source>
