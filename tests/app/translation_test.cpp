@@ -242,6 +242,8 @@ TEST(TranslationCatalogue, CallsEachThingByOneWord) {
       {QRegularExpression(QStringLiteral("\\bprofiles?\\b"), QRegularExpression::CaseInsensitiveOption), QString::fromUtf8("配置档案")},
       {QRegularExpression(QStringLiteral("\\bconfiguration files?\\b"), QRegularExpression::CaseInsensitiveOption),
        QString::fromUtf8("配置文件")},
+      {QRegularExpression(QStringLiteral("\\bsettings files?\\b"), QRegularExpression::CaseInsensitiveOption),
+       QString::fromUtf8("设置文件")},
   };
   for (const CatalogueEntry& entry : ReadCatalogue(QString::fromUtf8(TEST_TS_FILE))) {
     for (const auto& term : terms) {

@@ -105,7 +105,7 @@
     <name>cardsetup::ProfileMenu</name>
     <message>
         <source>the file is too large to hold settings</source>
-        <translation>文件太大，不可能是设置文件</translation>
+        <translation>文件太大，不可能包含设置</translation>
     </message>
     <message>
         <source>Profiles (*.json)</source>
@@ -688,11 +688,11 @@
     </message>
     <message>
         <source>the file is larger than any settings file or profile</source>
-        <translation>文件大于任何参数文件或配置档案</translation>
+        <translation>文件大于任何设置文件或配置档案</translation>
     </message>
     <message>
         <source>neither a profile (JSON) nor a settings file (&quot;CARD SETUP&quot; and hex)</source>
-        <translation>既不是配置档案（JSON），也不是参数文件（&quot;CARD SETUP&quot; 加十六进制）</translation>
+        <translation>既不是配置档案（JSON），也不是设置文件（&quot;CARD SETUP&quot; 加十六进制）</translation>
     </message>
     <message>
         <source>cannot create: %1</source>
@@ -766,7 +766,7 @@ Sets up the USB card reader (vendor 0801, product 0005) from a terminal or a scr
     </message>
     <message>
         <source>decode a profile or a saved settings file; needs no reader</source>
-        <translation>解读配置档案或已保存的参数文件；无需读卡器</translation>
+        <translation>解读配置档案或已保存的设置文件；无需读卡器</translation>
     </message>
     <message>
         <source>write FILE to every reader plugged in, until Ctrl-C</source>
@@ -877,7 +877,7 @@ numbers in decimal. The password is shown only sealed, as the reader keeps it.
 no reader. The password stays sealed: only its sealed bytes are shown.
   --json   print the profile of its settings, as &apos;read --json&apos; does
 </source>
-        <translation>检查并解读配置档案或已保存的参数文件，与 &apos;read&apos; 对读卡器的显示相同；
+        <translation>检查并解读配置档案或已保存的设置文件，与 &apos;read&apos; 对读卡器的显示相同；
 无需读卡器。密码保持加密：只显示加密后的字节。
   --json   输出其参数的配置档案，与 &apos;read --json&apos; 相同
 </translation>
@@ -1238,7 +1238,7 @@ Environment:
 </source>
         <translation>退出状态：
   0  完成
-  1  命令行、参数文件或加密密钥有误；未写入任何内容
+  1  命令行、设置文件或加密密钥有误；未写入任何内容
   2  未找到读卡器（状态 F1）：未插入、无权限，或被其他程序占用
      （watch：没有运行 udev 守护进程，无法监视读卡器的插入）
   3  通信失败（状态 FF）：读卡器无应答，或应答异常
