@@ -2,11 +2,12 @@
 #pragma once
 
 #include <QIcon>
+#include <QtGlobal>
 
 namespace cardsetup {
 
-// The About item (string 101); "&A" marks its mnemonic.
-inline constexpr char ABOUT_ITEM_TEXT[] = "关于 PELTA SETUP TOOLS(&A)...";
+// The About item (string 101), translated as SetupApp's; "&A" marks its mnemonic.
+inline constexpr char ABOUT_ITEM_TEXT[] = QT_TRANSLATE_NOOP("cardsetup::SetupApp", "&About PELTA SETUP TOOLS...");
 
 // Icon 128, the application icon, as the About box's picture control names it.
 inline constexpr char APP_ICON_PATH[] = ":/cardsetup/icon-32.png";

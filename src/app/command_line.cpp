@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "text/parser_errors.h"
 #include "text/translation.h"
 
 namespace cardsetup {
@@ -29,14 +30,6 @@ constexpr const char* kQtOptionsWithValue[] = {
 };
 constexpr const char* kQtFlags[] = {"reverse", "testability", "widgetcount", "nograb", "dograb", "sync"};
 
-// The parser's own messages. Without an application object it cannot translate them, so the
-// program's catalogue carries them under the parser's context.
-constexpr const char* kParserMessages[] = {
-    QT_TRANSLATE_NOOP("QCommandLineParser", "Unknown option '%1'."),
-    QT_TRANSLATE_NOOP("QCommandLineParser", "Unknown options: %1."),
-    QT_TRANSLATE_NOOP("QCommandLineParser", "Missing value after '%1'."),
-    QT_TRANSLATE_NOOP("QCommandLineParser", "Unexpected value after '%1'."),
-};
 constexpr const char kContext[] = "cardsetup::CommandLine";
 
 void Print(std::FILE* stream, const QString& text) {
@@ -48,21 +41,6 @@ void Print(std::FILE* stream, const QString& text) {
 QString Translate(const QTranslator* catalogue, const char* context, const char* text) {
   const QString translated = catalogue != nullptr ? catalogue->translate(context, text) : QString();
   return translated.isEmpty() ? QString::fromUtf8(text) : translated;
-}
-
-// The parser's message (in English, as it made it) in the user's language.
-QString TranslatedParserError(const QString& english, const QTranslator* catalogue) {
-  for (const char* message : kParserMessages) {
-    const QString pattern = QString::fromLatin1(message);
-    const qsizetype at = pattern.indexOf(QLatin1String("%1"));
-    const QString before = pattern.left(at);
-    const QString after = pattern.mid(at + 2);
-    if (english.size() > before.size() + after.size() && english.startsWith(before) && english.endsWith(after)) {
-      const QString argument = english.mid(before.size(), english.size() - before.size() - after.size());
-      return Translate(catalogue, "QCommandLineParser", message).arg(argument);
-    }
-  }
-  return english;
 }
 
 // Says what is wrong with the command line on standard error, in the user's language.

@@ -80,7 +80,7 @@ bool SetupApp::InitInstance() {
                                                      KeySourceText(keys.sealFillerSource, keys.sealFillerFile));
   }
   actions.ShowStartNotice(placeholderNotice, readerMenu.StartNotice());
-  form.AddAboutItem(QString::fromUtf8(ABOUT_ITEM_TEXT), [&form] {
+  form.AddAboutItem(tr(ABOUT_ITEM_TEXT), [&form] {
     AboutBox about(&form);
     about.exec();
   });

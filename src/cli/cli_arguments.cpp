@@ -55,7 +55,7 @@ CliArguments ParseCliArguments(std::span<const std::string> args) {
     }
   }
   if (!sound) {
-    parsed.error = parser.errorText().toStdString();
+    parsed.error = TrParserError(parser.errorText());
     return parsed;
   }
   parsed.help = parser.isSet(help);

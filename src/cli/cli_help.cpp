@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/command_table.h"
 #include "cli/exit_codes.h"
+#include "cli/near_name.h"
 #include "cli/record_assignment.h"
 #include "text/cli_text.h"
 
@@ -24,9 +26,10 @@ constexpr const char* kOverviewTail = QT_TRANSLATE_NOOP("cardsetup::cli", R"(Exi
   0  done
   1  bad command line, bad settings file or bad sealing key; nothing was sent
   2  no reader found (status F1): not plugged in, not permitted, or held by another program
+     (watch: readers cannot be watched, as no udev daemon runs)
   3  link failure (status FF): the reader did not answer, or not soundly
   4  the reader answered with a status of its own (printed in hex)
-  5  verify failed: read back after the write, the reader did not keep the settings
+  5  the reader's settings differ from those wanted: read back after a write, or by verify
   130  stopped by Ctrl-C (143: by SIGTERM) before every reader was done
 With --all and watch, the highest status of the readers that failed, else 130 or 143 when
 one was stopped.
@@ -42,6 +45,7 @@ Environment:
 
 constexpr std::size_t COMMAND_COLUMN = 20;  // where the overview's command summaries start
 constexpr std::size_t OPTION_COLUMN = 17;   // where its option descriptions start
+constexpr std::size_t SETTING_COLUMN = 21;  // where `help settings` puts the labels
 
 std::string WithValue(const OptionSpec& option) {
   return std::string(option.name) + (option.value.empty() ? "" : " " + std::string(option.value));
@@ -121,6 +125,28 @@ std::string CommandHelp(std::string_view name) {
   const CommandSpec* command = FindCommand(name);
   if (command == nullptr) return {};
   return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "Usage: %1"), {UsageLine(*command)}) + "\n\n" + Tr(command->help);
+}
+
+std::string UnknownCommandText(std::string_view name) {
+  std::vector<std::string_view> names;
+  for (const CommandSpec& command : Commands()) names.push_back(command.name);
+  const std::string typed(name);
+  if (const std::optional<std::string_view> meant = NearName(name, names)) {
+    return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "unknown command \"%1\": did you mean \"%2\"?"), {typed, *meant});
+  }
+  return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "unknown command \"%1\""), {typed});
+}
+
+std::string SettingsHelp() {
+  std::string text =
+      Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "The names of the settings, as set, read --json and profiles spell them, beside their labels on the form:")) +
+      "\n";
+  for (const Setting& setting : SettingTable()) text += "  " + PadToColumns(setting.name, SETTING_COLUMN, 2) + Label(setting) + "\n";
+  text += "  " + PadToColumns(PLAIN_PASSWORD_NAME, SETTING_COLUMN, 2) +
+          Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1, in plain: 12 hex digits, sealed before they are sent (set only)"),
+             {Label(SettingOf(SettingId::PasswordSealed))}) +
+          "\n";
+  return text;
 }
 
 void PrintCompletionWords(std::ostream& out) {

@@ -13,6 +13,9 @@ namespace cardsetup {
 
 inline constexpr const char* CLI_NAME = "card-setup-cli";
 
+// `help settings`: the topic of `help` that is not a command.
+inline constexpr std::string_view SETTINGS_TOPIC = "settings";
+
 // The overview: usage, the commands and options of the table, exit status, environment; in the
 // user's language.
 std::string GeneralHelp();
@@ -34,6 +37,13 @@ std::string InWords(const std::vector<std::string>& items);
 // What is wrong with the options given to `command` ("--json goes only with list, read and
 // show"); empty when nothing is.
 std::string MisplacedOption(const CliArguments& args, const CommandSpec& command);
+
+// That there is no command `name`, with the one it is near to, if any ("did you mean ...?").
+std::string UnknownCommandText(std::string_view name);
+
+// The settings' names, as `set`, `read --json` and profiles spell them, each beside its label on
+// the form, in the user's language; `password` last.
+std::string SettingsHelp();
 
 // A fault of the command line: says `why` on `err` and where to find help; returns EXIT_BAD_INPUT.
 int UsageError(std::ostream& err, std::string_view why);

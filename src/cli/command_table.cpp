@@ -58,7 +58,8 @@ difference is exit status 5, with both records in hex and the settings that diff
     {"set", Operands::Assignments, takes::CHOOSE | takes::NO_VERIFY | takes::JSON | takes::VERBOSE, RunSet,
      QT_TRANSLATE_NOOP("cardsetup::cli", "change single settings on the reader (the names 'read --json' shows)"),
      QT_TRANSLATE_NOOP("cardsetup::cli", R"(Changes single settings on the reader: reads its record, changes the named settings, sends it
-and reads it back to check it. NAME is a name that 'read --json' shows; VALUE is
+and reads it back to check it. NAME is a name that 'read --json' shows and 'help settings'
+lists beside its label on the form; VALUE is
   flags                  true or false (also yes/no, on/off, 1/0)
   numbers                0 to 255, in decimal or as 0x and hex
   sentinels              one printable character, or its code as 0x and hex
@@ -109,6 +110,8 @@ and ends with status 2.
     {"help", Operands::HelpTopic, 0, RunHelp,
      QT_TRANSLATE_NOOP("cardsetup::cli", "this text, or the help of one command"),
      QT_TRANSLATE_NOOP("cardsetup::cli", R"(Prints the overview, or the help of one command (the same as COMMAND --help).
+'help settings' lists the settings' names, as set, read --json and profiles spell them, beside
+their labels on the form.
 )")},
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "cli/near_name.h"
 #include "cli/password_input.h"
 #include "settings/password_seal.h"
 #include "settings/record_rules.h"
@@ -104,6 +105,16 @@ bool IsRawByteName(std::string_view name) {
   return false;
 }
 
+// That there is no setting `name`, with the one it is near to, if any ("did you mean ...?").
+std::string UnknownSettingText(const std::string& name) {
+  std::vector<std::string_view> names{PLAIN_PASSWORD_NAME};
+  for (const Setting& setting : SettingTable()) names.emplace_back(setting.name);
+  if (const std::optional<std::string_view> meant = NearName(name, names)) {
+    return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "unknown setting \"%1\": did you mean \"%2\"?"), {name, *meant});
+  }
+  return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "unknown setting \"%1\": 'card-setup-cli help settings' lists the names"), {name});
+}
+
 bool TurnsOn(const Assignment& a) { return a.setting != nullptr && a.bytes[0] != 0 && a.setting->kind != SettingKind::Sealed; }
 
 // Two assignments that switch on a setting and its rival, which the rules never keep together.
@@ -169,8 +180,7 @@ ParsedAssignments ParseAssignments(std::span<const std::string> texts) {
       if (IsRawByteName(name)) {
         return fail(Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "\"%1\" is not a setting but raw bytes of the record: set its settings by name"), {name}));
       }
-      return fail(Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "unknown setting \"%1\": the names are those 'read --json' shows, and \"password\""),
-                     {name}));
+      return fail(UnknownSettingText(name));
     }
     assignment.setting = setting;
     if (!ParseValue(*setting, value, assignment)) {

@@ -50,7 +50,7 @@ int RunCommand(const CliArguments& args, std::ostream& out, std::ostream& err, R
     return UsageError(err, args.error.empty() ? Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "no command given")) : args.error);
   }
   const CommandSpec* command = FindCommand(args.command);
-  if (command == nullptr) return UsageError(err, Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "unknown command \"%1\""), {args.command}));
+  if (command == nullptr) return UsageError(err, UnknownCommandText(args.command));
   if (args.help) {
     out << CommandHelp(command->name);
     return EXIT_DONE;

@@ -76,19 +76,26 @@ SettingsRecord WithSettingsNotInFile(SettingsRecord file, const SettingsRecord& 
   return file;
 }
 
+QString ProfilesFilter() { return ProfileMenu::tr("Profiles (*.json)"); }
+
 QString DefaultDialog(QWidget* parent, ProfileMenu::Purpose purpose) {
-  const QString profiles = ProfileMenu::tr("Profiles (*.json)");
   if (purpose == ProfileMenu::Purpose::Save) {
-    QString path = QFileDialog::getSaveFileName(parent, ProfileMenu::tr("Save Settings As Profile"), QString(), profiles);
+    QString path =
+        QFileDialog::getSaveFileName(parent, ProfileMenu::tr("Save Settings As Profile"), QString(), ProfilesFilter());
     if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".json");
     return path;
   }
-  const QString filters = profiles + QStringLiteral(";;") + ProfileMenu::tr("Settings files (Card setup.txt)") +
-                          QStringLiteral(";;") + ProfileMenu::tr("All files (*)");
-  return QFileDialog::getOpenFileName(parent, ProfileMenu::tr("Open Settings"), QString(), filters);
+  return QFileDialog::getOpenFileName(parent, ProfileMenu::tr("Open Settings"), QString(), ProfileMenu::OpenFilter());
 }
 
 }  // namespace
+
+QString ProfileMenu::OpenFilter() {
+  // The file dialog splits the patterns in the brackets at blanks: '?' stands for the blank of
+  // "Card setup.txt".
+  return ProfilesFilter() + QStringLiteral(";;") + tr("Settings files \"Card setup.txt\" (Card?setup.txt)") +
+         QStringLiteral(";;") + tr("All files (*)");
+}
 
 ProfileMenu::ProfileMenu(SetupForm& form, FormActions& actions)
     : form_(form), actions_(actions), dialog_(DefaultDialog) {

@@ -28,6 +28,10 @@ class ProfileMenu : public QObject {
   // Adds the two items to the form's context menu, after what is there.
   ProfileMenu(SetupForm& form, FormActions& actions);
 
+  // The name filters the "Open Settings" dialog offers, ";;" between them, as QFileDialog takes
+  // them: profiles, "Card setup.txt" files, and every file.
+  static QString OpenFilter();
+
   // Replaces the file dialog (tests name the file instead).
   void SetFileDialog(FileDialogFn dialog) { dialog_ = std::move(dialog); }
 

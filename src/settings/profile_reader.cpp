@@ -28,6 +28,37 @@ ProfileContents Refuse(SettingsText why) {
   return contents;
 }
 
+// The JSON parser's complaints as messages of this library, worded as the parser words them: its
+// own text is English wherever no application object translates it, as in the companion.
+struct JsonFault {
+  QJsonParseError::ParseError error;
+  const char* text;  // %1: the character where the parser stopped
+};
+constexpr JsonFault kJsonFaults[] = {
+    {QJsonParseError::UnterminatedObject, QT_TRANSLATE_NOOP("cardsetup::settings", "not a sound profile: unterminated object at character %1")},
+    {QJsonParseError::MissingNameSeparator, QT_TRANSLATE_NOOP("cardsetup::settings", "not a sound profile: missing name separator at character %1")},
+    {QJsonParseError::UnterminatedArray, QT_TRANSLATE_NOOP("cardsetup::settings", "not a sound profile: unterminated array at character %1")},
+    {QJsonParseError::MissingValueSeparator, QT_TRANSLATE_NOOP("cardsetup::settings", "not a sound profile: missing value separator at character %1")},
+    {QJsonParseError::IllegalValue, QT_TRANSLATE_NOOP("cardsetup::settings", "not a sound profile: illegal value at character %1")},
+    {QJsonParseError::TerminationByNumber, QT_TRANSLATE_NOOP("cardsetup::settings", "not a sound profile: invalid termination by number at character %1")},
+    {QJsonParseError::IllegalNumber, QT_TRANSLATE_NOOP("cardsetup::settings", "not a sound profile: illegal number at character %1")},
+    {QJsonParseError::IllegalEscapeSequence, QT_TRANSLATE_NOOP("cardsetup::settings", "not a sound profile: invalid escape sequence at character %1")},
+    {QJsonParseError::IllegalUTF8String, QT_TRANSLATE_NOOP("cardsetup::settings", "not a sound profile: invalid UTF8 string at character %1")},
+    {QJsonParseError::UnterminatedString, QT_TRANSLATE_NOOP("cardsetup::settings", "not a sound profile: unterminated string at character %1")},
+    {QJsonParseError::MissingObject, QT_TRANSLATE_NOOP("cardsetup::settings", "not a sound profile: object is missing after a comma at character %1")},
+    {QJsonParseError::DeepNesting, QT_TRANSLATE_NOOP("cardsetup::settings", "not a sound profile: too deeply nested document at character %1")},
+    {QJsonParseError::DocumentTooLarge, QT_TRANSLATE_NOOP("cardsetup::settings", "not a sound profile: too large document at character %1")},
+    {QJsonParseError::GarbageAtEnd, QT_TRANSLATE_NOOP("cardsetup::settings", "not a sound profile: garbage at the end of the document at character %1")},
+};
+
+SettingsText JsonFaultText(const QJsonParseError& parseError) {
+  const auto fault = std::find_if(std::begin(kJsonFaults), std::end(kJsonFaults),
+                                  [&](const JsonFault& f) { return f.error == parseError.error; });
+  const char* text = fault != std::end(kJsonFaults) ? fault->text
+                                                     : QT_TRANSLATE_NOOP("cardsetup::settings", "not a sound profile: a JSON fault at character %1");
+  return {text, {std::to_string(parseError.offset + 1)}};
+}
+
 bool KnownMember(const QString& name, int version) {
   const std::string key = name.toStdString();
   if (FindSetting(key) != nullptr || key == PROFILE_VERSION_KEY || key == PROFILE_HEX_KEY) return true;
@@ -41,10 +72,7 @@ SettingsText ReadObject(std::string_view text, QJsonObject& profile) {
   const QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));
   QJsonParseError parseError;
   const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
-  if (parseError.error != QJsonParseError::NoError) {
-    return {QT_TRANSLATE_NOOP("cardsetup::settings", "not a sound profile: %1 at character %2"),
-            {parseError.errorString().toStdString(), std::to_string(parseError.offset + 1)}};
-  }
+  if (parseError.error != QJsonParseError::NoError) return JsonFaultText(parseError);
   if (!document.isObject()) return {QT_TRANSLATE_NOOP("cardsetup::settings", "not a profile: a profile is one JSON object"), {}};
   if (const std::optional<std::string> repeated = RepeatedMember(text)) {
     return {QT_TRANSLATE_NOOP("cardsetup::settings", "member \"%1\" is written twice; write each member once"), {*repeated}};

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <vector>
 
+#include "text/parser_errors.h"
 #include "text/translation.h"
 
 namespace cardsetup {
@@ -87,6 +88,8 @@ std::string Substituted(const std::string& text, std::span<const std::string_vie
 std::string Tr(const char* source, std::initializer_list<std::string_view> args) {
   return Substituted(Translated(CLI_TEXT_CONTEXT, source), std::span<const std::string_view>(args.begin(), args.size()));
 }
+
+std::string TrParserError(const QString& english) { return TranslatedParserError(english, chosenCatalogue.load()).toStdString(); }
 
 std::string Tr(const SettingsText& text) {
   const std::vector<std::string_view> args(text.args.begin(), text.args.end());

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QLocale>
+#include <QString>
 #include <QtGlobal>
 #include <cstddef>
 #include <initializer_list>
@@ -44,6 +45,10 @@ class CliLanguage {
 // A marked text in the chosen language, as UTF-8, with %1, %2, ... replaced by the arguments in
 // one pass (a '%' inside an argument stays as it is). Safe to call from several threads at once.
 std::string Tr(const char* source, std::initializer_list<std::string_view> args = {});
+
+// The command-line parser's message, as QCommandLineParser::errorText gives it in English, in the
+// chosen language.
+std::string TrParserError(const QString& english);
 
 // A message of the settings library, or a setting's label, in the chosen language.
 std::string Tr(const SettingsText& text);

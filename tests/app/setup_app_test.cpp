@@ -111,7 +111,7 @@ TEST(SetupApp, TheContextMenuAboutItemShowsTheAboutBox) {
     form->reject();
   });
   EXPECT_FALSE(App().InitInstance());
-  EXPECT_EQ(menuText, QString::fromUtf8("关于 PELTA SETUP TOOLS(&A)..."));
+  EXPECT_EQ(menuText, QStringLiteral("&About PELTA SETUP TOOLS..."));
   EXPECT_TRUE(aboutWasModalOverForm);
   EXPECT_EQ(aboutCaption, QStringLiteral("About KVR520-VARDA reader"));
   ASSERT_EQ(aboutTexts.size(), 2);
@@ -176,7 +176,7 @@ TEST(AboutBox, IsLaidOutFromDialog100) {
   EXPECT_EQ(box.size(), MapDialogRect({0, 0, 235, 55}, units).size());
   auto* ok = qobject_cast<QPushButton*>(box.GetDlgItem(1));
   ASSERT_NE(ok, nullptr);
-  EXPECT_EQ(ok->text(), QString::fromUtf8("确定"));
+  EXPECT_EQ(ok->text(), QStringLiteral("OK"));
   EXPECT_TRUE(ok->isDefault());
   EXPECT_EQ(ok->geometry(), MapDialogRect({178, 7, 50, 14}, units));
 
@@ -190,7 +190,7 @@ TEST(AboutBox, IsLaidOutFromDialog100) {
   EXPECT_FALSE(picture->pixmap().isNull());
   EXPECT_EQ(picture->pos(), MapDialogRect({11, 17, 0, 0}, units).topLeft());
 
-  WhenModal([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Return); });  // Enter presses 确定
+  WhenModal([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Return); });  // Enter presses OK
   EXPECT_EQ(box.exec(), QDialog::Accepted);
 
   const QString path = qEnvironmentVariable("CARD_SETUP_ABOUT_SCREENSHOT");

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include <QApplication>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QXmlStreamReader>
@@ -56,24 +58,46 @@ TEST(TranslationChoice, SimplifiedChineseLocalesGetTheChineseTranslationAndOther
   EXPECT_EQ(QCoreApplication::translate("cardsetup::SetupForm", "EXIT"), QStringLiteral("EXIT"));
 }
 
+using app_testing::ShowAboutFromContextMenu;
+using app_testing::WhenModal;
+
 // Run in a child started with a chosen environment (see the next test): prints the translation
-// the application picked and the form's caption.
+// the application picked, the form's caption, its About item and the About box's button.
 TEST(TranslationChoice, DISABLED_ChildPrintsWhatTheApplicationPicked) {
   auto* app = qobject_cast<SetupApp*>(QCoreApplication::instance());
   ASSERT_NE(app, nullptr);
-  const SetupForm form;
-  std::printf("TRANSLATION=[%s]\nCAPTION=[%s]\n", qPrintable(app->TranslationName()),
-              form.windowTitle().toUtf8().constData());
+  QString caption;
+  QString about;
+  QString ok;
+  WhenModal([&](QWidget* modal) {
+    auto* form = qobject_cast<SetupForm*>(modal);
+    ASSERT_NE(form, nullptr);
+    caption = form->windowTitle();
+    about = ShowAboutFromContextMenu(*form, [&ok](AboutBox& box) {
+      auto* button = qobject_cast<QPushButton*>(box.GetDlgItem(1));
+      ok = button->text();
+      button->click();
+    });
+    form->reject();
+  });
+  EXPECT_FALSE(app->InitInstance());
+  std::printf("TRANSLATION=[%s]\nCAPTION=[%s]\nABOUT=[%s]\nOK=[%s]\n", qPrintable(app->TranslationName()),
+              caption.toUtf8().constData(), about.toUtf8().constData(), ok.toUtf8().constData());
 }
 
 TEST(TranslationChoice, TheApplicationFollowsTheLocaleOfItsEnvironment) {
+  struct Shown {
+    const char* caption;
+    const char* about;
+    const char* ok;
+  };
   struct Case {
     QStringList environment;
     const char* translation;
-    const char* caption;
+    Shown shown;
   };
-  const char* english = "VARDA Setup Tools v1.5     ";
-  const char* chinese = "VARDA 设置工具 v1.5     ";
+  const Shown english{"VARDA Setup Tools v1.5     ", "&About PELTA SETUP TOOLS...", "OK"};
+  const Shown chinese{"VARDA 设置工具 v1.5     ", "关于 PELTA SETUP TOOLS(&A)...", "确定"};
   const Case cases[] = {
       {{"LC_ALL=zh_CN.UTF-8"}, "zh_CN", chinese},
       {{"LANG=zh_CN.UTF-8"}, "zh_CN", chinese},
@@ -104,24 +128,28 @@ TEST(TranslationChoice, TheApplicationFollowsTheLocaleOfItsEnvironment) {
     const QString output = QString::fromUtf8(child.readAllStandardOutput());
     EXPECT_TRUE(output.contains(QStringLiteral("TRANSLATION=[%1]").arg(QString::fromLatin1(c.translation))))
         << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("CAPTION=[%1]").arg(QString::fromUtf8(c.caption))))
-        << output.toStdString();
+    for (const auto& [name, text] : {std::pair{"CAPTION", c.shown.caption}, std::pair{"ABOUT", c.shown.about},
+                                     std::pair{"OK", c.shown.ok}}) {
+      EXPECT_TRUE(output.contains(QStringLiteral("%1=[%2]").arg(QLatin1String(name), QString::fromUtf8(text))))
+          << name << " is not " << text << " in:\n" << output.toStdString();
+    }
   }
 }
-
-using app_testing::ShowAboutFromContextMenu;
-using app_testing::WhenModal;
 
 TEST(AboutTranslation, TheAboutBoxAndItsItemInEachLanguage) {
   struct Case {
     const char* locale;
+    const char* menuText;
     const char* caption;
     const char* firstLine;
+    const char* ok;
   };
+  const char* englishItem = "&About PELTA SETUP TOOLS...";
   const Case cases[] = {
-      {"C", "About KVR520-VARDA reader", "KVR520-VARDA SETUP TOOLS 1.0"},
-      {"en_US", "About KVR520-VARDA reader", "KVR520-VARDA SETUP TOOLS 1.0"},
-      {"zh_CN", "关于 KVR520-VARDA 读卡器", "KVR520-VARDA 设置工具 1.0"},
+      {"C", englishItem, "About KVR520-VARDA reader", "KVR520-VARDA SETUP TOOLS 1.0", "OK"},
+      {"en_US", englishItem, "About KVR520-VARDA reader", "KVR520-VARDA SETUP TOOLS 1.0", "OK"},
+      {"de_DE", englishItem, "About KVR520-VARDA reader", "KVR520-VARDA SETUP TOOLS 1.0", "OK"},
+      {"zh_CN", "关于 PELTA SETUP TOOLS(&A)...", "关于 KVR520-VARDA 读卡器", "KVR520-VARDA 设置工具 1.0", "确定"},
   };
   auto& app = *qobject_cast<SetupApp*>(QCoreApplication::instance());
   for (const Case& c : cases) {
@@ -150,8 +178,8 @@ TEST(AboutTranslation, TheAboutBoxAndItsItemInEachLanguage) {
       form->reject();
     });
     EXPECT_FALSE(app.InitInstance());
-    EXPECT_EQ(menuText, QString::fromUtf8("关于 PELTA SETUP TOOLS(&A)..."));  // the same in every language
-    EXPECT_EQ(ok, QString::fromUtf8("确定"));
+    EXPECT_EQ(menuText, QString::fromUtf8(c.menuText));
+    EXPECT_EQ(ok, QString::fromUtf8(c.ok));
     EXPECT_EQ(caption, QString::fromUtf8(c.caption));
     ASSERT_EQ(labelTexts.size(), 2);
     EXPECT_EQ(labelTexts[0], QString::fromUtf8(c.firstLine));
@@ -204,6 +232,28 @@ TEST(TranslationCatalogue, EveryEntryIsFinishedAndKeepsItsPlaceholders) {
   }
 }
 
+// The form and the companion call each thing by one word: a text speaks of it in Chinese exactly
+// when it does in English.
+TEST(TranslationCatalogue, CallsEachThingByOneWord) {
+  const struct {
+    QRegularExpression english;
+    QString chinese;
+  } terms[] = {
+      {QRegularExpression(QStringLiteral("\\bprofiles?\\b"), QRegularExpression::CaseInsensitiveOption), QString::fromUtf8("配置档案")},
+      {QRegularExpression(QStringLiteral("\\bconfiguration files?\\b"), QRegularExpression::CaseInsensitiveOption),
+       QString::fromUtf8("配置文件")},
+      {QRegularExpression(QStringLiteral("\\bsettings files?\\b"), QRegularExpression::CaseInsensitiveOption),
+       QString::fromUtf8("设置文件")},
+  };
+  for (const CatalogueEntry& entry : ReadCatalogue(QString::fromUtf8(TEST_TS_FILE))) {
+    for (const auto& term : terms) {
+      EXPECT_EQ(term.english.match(entry.source).hasMatch(), entry.translation.contains(term.chinese))
+          << term.chinese.toStdString() << " for " << term.english.pattern().toStdString() << " in " << entry.context.toStdString()
+          << ":\n" << entry.source.toStdString() << "\n" << entry.translation.toStdString();
+    }
+  }
+}
+
 TEST(TranslationCatalogue, HoldsEveryTranslatableTextOfTheSources) {
   // lupdate over the sources into a copy: a text the catalogue lacks comes out unfinished.
   QTemporaryDir folder;
@@ -235,11 +285,11 @@ TEST(TranslationCatalogue, HoldsEveryTranslatableTextOfTheSources) {
   EXPECT_TRUE(inUse("cardsetup::SetupForm", "EXIT"));
   EXPECT_TRUE(inUse("cardsetup::FormActions", "Open USB Fail"));
   EXPECT_TRUE(inUse("cardsetup::SetupForm", "Please enter no more than %1 characters."));
-  EXPECT_TRUE(inUse("cardsetup::cli", "Prints the overview, or the help of one command (the same as COMMAND --help).\n"));
+  EXPECT_TRUE(inUse("cardsetup::cli", "this text, or the help of one command"));
   EXPECT_TRUE(inUse("cardsetup::cli", "unknown command \"%1\""));
   EXPECT_TRUE(inUse("cardsetup::settings", "Sound On"));
   // ... also in the companion's command files and in the settings room.
-  EXPECT_TRUE(inUse("cardsetup::cli", "there is no command \"%1\""));
+  EXPECT_TRUE(inUse("cardsetup::cli", "Reader %1 holds the settings of %2."));
 }
 
 }  // namespace

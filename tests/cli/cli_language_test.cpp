@@ -169,8 +169,7 @@ TEST(CliLanguage, EnglishAndCLocalesPrintTheTextsAsWritten) {
       {{"frobnicate"}, 1, "", "card-setup-cli: unknown command \"frobnicate\"\nTry 'card-setup-cli help'.\n"},
       {{}, 1, "", "card-setup-cli: no command given\nTry 'card-setup-cli help'.\n"},
       {{"set", "bogus=1"}, 1, "",
-       "card-setup-cli: unknown setting \"bogus\": the names are those 'read --json' shows, and \"password\"; nothing "
-       "was sent\n"},
+       "card-setup-cli: unknown setting \"bogus\": 'card-setup-cli help settings' lists the names; nothing was sent\n"},
   };
   for (const std::vector<std::string>& locale : kEnglishLocales) {
     SCOPED_TRACE(locale.front());

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QMenu>
 
 #include "form/record_mapping.h"
@@ -19,6 +22,7 @@
 #include "settings/setting_table.h"
 #include "settings/settings_file.h"
 #include "session/working_record.h"
+#include "text/translation.h"
 
 namespace cardsetup::testing {
 namespace {
@@ -194,6 +198,18 @@ TEST_F(ProfileMenuTest, AFileThatCannotBeUsedLeavesTheFormAlone) {
   }
 }
 
+TEST_F(ProfileMenuTest, WhatIsWrongWithAProfileIsSaidInTheUsersLanguage) {
+  const Translation chinese{QLocale(QStringLiteral("zh_CN"))};
+  const std::string path = PathOf("truncated.json");
+  WriteText(path, "{ \"profileVersion\": 2,");
+
+  Choose(menu.openItem(), path);
+
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_EQ(messages[0], QString::fromUtf8("%1 不是有效的配置档案：配置档案有误：对象未结束（第 23 个字符）")
+                             .arg(QString::fromStdString(path)));
+}
+
 TEST_F(ProfileMenuTest, ASavedProfileOpensToWhatWasSaved) {
   reader.model().record = ForeignRecord();
   Click(ID_GET_SETTINGS);
@@ -235,6 +251,39 @@ TEST_F(ProfileMenuTest, TheItemsAreDisabledWhileAnExchangeRuns) {
   WaitForExchange();
   EXPECT_TRUE(menu.openItem()->isEnabled());
   EXPECT_TRUE(menu.saveItem()->isEnabled());
+}
+
+// What each filter of the "Open Settings" dialog lists, as the dialog applies it (the patterns it
+// hands its file list, matched against each name), in either language.
+TEST(ProfileMenuFilters, EachFilterListsItsKindOfFile) {
+  const struct {
+    int filter;
+    const char* file;
+    bool listed;
+  } cases[] = {
+      {0, "fleet.json", true},     {0, "Card setup.txt", false}, {1, "Card setup.txt", true},
+      {1, "card setup.txt", true}, {1, "fleet.json", false},     {1, "setup.txt", false},
+      {1, "Card", false},          {2, "Card setup.txt", true},  {2, "fleet.json", true},
+  };
+  for (const char* language : {"C", "zh_CN"}) {
+    SCOPED_TRACE(language);
+    const Translation translation{QLocale(QString::fromLatin1(language))};
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilter(ProfileMenu::OpenFilter());
+    const QStringList filters = dialog.nameFilters();
+    ASSERT_EQ(filters.size(), 3) << ProfileMenu::OpenFilter().toStdString();
+    EXPECT_TRUE(filters[1].contains(QStringLiteral("\"Card setup.txt\""))) << filters[1].toStdString();
+    const auto* list = dialog.findChild<QFileSystemModel*>();
+    ASSERT_NE(list, nullptr);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(filters[c.filter].toStdString() + " / " + c.file);
+      dialog.selectNameFilter(filters[c.filter]);
+      ASSERT_EQ(dialog.selectedNameFilter(), filters[c.filter]);
+      EXPECT_EQ(QDir::match(list->nameFilters(), QString::fromLatin1(c.file)), c.listed)
+          << list->nameFilters().join(u' ').toStdString();
+    }
+  }
 }
 
 }  // namespace

@@ -8,6 +8,28 @@ failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 squeeze() { tr -s ' \t\n' ' '; }
 
+# Every command of card-setup-cli has its entry under EXIT STATUS (".TP", then the commands it is
+# about), and that entry gives at least the statuses the command's own --help names ("exit status
+# 5", "ends with status 2").
+check_exit_statuses() {  # check_exit_statuses PROGRAM PAGE
+  local section command entry help_statuses status
+  section=$(zcat "$2" | sed -n '/^\.SH "EXIT STATUS"/,/^\.SH [^"]/p')
+  for command in $("$1" --completion-words | awk '$1 == "commands" { $1 = ""; print }'); do
+    # The body of the entry whose heading names the command, up to the next entry or paragraph.
+    entry=$(awk -v command="$command" '
+      /^\.(TP|PP|SH)/ { heading = ($1 == ".TP"); inside = 0; next }
+      heading { n = split($0, words, /[ ",]+/); for (i = 1; i <= n; i++) if (words[i] == command) inside = 1; heading = 0; next }
+      inside { print }' <<<"$section")
+    [ -n "$entry" ] || { fail "card-setup-cli(1) gives no exit status for $command"; continue; }
+    help_statuses=$("$1" "$command" --help | tr '\n' ' ' |
+      grep -oE '[Ss]tatus (is )?[0-9]+( when [^,.]*)?(, [0-9]+ when)?' | grep -oE '\b[0-9]+\b' | sort -u)
+    for status in $help_statuses; do
+      grep -qw -- "$status" <<<"$entry" ||
+        fail "card-setup-cli(1) does not give status $status for $command, which '$command --help' names: $entry"
+    done
+  done
+}
+
 for program in card-setup card-setup-cli; do
   # No display, no platform choice: --help must not need a window system.
   help=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/$program" --help 2>&1)
@@ -47,6 +69,7 @@ for program in card-setup card-setup-cli; do
   if [ "$program" = card-setup-cli ]; then
     zcat "$page" | grep -qE '^\.SH EXAMPLES$' || fail "$program(1) has no EXAMPLES section"
     grep -qF "card-setup-profile(5)" <<<"$text" || fail "$program(1) does not refer to card-setup-profile(5)"
+    check_exit_statuses "$root/usr/bin/$program" "$page"
   fi
   footer=$(zcat "$page" | sed -nE 's/^\.TH [^ ]+ "?1"? "[^"]*" "([^"]*)".*/\1/p')
   [ "$footer" = "$version" ] || fail "$program(1) is for '$footer', the program is '$version'"

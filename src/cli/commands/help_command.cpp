@@ -1,10 +1,9 @@
-// help: the overview, or one command's help.
+// help: the overview, one command's help, or the settings' names.
 #include <string>
 
 #include "cli/cli_help.h"
 #include "cli/commands/commands.h"
 #include "cli/exit_codes.h"
-#include "text/cli_text.h"
 
 namespace cardsetup {
 
@@ -14,8 +13,8 @@ int RunHelp(const CommandCall& call) {
     return EXIT_DONE;
   }
   const std::string& topic = call.args.operands[0];
-  const std::string text = CommandHelp(topic);
-  if (text.empty()) return UsageError(call.err, Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "there is no command \"%1\""), {topic}));
+  const std::string text = topic == SETTINGS_TOPIC ? SettingsHelp() : CommandHelp(topic);
+  if (text.empty()) return UsageError(call.err, UnknownCommandText(topic));
   call.out << text;
   return EXIT_DONE;
 }

@@ -16,10 +16,21 @@
 
 namespace cardsetup {
 
+namespace {
+
+// "WHY; nothing was sent", or after a question ("did you mean ...?") a sentence of its own.
+std::string NothingSent(const std::string& why) {
+  const bool question = why.ends_with('?') || why.ends_with("？");
+  return question ? Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1 Nothing was sent."), {why})
+                  : Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1; nothing was sent"), {why});
+}
+
+}  // namespace
+
 std::optional<SendPlan> PlanFromFile(const std::string& path, std::ostream& err) {
   const SettingsSource source = LoadSettingsSource(path);
   if (!source.record) {
-    err << CLI_NAME << ": " << path << ": " << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1; nothing was sent"), {source.error}) << '\n';
+    err << CLI_NAME << ": " << path << ": " << NothingSent(source.error) << '\n';
     return std::nullopt;
   }
   ReportCorrections(err, path, source);
@@ -73,7 +84,7 @@ int RunSet(const CommandCall& call) {
   if (!ReaderVariableChecked(call.err)) return EXIT_BAD_INPUT;
   ParsedAssignments parsed = ParseAssignments(call.args.operands);
   if (!parsed.error.empty()) {
-    call.err << CLI_NAME << ": " << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1; nothing was sent"), {parsed.error}) << '\n';
+    call.err << CLI_NAME << ": " << NothingSent(parsed.error) << '\n';
     return EXIT_BAD_INPUT;
   }
   SendPlan plan;

@@ -17,7 +17,7 @@
     </message>
     <message>
         <source>Unexpected value after &apos;%1&apos;.</source>
-        <translation>“%1”之后的异常值。</translation>
+        <translation>“%1”不接受值。</translation>
     </message>
 </context>
 <context>
@@ -33,6 +33,10 @@
     <message>
         <source>Settings for the card reader</source>
         <translation>读卡器参数设置工具</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
     </message>
 </context>
 <context>
@@ -101,7 +105,7 @@
     <name>cardsetup::ProfileMenu</name>
     <message>
         <source>the file is too large to hold settings</source>
-        <translation>文件太大，不可能是设置文件</translation>
+        <translation>文件太大，不可能包含设置</translation>
     </message>
     <message>
         <source>Profiles (*.json)</source>
@@ -110,10 +114,6 @@
     <message>
         <source>Save Settings As Profile</source>
         <translation>将设置另存为配置档案</translation>
-    </message>
-    <message>
-        <source>Settings files (Card setup.txt)</source>
-        <translation>设置文件 (Card setup.txt)</translation>
     </message>
     <message>
         <source>All files (*)</source>
@@ -162,6 +162,10 @@
     <message>
         <source>Saved %1</source>
         <translation>已保存 %1</translation>
+    </message>
+    <message>
+        <source>Settings files &quot;Card setup.txt&quot; (Card?setup.txt)</source>
+        <translation>设置文件 &quot;Card setup.txt&quot; (Card?setup.txt)</translation>
     </message>
 </context>
 <context>
@@ -228,6 +232,13 @@
     <message>
         <source>system configuration file</source>
         <translation>系统配置文件</translation>
+    </message>
+</context>
+<context>
+    <name>cardsetup::SetupApp</name>
+    <message>
+        <source>&amp;About PELTA SETUP TOOLS...</source>
+        <translation>关于 PELTA SETUP TOOLS(&amp;A)...</translation>
     </message>
 </context>
 <context>
@@ -425,7 +436,7 @@
     </message>
     <message>
         <source>%1; the profile was not saved</source>
-        <translation>%1；配置文件未保存</translation>
+        <translation>%1；配置档案未保存</translation>
     </message>
     <message>
         <source>Saved the settings of reader %1 to %2.</source>
@@ -536,10 +547,6 @@
         <translation>参数 &quot;password&quot; 需要 12 位十六进制数的读卡密码（所给的值不予显示）</translation>
     </message>
     <message>
-        <source>unknown setting &quot;%1&quot;: the names are those &apos;read --json&apos; shows, and &quot;password&quot;</source>
-        <translation>未知参数 &quot;%1&quot;：可用名称为 &apos;read --json&apos; 所示的名称，以及 &quot;password&quot;</translation>
-    </message>
-    <message>
         <source>setting &quot;%1&quot; takes %2, not &quot;%3&quot;</source>
         <translation>参数 &quot;%1&quot; 需要%2，而不是 &quot;%3&quot;</translation>
     </message>
@@ -565,7 +572,7 @@
     </message>
     <message>
         <source>--save writes one reader&apos;s profile: not with --json or --all</source>
-        <translation>--save 保存一台读卡器的配置文件：不能与 --json 或 --all 同用</translation>
+        <translation>--save 保存一台读卡器的配置档案：不能与 --json 或 --all 同用</translation>
     </message>
     <message>
         <source>sealing key: %1; seal filler: %2</source>
@@ -640,10 +647,6 @@
         <translation>help 最多接受一个命令</translation>
     </message>
     <message>
-        <source>there is no command &quot;%1&quot;</source>
-        <translation>没有命令 &quot;%1&quot;</translation>
-    </message>
-    <message>
         <source>no command given</source>
         <translation>未指定命令</translation>
     </message>
@@ -689,11 +692,11 @@
     </message>
     <message>
         <source>the file is larger than any settings file or profile</source>
-        <translation>文件大于任何参数文件或配置文件</translation>
+        <translation>文件大于任何设置文件或配置档案</translation>
     </message>
     <message>
         <source>neither a profile (JSON) nor a settings file (&quot;CARD SETUP&quot; and hex)</source>
-        <translation>既不是配置文件（JSON），也不是参数文件（&quot;CARD SETUP&quot; 加十六进制）</translation>
+        <translation>既不是配置档案（JSON），也不是设置文件（&quot;CARD SETUP&quot; 加十六进制）</translation>
     </message>
     <message>
         <source>cannot create: %1</source>
@@ -751,7 +754,7 @@ Sets up the USB card reader (vendor 0801, product 0005) from a terminal or a scr
     </message>
     <message>
         <source>the reader&apos;s settings, as hex and as named fields, or saved as a profile</source>
-        <translation>读取读卡器的参数，以十六进制和逐项字段显示，或保存为配置文件</translation>
+        <translation>读取读卡器的参数，以十六进制和逐项字段显示，或保存为配置档案</translation>
     </message>
     <message>
         <source>send the factory settings to the reader</source>
@@ -759,7 +762,7 @@ Sets up the USB card reader (vendor 0801, product 0005) from a terminal or a scr
     </message>
     <message>
         <source>send the settings of FILE: a profile, or a &quot;Card setup.txt&quot;</source>
-        <translation>写入 FILE 中的参数：配置文件，或 &quot;Card setup.txt&quot;</translation>
+        <translation>写入 FILE 中的参数：配置档案，或 &quot;Card setup.txt&quot;</translation>
     </message>
     <message>
         <source>change single settings on the reader (the names &apos;read --json&apos; shows)</source>
@@ -767,7 +770,7 @@ Sets up the USB card reader (vendor 0801, product 0005) from a terminal or a scr
     </message>
     <message>
         <source>decode a profile or a saved settings file; needs no reader</source>
-        <translation>解读配置文件或已保存的参数文件；无需读卡器</translation>
+        <translation>解读配置档案或已保存的设置文件；无需读卡器</translation>
     </message>
     <message>
         <source>write FILE to every reader plugged in, until Ctrl-C</source>
@@ -776,12 +779,6 @@ Sets up the USB card reader (vendor 0801, product 0005) from a terminal or a scr
     <message>
         <source>this text, or the help of one command</source>
         <translation>显示本说明，或某个命令的说明</translation>
-    </message>
-    <message>
-        <source>Prints the overview, or the help of one command (the same as COMMAND --help).
-</source>
-        <translation>显示概述，或某个命令的说明（与 COMMAND --help 相同）。
-</translation>
     </message>
     <message>
         <source>use the N-th attached reader, as &apos;list&apos; numbers them (1 when not given)</source>
@@ -872,9 +869,9 @@ numbers in decimal. The password is shown only sealed, as the reader keeps it.
         <translation>读取读卡器的参数记录，先以一行十六进制显示，再逐项列出参数：
 开关显示为“是”或“否”，起止符显示为字符（加引号；不可显示的字符显示其编码），
 数值以十进制显示。密码只以读卡器保存的加密形式显示。
-  --json        输出其配置文件，即 --save 写入的 JSON 对象（与 --all 同用时：一个数组，
-                每台读卡器一项，其配置文件在 &quot;settings&quot; 中）
-  --save FILE   改为将记录作为配置文件写入 FILE（JSON：按名称列出每个参数，密码保持
+  --json        输出其配置档案，即 --save 写入的 JSON 对象（与 --all 同用时：一个数组，
+                每台读卡器一项，其配置档案在 &quot;settings&quot; 中）
+  --save FILE   改为将记录作为配置档案写入 FILE（JSON：按名称列出每个参数，密码保持
                 加密，不属于任何参数的位放在 &quot;spare&quot; 中），一步替换 FILE；
                 &apos;write FILE&apos; 会将其原样写入其他读卡器
 </translation>
@@ -884,9 +881,9 @@ numbers in decimal. The password is shown only sealed, as the reader keeps it.
 no reader. The password stays sealed: only its sealed bytes are shown.
   --json   print the profile of its settings, as &apos;read --json&apos; does
 </source>
-        <translation>检查并解读配置文件或已保存的参数文件，与 &apos;read&apos; 对读卡器的显示相同；
+        <translation>检查并解读配置档案或已保存的设置文件，与 &apos;read&apos; 对读卡器的显示相同；
 无需读卡器。密码保持加密：只显示加密后的字节。
-  --json   输出其参数的配置文件，与 &apos;read --json&apos; 相同
+  --json   输出其参数的配置档案，与 &apos;read --json&apos; 相同
 </translation>
     </message>
     <message>
@@ -1008,45 +1005,6 @@ Exit status 2 when no reader can be opened.
         <translation>已停止：完成 %1 台读卡器，失败 %2 台，%3 台未完成即中止。</translation>
     </message>
     <message>
-        <source>Exit status:
-  0  done
-  1  bad command line, bad settings file or bad sealing key; nothing was sent
-  2  no reader found (status F1): not plugged in, not permitted, or held by another program
-  3  link failure (status FF): the reader did not answer, or not soundly
-  4  the reader answered with a status of its own (printed in hex)
-  5  verify failed: read back after the write, the reader did not keep the settings
-  130  stopped by Ctrl-C (143: by SIGTERM) before every reader was done
-With --all and watch, the highest status of the readers that failed, else 130 or 143 when
-one was stopped.
-
-Environment:
-  CARD_SETUP_READER=virtual   use a reader in software instead of a real one (the only value
-                              it takes; unset for real readers)
-  CARD_SETUP_DEVICE_KEY, CARD_SETUP_SEAL_FILLER
-                              the password sealing key (16 hex digits) and filler (4 hex
-                              digits) shared with the reader firmware, over those of the
-                              configuration files and the built-in ones
-</source>
-        <translation>退出状态：
-  0  完成
-  1  命令行、参数文件或加密密钥有误；未写入任何内容
-  2  未找到读卡器（状态 F1）：未插入、无权限，或被其他程序占用
-  3  通信失败（状态 FF）：读卡器无应答，或应答异常
-  4  读卡器返回了自身的状态码（以十六进制显示）
-  5  校验失败：写入后回读，读卡器未保存这些参数
-  130  在所有读卡器完成之前被 Ctrl-C 中止（143：被 SIGTERM 中止）
-使用 --all 和 watch 时，取失败读卡器中最高的状态；没有失败而有读卡器被中止时，
-为 130 或 143。
-
-环境变量：
-  CARD_SETUP_READER=virtual   使用软件模拟的读卡器代替真实读卡器（只接受此值；
-                              使用真实读卡器时不要设置）
-  CARD_SETUP_DEVICE_KEY, CARD_SETUP_SEAL_FILLER
-                              与读卡器固件共用的密码加密密钥（16 位十六进制数）和
-                              填充值（4 位十六进制数），优先于配置文件和内置值
-</translation>
-    </message>
-    <message>
         <source>look for new readers every half second instead of asking udev</source>
         <translation>每半秒查找一次新读卡器，而不通过 udev 获知</translation>
     </message>
@@ -1081,7 +1039,7 @@ difference is exit status 5, with both records in hex and the settings that diff
   --no-verify   do not read them back
 </source>
         <translation>将 FILE 中的参数写入读卡器。FILE 可以是
-  - 配置文件（&apos;read --save&apos; 或 &apos;read --json&apos; 生成，可手工修改）：每个参数按原样写入；或
+  - 配置档案（&apos;read --save&apos; 或 &apos;read --json&apos; 生成，可手工修改）：每个参数按原样写入；或
   - 设置窗口保存的 &quot;Card setup.txt&quot;。这种文件不包含输出长度
     （Out Length）、&quot;Encrypted&quot;、&quot;Reverse output&quot;、&quot;Output_Char&quot;、&quot;Dec Output enable&quot; 和
     &quot;Key Diversify&quot;：这些参数先从读卡器读取并保持不变，标准错误输出中
@@ -1108,8 +1066,8 @@ Exit status 0 when they are equal, 5 when any setting differs.
            index, path, serial, outcome, exitStatus, and where settings differ &quot;differs&quot;,
            their names; &apos;write&apos;, &apos;set&apos; and &apos;defaults&apos; print the same
 </source>
-        <translation>读取读卡器的参数，与 FILE（配置文件或 &quot;Card setup.txt&quot;）按 &apos;write&apos; 写入时的
-内容比较：配置文件按记录规则更正，&quot;Card setup.txt&quot; 中不包含的参数取读卡器自己的值。
+        <translation>读取读卡器的参数，与 FILE（配置档案或 &quot;Card setup.txt&quot;）按 &apos;write&apos; 写入时的
+内容比较：配置档案按记录规则更正，&quot;Card setup.txt&quot; 中不包含的参数取读卡器自己的值。
 不写入任何内容。每个不同的参数按 &apos;read --json&apos; 所示的名称列出，并给出文件中和读卡器上的值。
 相同时退出状态为 0，有任何参数不同时为 5。
   --json   改为输出一个 JSON 对象（使用 --all 时为一个数组，每个读卡器一个对象）：
@@ -1158,8 +1116,48 @@ Exit status 0 when they are equal, 5 when any setting differs.
         <translation>回读</translation>
     </message>
     <message>
+        <source>%1 cannot be opened: check its permissions and the udev rule (see &apos;man card-setup-cli&apos;)</source>
+        <translation>无法打开 %1：请检查其权限和 udev 规则（见 &apos;man card-setup-cli&apos;）</translation>
+    </message>
+    <message>
+        <source>Waits for readers to be plugged in and writes FILE (a profile or a &quot;Card setup.txt&quot;, as
+&apos;write&apos; does) to each one as it appears, reading it back to check it. One line per reader:
+time, device path, serial number, outcome. Ctrl-C ends it, once the reader in progress is
+done, with a count of the readers done and failed; the exit status is 0 when every reader
+it met was done. It hears of readers through udev: where no udev daemon runs, it says so
+and ends with status 2.
+  --json              one JSON object per reader and line, as write --json gives it; the
+                      count at the end goes to standard error
+  --include-present   also write the readers already plugged in when it starts
+  --poll              look for new readers every half second instead of asking udev
+</source>
+        <translation>等待读卡器插入，每插入一台就写入 FILE（配置档案或 &quot;Card setup.txt&quot;，与
+&apos;write&apos; 相同），并回读校验。每台读卡器一行：
+时间、设备路径、序列号、结果。按 Ctrl-C 结束（先完成正在处理的读卡器），并统计
+完成和失败的读卡器数量；遇到的每台读卡器都已完成时，退出状态为 0。读卡器的插入
+由 udev 通知：没有运行 udev 守护进程时，会予以说明并以状态 2 结束。
+  --json              每台读卡器输出一行 JSON 对象，与 write --json 相同；
+                      最后的统计输出到标准错误
+  --include-present   也写入启动时已插入的读卡器
+  --poll              每半秒查找一次新读卡器，而不通过 udev 获知
+</translation>
+    </message>
+    <message>
+        <source>unknown command &quot;%1&quot;: did you mean &quot;%2&quot;?</source>
+        <translation>未知命令 &quot;%1&quot;：您是不是要输入 &quot;%2&quot;？</translation>
+    </message>
+    <message>
+        <source>The names of the settings, as set, read --json and profiles spell them, beside their labels on the form:</source>
+        <translation>各参数的名称（set、read --json 和配置档案中的写法）及其在设置窗口上的标签：</translation>
+    </message>
+    <message>
+        <source>%1, in plain: 12 hex digits, sealed before they are sent (set only)</source>
+        <translation>%1，明文：12 位十六进制数，写入前加密（仅用于 set）</translation>
+    </message>
+    <message>
         <source>Changes single settings on the reader: reads its record, changes the named settings, sends it
-and reads it back to check it. NAME is a name that &apos;read --json&apos; shows; VALUE is
+and reads it back to check it. NAME is a name that &apos;read --json&apos; shows and &apos;help settings&apos;
+lists beside its label on the form; VALUE is
   flags                  true or false (also yes/no, on/off, 1/0)
   numbers                0 to 255, in decimal or as 0x and hex
   sentinels              one printable character, or its code as 0x and hex
@@ -1178,7 +1176,7 @@ status 1 with a message naming the setting, and nothing is sent.
   --no-verify   do not read the record back
 </source>
         <translation>修改读卡器上的单项参数：读取其记录，修改指定的参数，写回后再回读校验。
-NAME 为 &apos;read --json&apos; 所示的名称；VALUE 为
+NAME 为 &apos;read --json&apos; 所示、&apos;help settings&apos; 与其在设置窗口上的标签一同列出的名称；VALUE 为
   开关                   true 或 false（也可用 yes/no、on/off、1/0）
   数值                   0 到 255，十进制或 0x 加十六进制
   起止符                 一个可显示字符，或 0x 加十六进制的字符编码
@@ -1198,30 +1196,65 @@ NAME 为 &apos;read --json&apos; 所示的名称；VALUE 为
 </translation>
     </message>
     <message>
-        <source>%1 cannot be opened: check its permissions and the udev rule (see &apos;man card-setup-cli&apos;)</source>
-        <translation>无法打开 %1：请检查其权限和 udev 规则（见 &apos;man card-setup-cli&apos;）</translation>
+        <source>Prints the overview, or the help of one command (the same as COMMAND --help).
+&apos;help settings&apos; lists the settings&apos; names, as set, read --json and profiles spell them, beside
+their labels on the form.
+</source>
+        <translation>显示概述，或某个命令的说明（与 COMMAND --help 相同）。
+&apos;help settings&apos; 列出各参数的名称（set、read --json 和配置档案中的写法）及其在设置窗口上的标签。
+</translation>
     </message>
     <message>
-        <source>Waits for readers to be plugged in and writes FILE (a profile or a &quot;Card setup.txt&quot;, as
-&apos;write&apos; does) to each one as it appears, reading it back to check it. One line per reader:
-time, device path, serial number, outcome. Ctrl-C ends it, once the reader in progress is
-done, with a count of the readers done and failed; the exit status is 0 when every reader
-it met was done. It hears of readers through udev: where no udev daemon runs, it says so
-and ends with status 2.
-  --json              one JSON object per reader and line, as write --json gives it; the
-                      count at the end goes to standard error
-  --include-present   also write the readers already plugged in when it starts
-  --poll              look for new readers every half second instead of asking udev
+        <source>%1 Nothing was sent.</source>
+        <translation>%1未写入任何内容。</translation>
+    </message>
+    <message>
+        <source>unknown setting &quot;%1&quot;: did you mean &quot;%2&quot;?</source>
+        <translation>未知参数 &quot;%1&quot;：您是不是要输入 &quot;%2&quot;？</translation>
+    </message>
+    <message>
+        <source>unknown setting &quot;%1&quot;: &apos;card-setup-cli help settings&apos; lists the names</source>
+        <translation>未知参数 &quot;%1&quot;：&apos;card-setup-cli help settings&apos; 列出了所有参数名称</translation>
+    </message>
+    <message>
+        <source>Exit status:
+  0  done
+  1  bad command line, bad settings file or bad sealing key; nothing was sent
+  2  no reader found (status F1): not plugged in, not permitted, or held by another program
+     (watch: readers cannot be watched, as no udev daemon runs)
+  3  link failure (status FF): the reader did not answer, or not soundly
+  4  the reader answered with a status of its own (printed in hex)
+  5  the reader&apos;s settings differ from those wanted: read back after a write, or by verify
+  130  stopped by Ctrl-C (143: by SIGTERM) before every reader was done
+With --all and watch, the highest status of the readers that failed, else 130 or 143 when
+one was stopped.
+
+Environment:
+  CARD_SETUP_READER=virtual   use a reader in software instead of a real one (the only value
+                              it takes; unset for real readers)
+  CARD_SETUP_DEVICE_KEY, CARD_SETUP_SEAL_FILLER
+                              the password sealing key (16 hex digits) and filler (4 hex
+                              digits) shared with the reader firmware, over those of the
+                              configuration files and the built-in ones
 </source>
-        <translation>等待读卡器插入，每插入一台就写入 FILE（配置文件或 &quot;Card setup.txt&quot;，与
-&apos;write&apos; 相同），并回读校验。每台读卡器一行：
-时间、设备路径、序列号、结果。按 Ctrl-C 结束（先完成正在处理的读卡器），并统计
-完成和失败的读卡器数量；遇到的每台读卡器都已完成时，退出状态为 0。读卡器的插入
-由 udev 通知：没有运行 udev 守护进程时，会予以说明并以状态 2 结束。
-  --json              每台读卡器输出一行 JSON 对象，与 write --json 相同；
-                      最后的统计输出到标准错误
-  --include-present   也写入启动时已插入的读卡器
-  --poll              每半秒查找一次新读卡器，而不通过 udev 获知
+        <translation>退出状态：
+  0  完成
+  1  命令行、设置文件或加密密钥有误；未写入任何内容
+  2  未找到读卡器（状态 F1）：未插入、无权限，或被其他程序占用
+     （watch：没有运行 udev 守护进程，无法监视读卡器的插入）
+  3  通信失败（状态 FF）：读卡器无应答，或应答异常
+  4  读卡器返回了自身的状态码（以十六进制显示）
+  5  读卡器的参数与所需的不同：写入后回读时发现，或由 verify 比较发现
+  130  在所有读卡器完成之前被 Ctrl-C 中止（143：被 SIGTERM 中止）
+使用 --all 和 watch 时，取失败读卡器中最高的状态；没有失败而有读卡器被中止时，
+为 130 或 143。
+
+环境变量：
+  CARD_SETUP_READER=virtual   使用软件模拟的读卡器代替真实读卡器（只接受此值；
+                              使用真实读卡器时不要设置）
+  CARD_SETUP_DEVICE_KEY, CARD_SETUP_SEAL_FILLER
+                              与读卡器固件共用的密码加密密钥（16 位十六进制数）和
+                              填充值（4 位十六进制数），优先于配置文件和内置值
 </translation>
     </message>
     <message>
@@ -1388,12 +1421,8 @@ and ends with status 2.
         <translation>成员 &quot;%1&quot; 应为加密后的密码（16 位十六进制数），而不是 %2</translation>
     </message>
     <message>
-        <source>not a sound profile: %1 at character %2</source>
-        <translation>配置文件有误：%1（第 %2 个字符）</translation>
-    </message>
-    <message>
         <source>not a profile: a profile is one JSON object</source>
-        <translation>不是配置文件：配置文件是一个 JSON 对象</translation>
+        <translation>不是配置档案：配置档案是一个 JSON 对象</translation>
     </message>
     <message>
         <source>member &quot;%1&quot; is written twice; write each member once</source>
@@ -1401,23 +1430,23 @@ and ends with status 2.
     </message>
     <message>
         <source>not a profile: it has no &quot;%1&quot;</source>
-        <translation>不是配置文件：缺少 &quot;%1&quot;</translation>
+        <translation>不是配置档案：缺少 &quot;%1&quot;</translation>
     </message>
     <message>
         <source>a profile of version %1; this program reads versions 1 and %2</source>
-        <translation>配置文件版本为 %1；本程序读取版本 1 和 %2</translation>
+        <translation>配置档案版本为 %1；本程序读取版本 1 和 %2</translation>
     </message>
     <message>
         <source>the profile has an unknown member &quot;%1&quot;</source>
-        <translation>配置文件含有未知成员 &quot;%1&quot;</translation>
+        <translation>配置档案含有未知成员 &quot;%1&quot;</translation>
     </message>
     <message>
         <source>member &quot;%1&quot; takes the address of the profile&apos;s schema as a text, not %2</source>
-        <translation>成员 &quot;%1&quot; 应为配置文件模式（schema）地址的文本，而不是 %2</translation>
+        <translation>成员 &quot;%1&quot; 应为配置档案模式（schema）地址的文本，而不是 %2</translation>
     </message>
     <message>
         <source>the profile lacks the setting &quot;%1&quot;</source>
-        <translation>配置文件缺少参数 &quot;%1&quot;</translation>
+        <translation>配置档案缺少参数 &quot;%1&quot;</translation>
     </message>
     <message>
         <source>member &quot;%1&quot; takes the record&apos;s 52 hex digits with only the spare bits set (bits 4-6 of byte 0, 3-7 of byte 13, 4-7 of byte 20, byte 25), not %2</source>
@@ -1425,7 +1454,7 @@ and ends with status 2.
     </message>
     <message>
         <source>the profile of version 1 lacks its &quot;%1&quot;</source>
-        <translation>版本 1 的配置文件缺少 &quot;%1&quot;</translation>
+        <translation>版本 1 的配置档案缺少 &quot;%1&quot;</translation>
     </message>
     <message>
         <source>member &quot;%1&quot; takes the record&apos;s 52 hex digits, not %2</source>
@@ -1433,15 +1462,75 @@ and ends with status 2.
     </message>
     <message>
         <source>the setting &quot;%1&quot; is %2 but the profile&apos;s &quot;hex&quot; says %3; make them agree, or leave &quot;hex&quot; out</source>
-        <translation>参数 &quot;%1&quot; 为 %2，但配置文件的 &quot;hex&quot; 中为 %3；请使两者一致，或删去 &quot;hex&quot;</translation>
+        <translation>参数 &quot;%1&quot; 为 %2，但配置档案的 &quot;hex&quot; 中为 %3；请使两者一致，或删去 &quot;hex&quot;</translation>
     </message>
     <message>
         <source>the member &quot;%1&quot; disagrees with the profile&apos;s &quot;hex&quot;</source>
-        <translation>成员 &quot;%1&quot; 与配置文件的 &quot;hex&quot; 不一致</translation>
+        <translation>成员 &quot;%1&quot; 与配置档案的 &quot;hex&quot; 不一致</translation>
     </message>
     <message>
         <source>the byte &quot;%1&quot; is %2 but the profile&apos;s &quot;hex&quot; says %3</source>
-        <translation>字节 &quot;%1&quot; 为 %2，但配置文件的 &quot;hex&quot; 中为 %3</translation>
+        <translation>字节 &quot;%1&quot; 为 %2，但配置档案的 &quot;hex&quot; 中为 %3</translation>
+    </message>
+    <message>
+        <source>not a sound profile: unterminated object at character %1</source>
+        <translation>配置档案有误：对象未结束（第 %1 个字符）</translation>
+    </message>
+    <message>
+        <source>not a sound profile: missing name separator at character %1</source>
+        <translation>配置档案有误：缺少名称后的冒号（第 %1 个字符）</translation>
+    </message>
+    <message>
+        <source>not a sound profile: unterminated array at character %1</source>
+        <translation>配置档案有误：数组未结束（第 %1 个字符）</translation>
+    </message>
+    <message>
+        <source>not a sound profile: missing value separator at character %1</source>
+        <translation>配置档案有误：缺少值之间的逗号（第 %1 个字符）</translation>
+    </message>
+    <message>
+        <source>not a sound profile: illegal value at character %1</source>
+        <translation>配置档案有误：非法的值（第 %1 个字符）</translation>
+    </message>
+    <message>
+        <source>not a sound profile: invalid termination by number at character %1</source>
+        <translation>配置档案有误：在数字处意外结束（第 %1 个字符）</translation>
+    </message>
+    <message>
+        <source>not a sound profile: illegal number at character %1</source>
+        <translation>配置档案有误：非法的数字（第 %1 个字符）</translation>
+    </message>
+    <message>
+        <source>not a sound profile: invalid escape sequence at character %1</source>
+        <translation>配置档案有误：无效的转义序列（第 %1 个字符）</translation>
+    </message>
+    <message>
+        <source>not a sound profile: invalid UTF8 string at character %1</source>
+        <translation>配置档案有误：无效的 UTF-8 字符串（第 %1 个字符）</translation>
+    </message>
+    <message>
+        <source>not a sound profile: unterminated string at character %1</source>
+        <translation>配置档案有误：字符串未结束（第 %1 个字符）</translation>
+    </message>
+    <message>
+        <source>not a sound profile: object is missing after a comma at character %1</source>
+        <translation>配置档案有误：逗号之后缺少对象（第 %1 个字符）</translation>
+    </message>
+    <message>
+        <source>not a sound profile: too deeply nested document at character %1</source>
+        <translation>配置档案有误：文档嵌套过深（第 %1 个字符）</translation>
+    </message>
+    <message>
+        <source>not a sound profile: too large document at character %1</source>
+        <translation>配置档案有误：文档过大（第 %1 个字符）</translation>
+    </message>
+    <message>
+        <source>not a sound profile: garbage at the end of the document at character %1</source>
+        <translation>配置档案有误：文档末尾有多余的内容（第 %1 个字符）</translation>
+    </message>
+    <message>
+        <source>not a sound profile: a JSON fault at character %1</source>
+        <translation>配置档案有误：JSON 错误（第 %1 个字符）</translation>
     </message>
 </context>
 </TS>
