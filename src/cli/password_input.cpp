@@ -67,7 +67,7 @@ void WriteText(int fd, const std::string& text) {
 LineRead AskOnTerminal(int fd, std::string& line, int& readError) {
   const int tty = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
   const int promptFd = tty >= 0 ? tty : STDERR_FILENO;
-  WriteText(promptFd, Tr(PASSWORD_PROMPT));
+  // The echo goes off before the prompt shows: what is typed as soon as it shows is never echoed.
   termios shown{};
   const bool quiet = ::tcgetattr(fd, &shown) == 0;
   if (quiet) {
@@ -75,6 +75,7 @@ LineRead AskOnTerminal(int fd, std::string& line, int& readError) {
     hidden.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL);
     ::tcsetattr(fd, TCSAFLUSH, &hidden);
   }
+  WriteText(promptFd, Tr(PASSWORD_PROMPT));
   caughtSignal = 0;
   std::array<struct sigaction, PROMPT_SIGNALS.size()> before{};
   struct sigaction catcher{};

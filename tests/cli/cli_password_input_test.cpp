@@ -12,6 +12,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <cctype>
 #include <chrono>
 #include <filesystem>
@@ -135,7 +138,13 @@ PipedRun RunWithInput(const std::vector<std::string>& args, const std::string& i
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   std::replace(run.commandLine.begin(), run.commandLine.end(), '\0', ' ');
-  EXPECT_EQ(::write(toChild[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+  // A child that has no need of its standard input (a bare "password" with no terminal) may have
+  // ended already: the pipe then has no reader, which is no fault of the program's.
+  const auto oldPipeHandler = std::signal(SIGPIPE, SIG_IGN);
+  const ssize_t put = ::write(toChild[1], input.data(), input.size());
+  const int writeError = errno;
+  std::signal(SIGPIPE, oldPipeHandler);
+  EXPECT_TRUE(put == static_cast<ssize_t>(input.size()) || (put < 0 && writeError == EPIPE)) << std::strerror(writeError);
   ::close(toChild[1]);
   run.code = ExitCode(child);
   run.out = ReadAll(outPath);
