@@ -118,10 +118,7 @@ std::string KeptSettingsText(const SettingsRecord& record) {
   for (const Setting& setting : SettingTable()) {
     if (setting.inSettingsFile) continue;
     if (!text.empty()) text += ", ";
-    text += Label(setting) + ' ';
-    text += setting.kind == SettingKind::Number ? std::to_string(ValueOf(record, setting))
-            : ValueOf(record, setting) != 0    ? Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "yes"))
-                                               : Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "no"));
+    text += Label(setting) + ' ' + ReadableValue(record, setting);
   }
   return text;
 }

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <limits>
 
-#include <QByteArray>
+#include "settings/hex_text.h"
 
 namespace cardsetup {
 
@@ -15,12 +15,12 @@ bool IsCBlank(QChar c) {
   return u == ' ' || u == '\t' || u == '\n' || u == '\v' || u == '\f' || u == '\r';
 }
 
-int HexDigitValue(QChar c) {
-  const char16_t u = c.unicode();
-  if (u >= '0' && u <= '9') return u - '0';
-  if (u >= 'A' && u <= 'F') return u - 'A' + 10;
-  if (u >= 'a' && u <= 'f') return u - 'a' + 10;
-  return 15;
+// A hex digit's value; every other character, and every position past the end, counts as F.
+int PasswordDigit(const QString& text, std::size_t at) {
+  if (at >= static_cast<std::size_t>(text.size())) return 15;
+  const char16_t u = text[static_cast<qsizetype>(at)].unicode();
+  const int value = u < 0x80 ? HexDigitValue(static_cast<char>(u)) : -1;
+  return value < 0 ? 15 : value;
 }
 
 }  // namespace
@@ -78,17 +78,13 @@ std::uint8_t CharFromText(const QString& text) {
 }
 
 void HexToBytes(const QString& text, std::size_t count, std::uint8_t* bytes) {
-  auto digit = [&text](std::size_t at) {
-    return at < static_cast<std::size_t>(text.size()) ? HexDigitValue(text[static_cast<qsizetype>(at)]) : 15;
-  };
   for (std::size_t i = 0; i < count / 2; ++i) {
-    bytes[i] = static_cast<std::uint8_t>((digit(2 * i) << 4) | digit(2 * i + 1));
+    bytes[i] = static_cast<std::uint8_t>((PasswordDigit(text, 2 * i) << 4) | PasswordDigit(text, 2 * i + 1));
   }
 }
 
 QString HexFromBytes(const std::uint8_t* bytes, std::size_t count) {
-  return QString::fromLatin1(
-      QByteArray(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(count)).toHex().toUpper());
+  return QString::fromStdString(BytesToHex({bytes, count}));
 }
 
 QString TextFromNumber(std::uint8_t value) { return QString::number(value); }

@@ -30,7 +30,8 @@ std::uint8_t CharFromText(const QString& text);
 // past the end of a shorter text, counts as F.
 void HexToBytes(const QString& text, std::size_t count, std::uint8_t* bytes);
 
-// Bytes as capital hex digits, high nibble first (the password field's form of the password).
+// The bytes as BytesToHex (settings/hex_text.h) writes them, as a form text: the password field's
+// form of the password.
 QString HexFromBytes(const std::uint8_t* bytes, std::size_t count);
 
 // A byte as plain decimal, or padded with zeros to four digits.

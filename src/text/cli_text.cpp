@@ -5,6 +5,7 @@
 #include <atomic>
 #include <vector>
 
+#include "settings/hex_text.h"
 #include "text/translation.h"
 
 namespace cardsetup {
@@ -99,6 +100,23 @@ std::string TrIn(const char* context, const char* source, std::span<const std::s
 }
 
 std::string Label(const Setting& setting) { return Translated(SETTINGS_TEXT_CONTEXT, setting.label); }
+
+std::string ReadableValue(const SettingsRecord& record, const Setting& setting) {
+  if (setting.kind == SettingKind::Sealed) {
+    return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1 (sealed)"), {BytesToHex(SealedPassword(record))});
+  }
+  const std::uint8_t value = ValueOf(record, setting);
+  switch (setting.kind) {
+    case SettingKind::Flag:
+    case SettingKind::Choice:
+      return value != 0 ? Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "yes")) : Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "no"));
+    case SettingKind::Character:
+      return value >= 0x20 && value <= 0x7E ? std::string{'\'', static_cast<char>(value), '\''} : ByteCode(value);
+    case SettingKind::Number:
+    case SettingKind::Sealed: break;
+  }
+  return std::to_string(value);
+}
 
 std::string SettingNames(std::span<const SettingId> ids) {
   std::string names;

@@ -7,6 +7,7 @@
 
 #include "cli/exit_codes.h"
 #include "cli_fixture.h"
+#include "settings/hex_text.h"
 #include "settings/password_seal.h"
 #include "settings/settings_file.h"
 
@@ -96,11 +97,10 @@ TEST(ShowCommand, ShowsThePasswordOnlySealed) {
   const std::uint8_t password[PASSWORD_SIZE] = {0xA1, 0xB2, 0xC3, 0xD4, 0xE5, 0xF6};
   std::copy_n(password, PASSWORD_SIZE, record.data() + offset::PASSWORD);
   SealPassword(record, *keys.keys);
-  char sealed[17];
   std::uint8_t sealedBytes[8];
   std::copy_n(record.data() + offset::PASSWORD, 6, sealedBytes);
   std::copy_n(record.data() + offset::PASSWORD_TAIL, 2, sealedBytes + 6);
-  BytesToHex(sealedBytes, 8, sealed);
+  const std::string sealed = BytesToHex(sealedBytes);
 
   TempFolder folder;
   const std::string path = (folder.path() / SETTINGS_FILE_NAME).string();
