@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -100,14 +99,7 @@ void ReportCorrections(std::ostream& err, const std::string& path, const Setting
 }
 
 SettingsRecord WithReaderOnlySettings(const SettingsRecord& fromFile, const SettingsRecord& reader, std::vector<SettingId>* corrected) {
-  SettingsRecord record = fromFile;
-  auto keep = [&](const RecordBits& bits) {
-    record[bits.at] = static_cast<std::uint8_t>((record[bits.at] & ~bits.mask) | (reader[bits.at] & bits.mask));
-  };
-  for (const Setting& setting : SettingTable()) {
-    if (!setting.inSettingsFile) std::for_each(setting.bits.begin(), setting.bits.end(), keep);
-  }
-  for (std::size_t at = 0; at < RECORD_SIZE; ++at) keep(RecordBits{static_cast<std::uint8_t>(at), SpareMask()[at]});
+  SettingsRecord record = WithBitsOf(fromFile, reader, NotInSettingsFileMask());
   std::vector<SettingId> changed = ApplyRecordRules(record);
   if (corrected != nullptr) *corrected = std::move(changed);
   return record;

@@ -63,19 +63,6 @@ bool ReadWhole(const QString& path, std::string& text, QString& why) {
   return true;
 }
 
-// `file` with the bits of the settings a "Card setup.txt" does not carry taken from `current`.
-SettingsRecord WithSettingsNotInFile(SettingsRecord file, const SettingsRecord& current,
-                                     std::vector<const Setting*>& kept) {
-  for (const Setting& setting : SettingTable()) {
-    if (setting.inSettingsFile) continue;
-    kept.push_back(&setting);
-    for (const RecordBits& bits : setting.bits) {
-      file[bits.at] = static_cast<std::uint8_t>((file[bits.at] & ~bits.mask) | (current[bits.at] & bits.mask));
-    }
-  }
-  return file;
-}
-
 QString DefaultDialog(QWidget* parent, ProfileMenu::Purpose purpose) {
   const QString profiles = ProfileMenu::tr("Profiles (*.json)");
   if (purpose == ProfileMenu::Purpose::Save) {
@@ -161,15 +148,19 @@ bool ProfileMenu::OpenSettingsFile(const QString& path, const std::string& text)
     Refuse(tr("%1 is not a valid settings file: %2").arg(path, QString::fromStdString(file.error)));
     return false;
   }
-  // What the form shows now of the settings the file does not carry.
-  SettingsRecord current;
+  // What the file does not carry is kept from the record "Set Device" would send now: the form's
+  // settings, and the spare bits of the reader last read.
+  SettingsRecord collected;
   {
     const SetupForm::QuietFieldReads quiet(form_);
     form_.UpdateData(true);
-    CollectForDevice(form_, current, actions_.keys());
+    CollectForDevice(form_, collected, actions_.keys());
   }
+  const SettingsRecord merged = WithBitsOf(*file.record, actions_.working().ForSending(collected), NotInSettingsFileMask());
   std::vector<const Setting*> kept;
-  const SettingsRecord merged = WithSettingsNotInFile(*file.record, current, kept);
+  for (const Setting& setting : SettingTable()) {
+    if (!setting.inSettingsFile) kept.push_back(&setting);
+  }
   form_.SetInfo(tr("Opened %1; kept the form's %2 as they were").arg(FileName(path), Labels(kept)));
   const SetupForm::QuietFieldReads overwritten(form_);
   ShowRecord(form_, merged, actions_.keys());

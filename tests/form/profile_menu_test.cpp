@@ -158,6 +158,21 @@ TEST_F(ProfileMenuTest, ACardSetupFileKeepsTheSettingsItDoesNotCarry) {
   }
 }
 
+TEST_F(ProfileMenuTest, ACardSetupFileOpenedAfterAReadKeepsTheReadersSpareBits) {
+  reader.model().record = ForeignRecord();
+  Click(ID_GET_SETTINGS);
+  SettingsRecord file = VirtualReader::SealedFactoryRecord(TestKeys());
+  SetValue(file, SettingOf(SettingId::CharacterDelay), 12);
+  ASSERT_EQ(WriteSettingsFile(file, PathOf("Card setup.txt")), SaveResult::Saved);
+
+  Choose(menu.openItem(), PathOf("Card setup.txt"));
+
+  ASSERT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+  const SettingsRecord sent = Sent();
+  EXPECT_EQ(SpareBits(sent), SpareBits(ForeignRecord()));
+  EXPECT_EQ(ValueOf(sent, SettingOf(SettingId::CharacterDelay)), 12);
+}
+
 TEST_F(ProfileMenuTest, AFileThatCannotBeUsedLeavesTheFormAlone) {
   std::string wrongMember = ProfileText(ForeignRecord());
   wrongMember.insert(wrongMember.find('{') + 1, "\n    \"notASetting\": 1,");
