@@ -14,6 +14,7 @@
 #include "settings/profile.h"
 #include "settings/setting_table.h"
 #include "settings/settings_file_reader.h"
+#include "text/translation.h"
 
 namespace cardsetup {
 namespace {
@@ -29,22 +30,6 @@ QString Labels(const std::vector<const Setting*>& settings) {
   QStringList labels;
   for (const Setting* setting : settings) labels << Label(*setting);
   return labels.join(QCoreApplication::translate("cardsetup::FormActions", info_text::LIST_SEPARATOR));
-}
-
-// A message of the settings library in the user's language, its %1, %2, ... filled in one pass.
-QString SettingsMessage(const SettingsText& text) {
-  const QString source = QCoreApplication::translate(SETTINGS_TEXT_CONTEXT, text.source);
-  QString result;
-  for (qsizetype i = 0; i < source.size(); ++i) {
-    const int number = i + 1 < source.size() && source[i] == u'%' ? source[i + 1].digitValue() : 0;
-    if (number >= 1 && static_cast<std::size_t>(number) <= text.args.size()) {
-      result += QString::fromStdString(text.args[static_cast<std::size_t>(number - 1)]);
-      ++i;
-    } else {
-      result += source[i];
-    }
-  }
-  return result;
 }
 
 // The file's bytes, or why they cannot be had.
@@ -123,7 +108,7 @@ bool ProfileMenu::Open(const QString& path) {
 bool ProfileMenu::OpenProfile(const QString& path, const std::string& text) {
   const ProfileContents profile = ParseProfile(text);
   if (!profile.record) {
-    Refuse(tr("%1 is not a valid profile: %2").arg(path, SettingsMessage(profile.error)));
+    Refuse(tr("%1 is not a valid profile: %2").arg(path, TranslatedMessage(SETTINGS_TEXT_CONTEXT, profile.error.source, profile.error.args)));
     return false;
   }
   const SettingsRecord& record = *profile.record;

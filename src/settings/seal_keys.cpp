@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "settings/hex_text.h"
+#include "settings/settings_text.h"
 
 #ifndef CARD_SETUP_DEVICE_KEY
 #error "CARD_SETUP_DEVICE_KEY must be defined by the build (16 hex digits)"
@@ -50,24 +51,9 @@ constexpr const char* UNREADABLE_FILE =
 constexpr const char* MALFORMED_FILE =
     QT_TRANSLATE_NOOP("cardsetup::SealKeys", "%1 is not a well-formed INI file");
 
-// %1, %2, ... replaced by the arguments in one pass.
-std::string Fill(std::string_view text, const std::vector<std::string>& args) {
-  std::string result;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const std::size_t number = i + 1 < text.size() && text[i] == '%' ? static_cast<std::size_t>(text[i + 1] - '0') : 0;
-    if (number >= 1 && number <= args.size() && number <= 9) {
-      result += args[number - 1];
-      ++i;
-    } else {
-      result += text[i];
-    }
-  }
-  return result;
-}
-
 bool Fail(SealKeysResult& result, const char* text, std::vector<std::string> args) {
   result.errorText = text;
-  result.error = Fill(text, args);
+  result.error = FillArguments(text, args);
   result.errorArgs = std::move(args);
   return false;
 }

@@ -3,7 +3,6 @@
 #include <QString>
 #include <QTranslator>
 #include <atomic>
-#include <vector>
 
 #include "settings/hex_text.h"
 #include "text/translation.h"
@@ -66,37 +65,16 @@ std::string Translated(const char* context, const char* source) {
   return source;
 }
 
-// %1, %2, ... replaced by the arguments in one pass.
-std::string Substituted(const std::string& text, std::span<const std::string_view> args) {
-  if (args.empty()) return text;
-  std::string result;
-  result.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const std::size_t number = i + 1 < text.size() && text[i] == '%' ? static_cast<std::size_t>(text[i + 1] - '0') : 0;
-    if (number >= 1 && number <= args.size() && number <= 9) {
-      result += args[number - 1];
-      ++i;
-    } else {
-      result += text[i];
-    }
-  }
-  return result;
-}
-
 }  // namespace
 
 std::string Tr(const char* source, std::initializer_list<std::string_view> args) {
-  return Substituted(Translated(CLI_TEXT_CONTEXT, source), std::span<const std::string_view>(args.begin(), args.size()));
+  return FillArguments(Translated(CLI_TEXT_CONTEXT, source), std::span<const std::string_view>(args.begin(), args.size()));
 }
 
-std::string Tr(const SettingsText& text) {
-  const std::vector<std::string_view> args(text.args.begin(), text.args.end());
-  return Substituted(Translated(SETTINGS_TEXT_CONTEXT, text.source), args);
-}
+std::string Tr(const SettingsText& text) { return FillArguments(Translated(SETTINGS_TEXT_CONTEXT, text.source), text.args); }
 
 std::string TrIn(const char* context, const char* source, std::span<const std::string> args) {
-  const std::vector<std::string_view> views(args.begin(), args.end());
-  return Substituted(Translated(context, source), views);
+  return FillArguments(Translated(context, source), args);
 }
 
 std::string Label(const Setting& setting) { return Translated(SETTINGS_TEXT_CONTEXT, setting.label); }

@@ -4,6 +4,8 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include "settings/settings_text.h"
+
 namespace cardsetup {
 
 QString TranslationNameFor(const QLocale& locale) {
@@ -25,6 +27,10 @@ std::unique_ptr<QTranslator> LoadProgramCatalogue(const QLocale& locale) {
     return nullptr;  // not compiled in: the texts stay as written
   }
   return catalogue;
+}
+
+QString TranslatedMessage(const char* context, const char* source, std::span<const std::string> args) {
+  return QString::fromStdString(FillArguments(QCoreApplication::translate(context, source).toStdString(), args));
 }
 
 Translation::Translation(const QLocale& locale) : m_own(LoadProgramCatalogue(locale)) {
