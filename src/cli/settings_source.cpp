@@ -10,14 +10,12 @@
 #include "cli/cli_help.h"
 #include "settings/profile.h"
 #include "settings/record_rules.h"
-#include "settings/settings_file.h"
+#include "settings/settings_file_kind.h"
 #include "settings/settings_file_reader.h"
 #include "text/cli_text.h"
 
 namespace cardsetup {
 namespace {
-
-constexpr std::size_t MAX_SOURCE_SIZE = 64 * 1024;  // a profile is about 1.3 KiB
 
 SettingsSource Fail(std::string why) {
   SettingsSource source;
@@ -52,11 +50,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::string& e
     }
     if (got == 0) break;
     text.append(chunk, static_cast<std::size_t>(got));
-    if (text.size() > MAX_SOURCE_SIZE) {
-      error = Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "the file is larger than any settings file or profile"));
-      ::close(fd);
-      return std::nullopt;
-    }
+    if (text.size() > MOST_SETTINGS_FILE_BYTES) break;  // more is not read: it is too large either way
   }
   ::close(fd);
   return text;
@@ -69,21 +63,18 @@ SettingsSource LoadSettingsSource(const std::string& path) {
   const std::optional<std::string> text = ReadWholeFile(path, error);
   if (!text) return Fail(error);
   SettingsSource source;
-  if (LooksLikeProfile(*text)) {
+  const SettingsFileKind kind = KindOfSettingsFile(*text);
+  if (const SettingsText why = NoSettingsReason(kind); !why.empty()) return Fail(Tr(why));
+  if (kind == SettingsFileKind::Profile) {
     ProfileContents profile = ParseProfile(*text);
     if (!profile.record) return Fail(Tr(profile.error));
-    source.kind = SourceKind::Profile;
+    source.kind = SettingsFileKind::Profile;
     source.record = profile.record;
     source.corrected = std::move(profile.corrected);
     return source;
   }
   SettingsFileContents contents = ParseSettingsFile(*text);
-  if (!contents.record) {
-    if (text->size() > SETTINGS_FILE_SIZE + 2 && text->rfind("CARD SETUP", 0) != 0) {
-      return Fail(Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "neither a profile (JSON) nor a settings file (\"CARD SETUP\" and hex)")));
-    }
-    return Fail(contents.error);
-  }
+  if (!contents.record) return Fail(contents.error);
   source.record = contents.record;
   source.corrected = ApplyRecordRules(*source.record);
   return source;

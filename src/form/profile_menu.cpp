@@ -13,14 +13,12 @@
 #include "form/setup_form.h"
 #include "settings/profile.h"
 #include "settings/setting_table.h"
+#include "settings/settings_file_kind.h"
 #include "settings/settings_file_reader.h"
 #include "text/translation.h"
 
 namespace cardsetup {
 namespace {
-
-// More than any profile or settings file holds: a larger file is not one.
-constexpr qint64 MAX_FILE_SIZE = 1 << 20;
 
 QString FileName(const QString& path) { return QFileInfo(path).fileName(); }
 
@@ -32,19 +30,14 @@ QString Labels(const std::vector<const Setting*>& settings) {
   return labels.join(QCoreApplication::translate("cardsetup::FormActions", info_text::LIST_SEPARATOR));
 }
 
-// The file's bytes, or why they cannot be had.
+// The file's bytes, up to one more than a file of settings may hold, or why they cannot be had.
 bool ReadWhole(const QString& path, std::string& text, QString& why) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     why = file.errorString();
     return false;
   }
-  const QByteArray bytes = file.read(MAX_FILE_SIZE + 1);
-  if (bytes.size() > MAX_FILE_SIZE) {
-    why = ProfileMenu::tr("the file is too large to hold settings");
-    return false;
-  }
-  text = bytes.toStdString();
+  text = file.read(static_cast<qint64>(MOST_SETTINGS_FILE_BYTES) + 1).toStdString();
   return true;
 }
 
@@ -102,7 +95,12 @@ bool ProfileMenu::Open(const QString& path) {
     Refuse(tr("Cannot open %1: %2").arg(path, why));
     return false;
   }
-  return LooksLikeProfile(text) ? OpenProfile(path, text) : OpenSettingsFile(path, text);
+  const SettingsFileKind kind = KindOfSettingsFile(text);
+  if (const SettingsText reason = NoSettingsReason(kind); !reason.empty()) {
+    Refuse(tr("Cannot open %1: %2").arg(path, TranslatedMessage(SETTINGS_TEXT_CONTEXT, reason.source, reason.args)));
+    return false;
+  }
+  return kind == SettingsFileKind::Profile ? OpenProfile(path, text) : OpenSettingsFile(path, text);
 }
 
 bool ProfileMenu::OpenProfile(const QString& path, const std::string& text) {

@@ -17,7 +17,7 @@ SettingsFileContents Fail(std::string why) { return {std::nullopt, std::move(why
 }  // namespace
 
 SettingsFileContents ParseSettingsFile(std::string_view text) {
-  if (text.size() == SETTINGS_FILE_SIZE + 2 && text.substr(SETTINGS_FILE_SIZE) == "\r\n") {
+  if (text.size() == LONGEST_SETTINGS_FILE && text.substr(SETTINGS_FILE_SIZE) == "\r\n") {
     text.remove_suffix(2);
   } else if (text.size() == SETTINGS_FILE_SIZE + 1 && text.back() == '\n') {
     text.remove_suffix(1);
@@ -53,11 +53,11 @@ SettingsFileContents ParseSettingsFile(std::string_view text) {
 SettingsFileContents ReadSettingsFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return Fail("cannot open \"" + path + "\" for reading");
-  std::string text(SETTINGS_FILE_SIZE + 3, '\0');  // one more than the longest accepted form
+  std::string text(LONGEST_SETTINGS_FILE + 1, '\0');
   in.read(text.data(), static_cast<std::streamsize>(text.size()));
   if (in.bad()) return Fail("cannot read \"" + path + "\"");
   text.resize(static_cast<std::size_t>(in.gcount()));
-  if (text.size() > SETTINGS_FILE_SIZE + 2) {
+  if (text.size() > LONGEST_SETTINGS_FILE) {
     return Fail("the file is longer than a settings file (" + std::to_string(SETTINGS_FILE_SIZE) + " bytes)");
   }
   return ParseSettingsFile(text);

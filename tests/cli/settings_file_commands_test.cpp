@@ -10,6 +10,7 @@
 #include "settings/hex_text.h"
 #include "settings/password_seal.h"
 #include "settings/settings_file.h"
+#include "settings/settings_file_kind.h"
 
 namespace cardsetup::cli_testing {
 namespace {
@@ -42,6 +43,8 @@ std::vector<BadFile> BadFiles() {
       {"BadHexDigit", badHex, "character 31 is not a hex digit"},
       {"BadCheckByte", badCheck, "check byte"},
       {"ReservedNotZero", reserved, "reserved bytes"},
+      {"Neither", "Reader settings, as a note:\n" + std::string(80, '-') + "\n", "neither a profile (JSON) nor a settings file"},
+      {"TooLarge", good + std::string(MOST_SETTINGS_FILE_BYTES, '0'), "larger than any settings file or profile"},
   };
 }
 

@@ -18,6 +18,7 @@
 #include "settings/profile.h"
 #include "settings/setting_table.h"
 #include "settings/settings_file.h"
+#include "settings/settings_file_kind.h"
 #include "session/working_record.h"
 
 namespace cardsetup::testing {
@@ -188,6 +189,8 @@ TEST_F(ProfileMenuTest, AFileThatCannotBeUsedLeavesTheFormAlone) {
       {"truncated.json", "{ \"profileVersion\": 2,", true},
       {"Card setup.txt", badCheckByte, true},
       {"empty.txt", "", true},
+      {"notes.txt", "Reader settings, as a note:\n" + std::string(80, '-') + "\n", true},
+      {"large.json", "{" + std::string(MOST_SETTINGS_FILE_BYTES, ' ') + "}", true},
   };
   Type(ID_CHAR_DELAY, QStringLiteral("5"));
   form.SetInfo(QStringLiteral("before"));

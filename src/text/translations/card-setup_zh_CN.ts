@@ -100,10 +100,6 @@
 <context>
     <name>cardsetup::ProfileMenu</name>
     <message>
-        <source>the file is too large to hold settings</source>
-        <translation>文件太大，不可能是设置文件</translation>
-    </message>
-    <message>
         <source>Profiles (*.json)</source>
         <translation>配置档案 (*.json)</translation>
     </message>
@@ -682,14 +678,6 @@
     <message>
         <source>cannot read: %1</source>
         <translation>无法读取：%1</translation>
-    </message>
-    <message>
-        <source>the file is larger than any settings file or profile</source>
-        <translation>文件大于任何参数文件或配置文件</translation>
-    </message>
-    <message>
-        <source>neither a profile (JSON) nor a settings file (&quot;CARD SETUP&quot; and hex)</source>
-        <translation>既不是配置文件（JSON），也不是参数文件（&quot;CARD SETUP&quot; 加十六进制）</translation>
     </message>
     <message>
         <source>cannot create: %1</source>
@@ -1429,6 +1417,14 @@ and ends with status 2.
     <message>
         <source>the byte &quot;%1&quot; is %2 but the profile&apos;s &quot;hex&quot; says %3</source>
         <translation>字节 &quot;%1&quot; 为 %2，但配置文件的 &quot;hex&quot; 中为 %3</translation>
+    </message>
+    <message>
+        <source>neither a profile (JSON) nor a settings file (&quot;CARD SETUP&quot; and hex)</source>
+        <translation>既不是配置文件（JSON），也不是参数文件（&quot;CARD SETUP&quot; 加十六进制）</translation>
+    </message>
+    <message>
+        <source>the file is larger than any settings file or profile</source>
+        <translation>文件大于任何参数文件或配置文件</translation>
     </message>
 </context>
 </TS>
