@@ -129,7 +129,9 @@ void PrintCompletionWords(std::ostream& out) {
   for (const CommandSpec& command : Commands()) out << ' ' << command.name;
   out << "\noptions *";
   for (const OptionSpec& option : Options()) {
-    if (option.group == 0) out << ' ' << option.name << (option.shortName.empty() ? "" : " ") << option.shortName;
+    if (option.group == 0 && option.place != OptionPlace::Hidden) {
+      out << ' ' << option.name << (option.shortName.empty() ? "" : " ") << option.shortName;
+    }
   }
   for (const CommandSpec& command : Commands()) {
     out << "\noptions " << command.name;
@@ -148,7 +150,7 @@ void PrintCompletionWords(std::ostream& out) {
 }
 
 std::string MisplacedOption(const CliArguments& args, const CommandSpec& command) {
-  const unsigned misplaced = GivenOptions(args) & ~command.takes;
+  const unsigned misplaced = args.given & ~command.takes;
   for (unsigned group = 1; group <= misplaced; group <<= 1) {
     if ((misplaced & group) == 0) continue;
     std::vector<std::string> names;

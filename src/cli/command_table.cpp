@@ -1,8 +1,12 @@
 #include "cli/command_table.h"
 
 #include <QtGlobal>
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "cli/commands/commands.h"
+#include "text/cli_text.h"
 
 namespace cardsetup {
 namespace {
@@ -112,30 +116,75 @@ and ends with status 2.
 )")},
 };
 
+// What each option records in CliArguments.
+template <bool CliArguments::*Switch>
+std::string On(CliArguments& args, const std::string&) {
+  args.*Switch = true;
+  return {};
+}
+
+// A value that must not be empty; `empty` says what it takes (marked).
+template <std::string CliArguments::*Field>
+std::string NonEmpty(CliArguments& args, const std::string& value, const char* empty) {
+  args.*Field = value;
+  return value.empty() ? Tr(empty) : std::string();
+}
+
+std::string StorePath(CliArguments& args, const std::string& value) {
+  return NonEmpty<&CliArguments::path>(args, value, QT_TRANSLATE_NOOP("cardsetup::cli", "--path needs a device path, as 'list' shows it"));
+}
+
+std::string StoreSerial(CliArguments& args, const std::string& value) {
+  return NonEmpty<&CliArguments::serial>(args, value,
+                                         QT_TRANSLATE_NOOP("cardsetup::cli", "--serial needs a serial number, as 'list' shows it"));
+}
+
+std::string StoreSave(CliArguments& args, const std::string& value) {
+  return NonEmpty<&CliArguments::save>(args, value, QT_TRANSLATE_NOOP("cardsetup::cli", "--save needs a file name"));
+}
+
+// A reader index: decimal digits only, 1 to 65535.
+std::string StoreIndex(CliArguments& args, const std::string& value) {
+  args.indexGiven = true;
+  const bool digits = !value.empty() && value.size() <= 5 && std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+  const unsigned long number = digits ? std::stoul(value) : 0;
+  if (number == 0 || number > std::numeric_limits<std::uint16_t>::max()) {
+    return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "--index takes a number from 1 to 65535, not \"%1\""), {value});
+  }
+  args.index = static_cast<std::uint16_t>(number);
+  return {};
+}
+
 constexpr OptionSpec kOptions[] = {
     {"--index", "N", takes::CHOOSE, OptionPlace::BeforeCommand,
-     QT_TRANSLATE_NOOP("cardsetup::cli", "use the N-th attached reader, as 'list' numbers them (1 when not given)"), false, nullptr},
+     QT_TRANSLATE_NOOP("cardsetup::cli", "use the N-th attached reader, as 'list' numbers them (1 when not given)"), false, nullptr,
+     StoreIndex},
     {"--path", "DEVICE", takes::CHOOSE, OptionPlace::BeforeCommand,
-     QT_TRANSLATE_NOOP("cardsetup::cli", "use the reader at this device path"), false, nullptr},
+     QT_TRANSLATE_NOOP("cardsetup::cli", "use the reader at this device path"), false, nullptr, StorePath},
     {"--serial", "S", takes::CHOOSE, OptionPlace::BeforeCommand,
-     QT_TRANSLATE_NOOP("cardsetup::cli", "use the reader with this serial number"), false, nullptr},
+     QT_TRANSLATE_NOOP("cardsetup::cli", "use the reader with this serial number"), false, nullptr, StoreSerial},
     {"--all", "", takes::CHOOSE, OptionPlace::BeforeCommand,
-     QT_TRANSLATE_NOOP("cardsetup::cli", "every reader at once, then a table"), true, nullptr},
-    {"--json", "", takes::JSON, OptionPlace::Synopsis, nullptr, false, nullptr},
-    {"--save", "FILE", takes::SAVE, OptionPlace::Synopsis, nullptr, false, nullptr},
+     QT_TRANSLATE_NOOP("cardsetup::cli", "every reader at once, then a table"), true, nullptr, On<&CliArguments::all>},
+    {"--json", "", takes::JSON, OptionPlace::Synopsis, nullptr, false, nullptr, On<&CliArguments::json>},
+    {"--save", "FILE", takes::SAVE, OptionPlace::Synopsis, nullptr, false, nullptr, StoreSave},
     {"--no-verify", "", takes::NO_VERIFY, OptionPlace::AfterCommand,
-     QT_TRANSLATE_NOOP("cardsetup::cli", "do not read the settings back to check them"), true, nullptr},
+     QT_TRANSLATE_NOOP("cardsetup::cli", "do not read the settings back to check them"), true, nullptr, On<&CliArguments::noVerify>},
     {"--include-present", "", takes::INCLUDE_PRESENT, OptionPlace::AfterCommand,
-     QT_TRANSLATE_NOOP("cardsetup::cli", "also write the readers plugged in before it started"), true, nullptr},
+     QT_TRANSLATE_NOOP("cardsetup::cli", "also write the readers plugged in before it started"), true, nullptr,
+     On<&CliArguments::includePresent>},
     {"--poll", "", takes::POLL, OptionPlace::AfterCommand,
-     QT_TRANSLATE_NOOP("cardsetup::cli", "look for new readers every half second instead of asking udev"), true, nullptr},
+     QT_TRANSLATE_NOOP("cardsetup::cli", "look for new readers every half second instead of asking udev"), true, nullptr,
+     On<&CliArguments::poll>},
     {"--verbose", "", takes::VERBOSE, OptionPlace::Described,
      QT_TRANSLATE_NOOP("cardsetup::cli", "trace every report to and from the reader on standard error"), false,
-     QT_TRANSLATE_NOOP("cardsetup::cli", "--verbose goes only with commands that talk to a reader")},
+     QT_TRANSLATE_NOOP("cardsetup::cli", "--verbose goes only with commands that talk to a reader"), On<&CliArguments::verbose>},
     {"--version", "", 0, OptionPlace::Described,
-     QT_TRANSLATE_NOOP("cardsetup::cli", "the version, the hidapi version and where the sealing key comes from"), false, nullptr},
+     QT_TRANSLATE_NOOP("cardsetup::cli", "the version, the hidapi version and where the sealing key comes from"), false, nullptr,
+     On<&CliArguments::version>},
     {"--help", "", 0, OptionPlace::Described,
-     QT_TRANSLATE_NOOP("cardsetup::cli", "the help of the command it goes with"), false, nullptr, "-h"},
+     QT_TRANSLATE_NOOP("cardsetup::cli", "the help of the command it goes with"), false, nullptr, On<&CliArguments::help>, "-h"},
+    // The word lists of the shell completion, which the build asks for.
+    {"--completion-words", "", 0, OptionPlace::Hidden, nullptr, false, nullptr, On<&CliArguments::completionWords>},
 };
 
 }  // namespace
@@ -150,17 +199,5 @@ const CommandSpec* FindCommand(std::string_view name) {
 }
 
 std::span<const OptionSpec> Options() { return kOptions; }
-
-unsigned GivenOptions(const CliArguments& args) {
-  unsigned given = 0;
-  if (args.json) given |= takes::JSON;
-  if (!args.save.empty()) given |= takes::SAVE;
-  if (args.indexGiven || !args.path.empty() || !args.serial.empty() || args.all) given |= takes::CHOOSE;
-  if (args.noVerify) given |= takes::NO_VERIFY;
-  if (args.includePresent) given |= takes::INCLUDE_PRESENT;
-  if (args.poll) given |= takes::POLL;
-  if (args.verbose) given |= takes::VERBOSE;
-  return given;
-}
 
 }  // namespace cardsetup
