@@ -67,11 +67,9 @@ int RunCommand(const CliArguments& args, std::ostream& out, std::ostream& err, R
 
 int RunCli(std::span<const std::string> argv, std::ostream& out, std::ostream& err, ReaderAccess& access) {
   const CliArguments args = ParseCliArguments(argv);
-  // Ctrl-C while a command works on readers lets the frame in progress end: see interruption.h.
+  // Ctrl-C while a command sends to readers lets the exchange in progress end: see interruption.h.
   std::optional<StopOnSignals> stop;
-  if (const CommandSpec* command = FindCommand(args.command); command != nullptr && (command->takes & takes::VERBOSE) != 0) {
-    stop.emplace();
-  }
+  if (const CommandSpec* command = FindCommand(args.command); command != nullptr && command->stopsBetweenExchanges) stop.emplace();
   errno = 0;
   int exitCode = RunCommand(args, out, err, access);
   out.flush();
