@@ -14,7 +14,8 @@ struct CliArguments {
   bool json = false;
   bool help = false;
   bool version = false;
-  bool completionWords = false;  // --completion-words, which the build asks for the shell completion
+  bool completionWords = false;    // --completion-words, which the build asks for the shell completion
+  bool exitStatusSection = false;  // --exit-status-section, which the build asks for the manual page
   bool verbose = false;
   bool all = false;             // every reader
   bool noVerify = false;        // no read-back after a write

@@ -183,8 +183,9 @@ constexpr OptionSpec kOptions[] = {
      On<&CliArguments::version>},
     {"--help", "", 0, OptionPlace::Described,
      QT_TRANSLATE_NOOP("cardsetup::cli", "the help of the command it goes with"), false, nullptr, On<&CliArguments::help>, "-h"},
-    // The word lists of the shell completion, which the build asks for.
+    // What the build asks for: the shell completion's word lists, the manual page's exit statuses.
     {"--completion-words", "", 0, OptionPlace::Hidden, nullptr, false, nullptr, On<&CliArguments::completionWords>},
+    {"--exit-status-section", "", 0, OptionPlace::Hidden, nullptr, false, nullptr, On<&CliArguments::exitStatusSection>},
 };
 
 }  // namespace

@@ -42,6 +42,10 @@ int RunCommand(const CliArguments& args, std::ostream& out, std::ostream& err, R
     PrintCompletionWords(out);
     return EXIT_DONE;
   }
+  if (args.exitStatusSection && args.error.empty()) {
+    PrintExitStatusSection(out);
+    return EXIT_DONE;
+  }
   if (args.command.empty()) {
     if (args.help && args.error.empty()) {
       out << GeneralHelp();

@@ -996,45 +996,6 @@ Exit status 2 when no reader can be opened.
         <translation>已停止：完成 %1 台读卡器，失败 %2 台，%3 台未完成即中止。</translation>
     </message>
     <message>
-        <source>Exit status:
-  0  done
-  1  bad command line, bad settings file or bad sealing key; nothing was sent
-  2  no reader found (status F1): not plugged in, not permitted, or held by another program
-  3  link failure (status FF): the reader did not answer, or not soundly
-  4  the reader answered with a status of its own (printed in hex)
-  5  verify failed: read back after the write, the reader did not keep the settings
-  130  stopped by Ctrl-C (143: by SIGTERM) before every reader was done
-With --all and watch, the highest status of the readers that failed, else 130 or 143 when
-one was stopped.
-
-Environment:
-  CARD_SETUP_READER=virtual   use a reader in software instead of a real one (the only value
-                              it takes; unset for real readers)
-  CARD_SETUP_DEVICE_KEY, CARD_SETUP_SEAL_FILLER
-                              the password sealing key (16 hex digits) and filler (4 hex
-                              digits) shared with the reader firmware, over those of the
-                              configuration files and the built-in ones
-</source>
-        <translation>退出状态：
-  0  完成
-  1  命令行、参数文件或加密密钥有误；未写入任何内容
-  2  未找到读卡器（状态 F1）：未插入、无权限，或被其他程序占用
-  3  通信失败（状态 FF）：读卡器无应答，或应答异常
-  4  读卡器返回了自身的状态码（以十六进制显示）
-  5  校验失败：写入后回读，读卡器未保存这些参数
-  130  在所有读卡器完成之前被 Ctrl-C 中止（143：被 SIGTERM 中止）
-使用 --all 和 watch 时，取失败读卡器中最高的状态；没有失败而有读卡器被中止时，
-为 130 或 143。
-
-环境变量：
-  CARD_SETUP_READER=virtual   使用软件模拟的读卡器代替真实读卡器（只接受此值；
-                              使用真实读卡器时不要设置）
-  CARD_SETUP_DEVICE_KEY, CARD_SETUP_SEAL_FILLER
-                              与读卡器固件共用的密码加密密钥（16 位十六进制数）和
-                              填充值（4 位十六进制数），优先于配置文件和内置值
-</translation>
-    </message>
-    <message>
         <source>look for new readers every half second instead of asking udev</source>
         <translation>每半秒查找一次新读卡器，而不通过 udev 获知</translation>
     </message>
@@ -1210,6 +1171,63 @@ and ends with status 2.
   --include-present   也写入启动时已插入的读卡器
   --poll              每半秒查找一次新读卡器，而不通过 udev 获知
 </translation>
+    </message>
+    <message>
+        <source>Environment:
+  CARD_SETUP_READER=virtual   use a reader in software instead of a real one (the only value
+                              it takes; unset for real readers)
+  CARD_SETUP_DEVICE_KEY, CARD_SETUP_SEAL_FILLER
+                              the password sealing key (16 hex digits) and filler (4 hex
+                              digits) shared with the reader firmware, over those of the
+                              configuration files and the built-in ones
+</source>
+        <translation>环境变量：
+  CARD_SETUP_READER=virtual   使用软件模拟的读卡器代替真实读卡器（只接受此值；
+                              使用真实读卡器时不要设置）
+  CARD_SETUP_DEVICE_KEY, CARD_SETUP_SEAL_FILLER
+                              与读卡器固件共用的密码加密密钥（16 位十六进制数）和
+                              填充值（4 位十六进制数），优先于配置文件和内置值
+</translation>
+    </message>
+    <message>
+        <source>bad command line, settings file, profile, sealing key or password; nothing was sent</source>
+        <translation>命令行、参数文件、配置文件、加密密钥或密码有误；未写入任何内容</translation>
+    </message>
+    <message>
+        <source>no reader found (status F1): not plugged in, not permitted, or held by another program</source>
+        <translation>未找到读卡器（状态 F1）：未插入、无权限，或被其他程序占用</translation>
+    </message>
+    <message>
+        <source>link failure (status FF): the reader did not answer, or not soundly</source>
+        <translation>通信失败（状态 FF）：读卡器无应答，或应答异常</translation>
+    </message>
+    <message>
+        <source>the reader answered with a status of its own (printed in hex)</source>
+        <translation>读卡器返回了自身的状态码（以十六进制显示）</translation>
+    </message>
+    <message>
+        <source>the reader does not hold the settings: read back after a write, or compared by verify</source>
+        <translation>读卡器中的参数与所要的不同：写入后回读时，或由 verify 比较时</translation>
+    </message>
+    <message>
+        <source>stopped by Ctrl-C before every reader was done</source>
+        <translation>在所有读卡器完成之前被 Ctrl-C 中止</translation>
+    </message>
+    <message>
+        <source>stopped by SIGTERM before every reader was done</source>
+        <translation>在所有读卡器完成之前被 SIGTERM 中止</translation>
+    </message>
+    <message>
+        <source>With --all and watch, the highest status of the readers that failed, else 130 or 143 when
+one was stopped.
+</source>
+        <translation>使用 --all 和 watch 时，取失败读卡器中最高的状态；没有失败而有读卡器被中止时，
+为 130 或 143。
+</translation>
+    </message>
+    <message>
+        <source>Exit status:</source>
+        <translation>退出状态：</translation>
     </message>
 </context>
 <context>
