@@ -71,7 +71,8 @@ int RunCommand(const CliArguments& args, std::ostream& out, std::ostream& err, R
 
 int RunCli(std::span<const std::string> argv, std::ostream& out, std::ostream& err, ReaderAccess& access) {
   const CliArguments args = ParseCliArguments(argv);
-  // Ctrl-C while a command sends to readers lets the exchange in progress end: see interruption.h.
+  // Ctrl-C while a command works on readers lets the exchange in progress end, for the commands that
+  // look for it between their steps: see interruption.h.
   std::optional<StopOnSignals> stop;
   if (const CommandSpec* command = FindCommand(args.command); command != nullptr && command->stopsBetweenExchanges) stop.emplace();
   errno = 0;

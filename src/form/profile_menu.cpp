@@ -97,7 +97,7 @@ bool ProfileMenu::Open(const QString& path) {
   }
   const SettingsFileKind kind = KindOfSettingsFile(text);
   if (const SettingsText reason = NoSettingsReason(kind); !reason.empty()) {
-    Refuse(tr("Cannot open %1: %2").arg(path, TranslatedMessage(SETTINGS_TEXT_CONTEXT, reason.source, reason.args)));
+    Refuse(tr("Cannot open %1: %2").arg(path, TranslatedMessage(reason)));
     return false;
   }
   return kind == SettingsFileKind::Profile ? OpenProfile(path, text) : OpenSettingsFile(path, text);
@@ -106,7 +106,7 @@ bool ProfileMenu::Open(const QString& path) {
 bool ProfileMenu::OpenProfile(const QString& path, const std::string& text) {
   const ProfileContents profile = ParseProfile(text);
   if (!profile.record) {
-    Refuse(tr("%1 is not a valid profile: %2").arg(path, TranslatedMessage(SETTINGS_TEXT_CONTEXT, profile.error.source, profile.error.args)));
+    Refuse(tr("%1 is not a valid profile: %2").arg(path, TranslatedMessage(profile.error)));
     return false;
   }
   const SettingsRecord& record = *profile.record;

@@ -9,6 +9,8 @@
 #include <QLocale>
 #include <QString>
 
+#include "settings/settings_text.h"
+
 class QTranslator;
 
 namespace cardsetup {
@@ -30,6 +32,7 @@ std::unique_ptr<QTranslator> LoadProgramCatalogue(const QLocale& locale);
 // application, with %1, %2, ... filled with `args` (FillArguments, settings/settings_text.h): how the
 // form and the application show a message of the settings library.
 QString TranslatedMessage(const char* context, const char* source, std::span<const std::string> args);
+QString TranslatedMessage(const SettingsText& text);  // in SETTINGS_TEXT_CONTEXT
 
 // The program's translation for a locale, installed in the running application for as long as it
 // lives. Qt's own texts (the standard buttons of message boxes, the edit fields' context menu)
