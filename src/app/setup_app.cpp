@@ -25,21 +25,10 @@ QString KeySourceText(KeySource source, const std::string& file) {
   return file.empty() ? name : name + QLatin1Char(' ') + QString::fromStdString(file);
 }
 
-// Why the sealing key cannot be used, in the user's language (%1, %2, ... replaced in one pass).
+// Why the sealing key cannot be used, in the user's language.
 QString KeyErrorText(const SealKeysResult& keys) {
   if (keys.errorText == nullptr) return QString::fromStdString(keys.error);
-  const QString text = QCoreApplication::translate(SEAL_KEYS_TEXT_CONTEXT, keys.errorText);
-  QString result;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const qsizetype number = i + 1 < text.size() && text[i] == QLatin1Char('%') ? text[i + 1].digitValue() : 0;
-    if (number >= 1 && static_cast<std::size_t>(number) <= keys.errorArgs.size()) {
-      result += QString::fromStdString(keys.errorArgs[static_cast<std::size_t>(number - 1)]);
-      ++i;
-    } else {
-      result += text[i];
-    }
-  }
-  return result;
+  return TranslatedMessage(SEAL_KEYS_TEXT_CONTEXT, keys.errorText, keys.errorArgs);
 }
 
 }  // namespace

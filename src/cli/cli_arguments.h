@@ -14,7 +14,8 @@ struct CliArguments {
   bool json = false;
   bool help = false;
   bool version = false;
-  bool completionWords = false;  // --completion-words, which the build asks for the shell completion
+  bool completionWords = false;    // --completion-words, which the build asks for the shell completion
+  bool exitStatusSection = false;  // --exit-status-section, which the build asks for the manual page
   bool verbose = false;
   bool all = false;             // every reader
   bool noVerify = false;        // no read-back after a write
@@ -25,11 +26,13 @@ struct CliArguments {
   std::string path;    // --path: the reader at this device path
   std::string serial;  // --serial: the reader with this serial number
   std::string save;    // read --save: the profile file
+  unsigned given = 0;  // the groups of the options given (bits of `takes`, command_table.h)
   std::string error;   // what is wrong with the command line; empty when nothing is
 };
 
 // Options may stand anywhere, as --name VALUE or --name=VALUE; "--" ends the options. The
-// options are those of the command table (Options(), command_table.h).
+// options are those of the command table (Options(), command_table.h), each recorded as its row
+// says; the ways of choosing readers exclude each other.
 CliArguments ParseCliArguments(std::span<const std::string> args);
 
 }  // namespace cardsetup

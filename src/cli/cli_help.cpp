@@ -15,26 +15,14 @@
 namespace cardsetup {
 namespace {
 
-// The overview around its lists of commands and options, which come from the command table. Each
+// The overview around its lists of commands, options and exit statuses, which come from their tables. Each
 // text is one entry of the catalogue, so that a translation can lay out its columns anew.
 constexpr const char* kOverviewHead = QT_TRANSLATE_NOOP("cardsetup::cli", R"(Usage: card-setup-cli [OPTIONS] COMMAND [ARGUMENTS]
 
 Sets up the USB card reader (vendor 0801, product 0005) from a terminal or a script.
 )");
 
-constexpr const char* kOverviewTail = QT_TRANSLATE_NOOP("cardsetup::cli", R"(Exit status:
-  0  done
-  1  bad command line, bad settings file or bad sealing key; nothing was sent
-  2  no reader found (status F1): not plugged in, not permitted, or held by another program
-     (watch: readers cannot be watched, as no udev daemon runs)
-  3  link failure (status FF): the reader did not answer, or not soundly
-  4  the reader answered with a status of its own (printed in hex)
-  5  the reader's settings differ from those wanted: read back after a write, or by verify
-  130  stopped by Ctrl-C (143: by SIGTERM) before every reader was done
-With --all and watch, the highest status of the readers that failed, else 130 or 143 when
-one was stopped.
-
-Environment:
+constexpr const char* kEnvironment = QT_TRANSLATE_NOOP("cardsetup::cli", R"(Environment:
   CARD_SETUP_READER=virtual   use a reader in software instead of a real one (the only value
                               it takes; unset for real readers)
   CARD_SETUP_DEVICE_KEY, CARD_SETUP_SEAL_FILLER
@@ -118,7 +106,8 @@ std::string InWords(const std::vector<std::string>& items) {
 
 std::string GeneralHelp() {
   return Tr(kOverviewHead) + "\n" + Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "Commands:")) + "\n" + CommandLines() + "\n" +
-         Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "Options:")) + "\n" + OptionLines() + "\n" + Tr(kOverviewTail);
+         Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "Options:")) + "\n" + OptionLines() + "\n" + ExitStatusHelp() + "\n" +
+         Tr(kEnvironment);
 }
 
 std::string CommandHelp(std::string_view name) {
@@ -155,7 +144,9 @@ void PrintCompletionWords(std::ostream& out) {
   for (const CommandSpec& command : Commands()) out << ' ' << command.name;
   out << "\noptions *";
   for (const OptionSpec& option : Options()) {
-    if (option.group == 0) out << ' ' << option.name << (option.shortName.empty() ? "" : " ") << option.shortName;
+    if (option.group == 0 && option.place != OptionPlace::Hidden) {
+      out << ' ' << option.name << (option.shortName.empty() ? "" : " ") << option.shortName;
+    }
   }
   for (const CommandSpec& command : Commands()) {
     out << "\noptions " << command.name;
@@ -174,7 +165,7 @@ void PrintCompletionWords(std::ostream& out) {
 }
 
 std::string MisplacedOption(const CliArguments& args, const CommandSpec& command) {
-  const unsigned misplaced = GivenOptions(args) & ~command.takes;
+  const unsigned misplaced = args.given & ~command.takes;
   for (unsigned group = 1; group <= misplaced; group <<= 1) {
     if ((misplaced & group) == 0) continue;
     std::vector<std::string> names;

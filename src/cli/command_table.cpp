@@ -1,15 +1,19 @@
 #include "cli/command_table.h"
 
 #include <QtGlobal>
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "cli/commands/commands.h"
+#include "text/cli_text.h"
 
 namespace cardsetup {
 namespace {
 
 // Each help text is one entry of the catalogue, so that a translation can lay out its columns anew.
 constexpr CommandSpec kCommands[] = {
-    {"list", Operands::None, takes::JSON, RunList,
+    {"list", Operands::None, takes::JSON, RunList, false,
      QT_TRANSLATE_NOOP("cardsetup::cli", "the attached readers: index, device path, maker, product, serial number"),
      QT_TRANSLATE_NOOP("cardsetup::cli", R"(Lists the attached readers, one a line: the index that --index takes, the device path, the
 maker and product names and the serial number where the reader gives them.
@@ -19,7 +23,7 @@ the permissions of the path, or whether another program holds it (see 'man card-
            opened), path, manufacturer, product, serial, openable
 Exit status 2 when no reader can be opened.
 )")},
-    {"read", Operands::None, takes::JSON | takes::SAVE | takes::CHOOSE | takes::VERBOSE, RunRead,
+    {"read", Operands::None, takes::JSON | takes::SAVE | takes::CHOOSE | takes::VERBOSE, RunRead, true,
      QT_TRANSLATE_NOOP("cardsetup::cli", "the reader's settings, as hex and as named fields, or saved as a profile"),
      QT_TRANSLATE_NOOP("cardsetup::cli", R"(Reads the reader's settings record and prints it as one line of hex and then setting by
 setting: every flag as yes or no, sentinels as characters (in quotes; others as their code),
@@ -30,7 +34,7 @@ numbers in decimal. The password is shown only sealed, as the reader keeps it.
                 the password sealed, bits that no setting owns as "spare"), replacing FILE in
                 one step; 'write FILE' sends it to other readers exactly as it is
 )")},
-    {"defaults", Operands::None, takes::CHOOSE | takes::NO_VERIFY | takes::JSON | takes::VERBOSE, RunDefaults,
+    {"defaults", Operands::None, takes::CHOOSE | takes::NO_VERIFY | takes::JSON | takes::VERBOSE, RunDefaults, true,
      QT_TRANSLATE_NOOP("cardsetup::cli", "send the factory settings to the reader"),
      QT_TRANSLATE_NOOP("cardsetup::cli", R"(Sends the factory settings, with the password sealed under the sealing key, to the reader.
 A failed send is tried again, three attempts in all. Then the settings are read back and
@@ -38,7 +42,7 @@ compared byte for byte: a difference is exit status 5, with both records in hex.
   --json        print the outcome as JSON instead (see 'verify --help')
   --no-verify   do not read them back
 )")},
-    {"write", Operands::OneFile, takes::CHOOSE | takes::NO_VERIFY | takes::JSON | takes::VERBOSE, RunWrite,
+    {"write", Operands::OneFile, takes::CHOOSE | takes::NO_VERIFY | takes::JSON | takes::VERBOSE, RunWrite, true,
      QT_TRANSLATE_NOOP("cardsetup::cli", "send the settings of FILE: a profile, or a \"Card setup.txt\""),
      QT_TRANSLATE_NOOP("cardsetup::cli", R"(Sends the settings of FILE to the reader. FILE is either
   - a profile ('read --save' or 'read --json', perhaps edited by hand): every setting is sent
@@ -55,7 +59,7 @@ difference is exit status 5, with both records in hex and the settings that diff
   --json        print the outcome as JSON instead (see 'verify --help')
   --no-verify   do not read them back
 )")},
-    {"set", Operands::Assignments, takes::CHOOSE | takes::NO_VERIFY | takes::JSON | takes::VERBOSE, RunSet,
+    {"set", Operands::Assignments, takes::CHOOSE | takes::NO_VERIFY | takes::JSON | takes::VERBOSE, RunSet, true,
      QT_TRANSLATE_NOOP("cardsetup::cli", "change single settings on the reader (the names 'read --json' shows)"),
      QT_TRANSLATE_NOOP("cardsetup::cli", R"(Changes single settings on the reader: reads its record, changes the named settings, sends it
 and reads it back to check it. NAME is a name that 'read --json' shows and 'help settings'
@@ -77,7 +81,7 @@ status 1 with a message naming the setting, and nothing is sent.
   --json        print the outcome as JSON instead (see 'verify --help')
   --no-verify   do not read the record back
 )")},
-    {"verify", Operands::OneFile, takes::CHOOSE | takes::JSON | takes::VERBOSE, RunVerify,
+    {"verify", Operands::OneFile, takes::CHOOSE | takes::JSON | takes::VERBOSE, RunVerify, false,
      QT_TRANSLATE_NOOP("cardsetup::cli", "compare the reader with FILE as 'write' would send it; sends nothing"),
      QT_TRANSLATE_NOOP("cardsetup::cli", R"(Reads the reader's settings and compares them with FILE (a profile or a "Card setup.txt") as
 'write' would send it: a profile as the record rules correct it, a "Card setup.txt" with the
@@ -88,13 +92,13 @@ Exit status 0 when they are equal, 5 when any setting differs.
            index, path, serial, outcome, exitStatus, and where settings differ "differs",
            their names; 'write', 'set' and 'defaults' print the same
 )")},
-    {"show", Operands::OneFile, takes::JSON, RunShow,
+    {"show", Operands::OneFile, takes::JSON, RunShow, false,
      QT_TRANSLATE_NOOP("cardsetup::cli", "decode a profile or a saved settings file; needs no reader"),
      QT_TRANSLATE_NOOP("cardsetup::cli", R"(Checks and decodes a profile or a saved settings file, like 'read' does for a reader; needs
 no reader. The password stays sealed: only its sealed bytes are shown.
   --json   print the profile of its settings, as 'read --json' does
 )")},
-    {"watch", Operands::OneFile, takes::INCLUDE_PRESENT | takes::POLL | takes::JSON | takes::VERBOSE, RunWatch,
+    {"watch", Operands::OneFile, takes::INCLUDE_PRESENT | takes::POLL | takes::JSON | takes::VERBOSE, RunWatch, true,
      QT_TRANSLATE_NOOP("cardsetup::cli", "write FILE to every reader plugged in, until Ctrl-C"),
      QT_TRANSLATE_NOOP("cardsetup::cli", R"(Waits for readers to be plugged in and writes FILE (a profile or a "Card setup.txt", as
 'write' does) to each one as it appears, reading it back to check it. One line per reader:
@@ -107,7 +111,7 @@ and ends with status 2.
   --include-present   also write the readers already plugged in when it starts
   --poll              look for new readers every half second instead of asking udev
 )")},
-    {"help", Operands::HelpTopic, 0, RunHelp,
+    {"help", Operands::HelpTopic, 0, RunHelp, false,
      QT_TRANSLATE_NOOP("cardsetup::cli", "this text, or the help of one command"),
      QT_TRANSLATE_NOOP("cardsetup::cli", R"(Prints the overview, or the help of one command (the same as COMMAND --help).
 'help settings' lists the settings' names, as set, read --json and profiles spell them, beside
@@ -115,30 +119,76 @@ their labels on the form.
 )")},
 };
 
+// What each option records in CliArguments.
+template <bool CliArguments::*Switch>
+std::string On(CliArguments& args, const std::string&) {
+  args.*Switch = true;
+  return {};
+}
+
+// A value that must not be empty; `empty` says what it takes (marked).
+template <std::string CliArguments::*Field>
+std::string NonEmpty(CliArguments& args, const std::string& value, const char* empty) {
+  args.*Field = value;
+  return value.empty() ? Tr(empty) : std::string();
+}
+
+std::string StorePath(CliArguments& args, const std::string& value) {
+  return NonEmpty<&CliArguments::path>(args, value, QT_TRANSLATE_NOOP("cardsetup::cli", "--path needs a device path, as 'list' shows it"));
+}
+
+std::string StoreSerial(CliArguments& args, const std::string& value) {
+  return NonEmpty<&CliArguments::serial>(args, value,
+                                         QT_TRANSLATE_NOOP("cardsetup::cli", "--serial needs a serial number, as 'list' shows it"));
+}
+
+std::string StoreSave(CliArguments& args, const std::string& value) {
+  return NonEmpty<&CliArguments::save>(args, value, QT_TRANSLATE_NOOP("cardsetup::cli", "--save needs a file name"));
+}
+
+// A reader index: decimal digits only, 1 to 65535.
+std::string StoreIndex(CliArguments& args, const std::string& value) {
+  args.indexGiven = true;
+  const bool digits = !value.empty() && value.size() <= 5 && std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+  const unsigned long number = digits ? std::stoul(value) : 0;
+  if (number == 0 || number > std::numeric_limits<std::uint16_t>::max()) {
+    return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "--index takes a number from 1 to 65535, not \"%1\""), {value});
+  }
+  args.index = static_cast<std::uint16_t>(number);
+  return {};
+}
+
 constexpr OptionSpec kOptions[] = {
     {"--index", "N", takes::CHOOSE, OptionPlace::BeforeCommand,
-     QT_TRANSLATE_NOOP("cardsetup::cli", "use the N-th attached reader, as 'list' numbers them (1 when not given)"), false, nullptr},
+     QT_TRANSLATE_NOOP("cardsetup::cli", "use the N-th attached reader, as 'list' numbers them (1 when not given)"), false, nullptr,
+     StoreIndex},
     {"--path", "DEVICE", takes::CHOOSE, OptionPlace::BeforeCommand,
-     QT_TRANSLATE_NOOP("cardsetup::cli", "use the reader at this device path"), false, nullptr},
+     QT_TRANSLATE_NOOP("cardsetup::cli", "use the reader at this device path"), false, nullptr, StorePath},
     {"--serial", "S", takes::CHOOSE, OptionPlace::BeforeCommand,
-     QT_TRANSLATE_NOOP("cardsetup::cli", "use the reader with this serial number"), false, nullptr},
+     QT_TRANSLATE_NOOP("cardsetup::cli", "use the reader with this serial number"), false, nullptr, StoreSerial},
     {"--all", "", takes::CHOOSE, OptionPlace::BeforeCommand,
-     QT_TRANSLATE_NOOP("cardsetup::cli", "every reader at once, then a table"), true, nullptr},
-    {"--json", "", takes::JSON, OptionPlace::Synopsis, nullptr, false, nullptr},
-    {"--save", "FILE", takes::SAVE, OptionPlace::Synopsis, nullptr, false, nullptr},
+     QT_TRANSLATE_NOOP("cardsetup::cli", "every reader at once, then a table"), true, nullptr, On<&CliArguments::all>},
+    {"--json", "", takes::JSON, OptionPlace::Synopsis, nullptr, false, nullptr, On<&CliArguments::json>},
+    {"--save", "FILE", takes::SAVE, OptionPlace::Synopsis, nullptr, false, nullptr, StoreSave},
     {"--no-verify", "", takes::NO_VERIFY, OptionPlace::AfterCommand,
-     QT_TRANSLATE_NOOP("cardsetup::cli", "do not read the settings back to check them"), true, nullptr},
+     QT_TRANSLATE_NOOP("cardsetup::cli", "do not read the settings back to check them"), true, nullptr, On<&CliArguments::noVerify>},
     {"--include-present", "", takes::INCLUDE_PRESENT, OptionPlace::AfterCommand,
-     QT_TRANSLATE_NOOP("cardsetup::cli", "also write the readers plugged in before it started"), true, nullptr},
+     QT_TRANSLATE_NOOP("cardsetup::cli", "also write the readers plugged in before it started"), true, nullptr,
+     On<&CliArguments::includePresent>},
     {"--poll", "", takes::POLL, OptionPlace::AfterCommand,
-     QT_TRANSLATE_NOOP("cardsetup::cli", "look for new readers every half second instead of asking udev"), true, nullptr},
+     QT_TRANSLATE_NOOP("cardsetup::cli", "look for new readers every half second instead of asking udev"), true, nullptr,
+     On<&CliArguments::poll>},
     {"--verbose", "", takes::VERBOSE, OptionPlace::Described,
      QT_TRANSLATE_NOOP("cardsetup::cli", "trace every report to and from the reader on standard error"), false,
-     QT_TRANSLATE_NOOP("cardsetup::cli", "--verbose goes only with commands that talk to a reader")},
+     QT_TRANSLATE_NOOP("cardsetup::cli", "--verbose goes only with commands that talk to a reader"), On<&CliArguments::verbose>},
     {"--version", "", 0, OptionPlace::Described,
-     QT_TRANSLATE_NOOP("cardsetup::cli", "the version, the hidapi version and where the sealing key comes from"), false, nullptr},
+     QT_TRANSLATE_NOOP("cardsetup::cli", "the version, the hidapi version and where the sealing key comes from"), false, nullptr,
+     On<&CliArguments::version>},
     {"--help", "", 0, OptionPlace::Described,
-     QT_TRANSLATE_NOOP("cardsetup::cli", "the help of the command it goes with"), false, nullptr, "-h"},
+     QT_TRANSLATE_NOOP("cardsetup::cli", "the help of the command it goes with"), false, nullptr, On<&CliArguments::help>, "-h"},
+    // What the build asks for: the shell completion's word lists, the manual page's exit statuses.
+    {"--completion-words", "", 0, OptionPlace::Hidden, nullptr, false, nullptr, On<&CliArguments::completionWords>},
+    {"--exit-status-section", "", 0, OptionPlace::Hidden, nullptr, false, nullptr, On<&CliArguments::exitStatusSection>},
 };
 
 }  // namespace
@@ -153,17 +203,5 @@ const CommandSpec* FindCommand(std::string_view name) {
 }
 
 std::span<const OptionSpec> Options() { return kOptions; }
-
-unsigned GivenOptions(const CliArguments& args) {
-  unsigned given = 0;
-  if (args.json) given |= takes::JSON;
-  if (!args.save.empty()) given |= takes::SAVE;
-  if (args.indexGiven || !args.path.empty() || !args.serial.empty() || args.all) given |= takes::CHOOSE;
-  if (args.noVerify) given |= takes::NO_VERIFY;
-  if (args.includePresent) given |= takes::INCLUDE_PRESENT;
-  if (args.poll) given |= takes::POLL;
-  if (args.verbose) given |= takes::VERBOSE;
-  return given;
-}
 
 }  // namespace cardsetup

@@ -1,11 +1,13 @@
 // The companion's commands as one table: each command's name, its operands, the options it takes,
-// its help and its handler; and the options as the help and the completion show them. The
-// program dispatches by looking the command up here; the help, the messages about misplaced
-// options and the shell completion's word lists are made from the same rows.
+// its help and its handler; and its options, each declared once: what the parser accepts and
+// where it records it, and how the help and the completion show it. The program dispatches by
+// looking the command up here; the parser, the help, the messages about misplaced options and the
+// shell completion's word lists are made from the same rows.
 #pragma once
 
 #include <ostream>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "cli/cli_arguments.h"
@@ -44,6 +46,10 @@ struct CommandSpec {
   Operands operands;
   unsigned takes;  // bits of `takes`
   int (*handler)(const CommandCall& call);  // returns the exit status
+  // Whether Ctrl-C and SIGTERM, while it runs, ask it to stop once the exchange with a reader in
+  // progress has ended (interruption.h): true for the commands whose steps with a reader look for
+  // that request. Any other ends at once on them, as a program does.
+  bool stopsBetweenExchanges;
   const char* summary;  // its line in the overview; marked for the catalogue, as is `help`
   const char* help;     // what follows its usage line in its own help
 };
@@ -54,7 +60,12 @@ enum class OptionPlace {
   AfterCommand,   // after the command in its usage line; described under the overview's options
   BeforeCommand,  // before the command in its usage line (the choice of readers); described too
   Described,      // only described under the overview's options
+  Hidden,         // for the build only: neither in the help nor in the completion
 };
+
+// Records an option given on the command line in `args` (with its value, "" for a switch); says
+// what is wrong with the value, or nothing.
+using OptionStore = std::string (*)(CliArguments& args, const std::string& value);
 
 struct OptionSpec {
   std::string_view name;   // "--index"
@@ -65,6 +76,7 @@ struct OptionSpec {
   bool namesCommands;       // that line starts with the commands that take it
   const char* misplaced;    // the message for a command that does not take it (marked), where not
                             // "OPTION goes only with COMMANDS"; nullptr otherwise
+  OptionStore store;        // where the parser records it
   std::string_view shortName = {};  // "-h"
 };
 
@@ -76,8 +88,5 @@ const CommandSpec* FindCommand(std::string_view name);
 
 // Every option, in the order the help lists them.
 std::span<const OptionSpec> Options();
-
-// The bits of `takes` for the options given on the command line.
-unsigned GivenOptions(const CliArguments& args);
 
 }  // namespace cardsetup

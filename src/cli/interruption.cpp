@@ -102,7 +102,7 @@ void RequestStop(int signal) { TakeFirstStop(signal); }
 
 int StoppedStatus() { return 128 + (stopSignal.load() != 0 ? stopSignal.load() : SIGINT); }
 
-bool IsStoppedStatus(int exitCode) { return exitCode == 128 + SIGINT || exitCode == 128 + SIGTERM; }
+bool IsStoppedStatus(int exitCode) { return exitCode == EXIT_INTERRUPTED || exitCode == EXIT_TERMINATED; }
 
 int CombinedExit(int a, int b) {
   const auto rank = [](int code) { return code == EXIT_DONE ? 0 : IsStoppedStatus(code) ? 1 : 2; };

@@ -24,15 +24,6 @@ std::string Named(const ReaderInterface& reader) {
 
 }  // namespace
 
-int ExitCodeForStatus(std::uint8_t status) {
-  switch (status) {
-    case STATUS_OK: return EXIT_DONE;
-    case STATUS_OPEN_FAILED: return EXIT_NO_READER;
-    case STATUS_LINK_FAILED: return EXIT_LINK_FAILED;
-    default: return EXIT_READER_STATUS;
-  }
-}
-
 void ReportFailure(std::ostream& err, std::string_view failure, const ActionOutcome& outcome, const ReaderInterface& reader) {
   if (outcome.pinChange) {
     err << CLI_NAME << ": "

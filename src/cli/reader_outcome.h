@@ -10,9 +10,6 @@
 
 namespace cardsetup {
 
-// The exit status for a reader command's status byte.
-int ExitCodeForStatus(std::uint8_t status);
-
 // The lines on `err` for a step that failed: the `failure` ("reading the settings failed"), the
 // status in hex and what it means; a reader that answered short, or whose node met another
 // device, says so. The reader is named by its path and serial number.

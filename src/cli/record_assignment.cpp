@@ -5,6 +5,7 @@
 
 #include "cli/near_name.h"
 #include "cli/password_input.h"
+#include "settings/hex_text.h"
 #include "settings/password_seal.h"
 #include "settings/record_rules.h"
 #include "text/cli_text.h"
@@ -12,36 +13,14 @@
 namespace cardsetup {
 namespace {
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-// Exactly 2*count hex digits.
-bool ParseHexBytes(std::string_view text, std::size_t count, std::uint8_t* bytes) {
-  if (text.size() != 2 * count) return false;
-  for (std::size_t i = 0; i < count; ++i) {
-    const int high = HexDigit(text[2 * i]);
-    const int low = HexDigit(text[2 * i + 1]);
-    if (high < 0 || low < 0) return false;
-    bytes[i] = static_cast<std::uint8_t>(high << 4 | low);
-  }
-  return true;
-}
-
 // 0 to 255 in decimal, or 0x and one or two hex digits.
 std::optional<std::uint8_t> ParseByte(std::string_view text) {
   if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
     std::string_view digits = text.substr(2);
     if (digits.size() > 2) return std::nullopt;
-    if (digits.size() == 1) {
-      const int d = HexDigit(digits[0]);
-      return d < 0 ? std::nullopt : std::optional<std::uint8_t>(static_cast<std::uint8_t>(d));
-    }
     std::uint8_t byte;
-    return ParseHexBytes(digits, 1, &byte) ? std::optional<std::uint8_t>(byte) : std::nullopt;
+    const std::string padded = std::string(2 - digits.size(), '0') + std::string(digits);
+    return ParseHexBytes(padded, {&byte, 1}) ? std::optional<std::uint8_t>(byte) : std::nullopt;
   }
   if (text.empty() || text.size() > 3 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
     return std::nullopt;
@@ -91,7 +70,7 @@ bool ParseValue(const Setting& setting, std::string_view value, Assignment& assi
       break;
     case SettingKind::Number: byte = ParseByte(value); break;
     case SettingKind::Character: byte = ParseCharacter(value); break;
-    case SettingKind::Sealed: return ParseHexBytes(value, SEALED_SIZE, assignment.bytes.data());
+    case SettingKind::Sealed: return ParseHexBytes(value, std::span(assignment.bytes).first(SEALED_SIZE));
   }
   if (byte) assignment.bytes[0] = *byte;
   return byte.has_value();
@@ -167,7 +146,7 @@ ParsedAssignments ParseAssignments(std::span<const std::string> texts) {
     Assignment assignment;
     if (name == PLAIN_PASSWORD_NAME) {
       // The value is a secret: it is not repeated in the message.
-      if (!ParseHexBytes(value, PASSWORD_SIZE, assignment.bytes.data())) {
+      if (!ParseHexBytes(value, std::span(assignment.bytes).first(PASSWORD_SIZE))) {
         return fail(Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "setting \"password\" takes the reading password as 12 hex digits (the value "
                                                 "given is not shown)")));
       }
@@ -233,6 +212,19 @@ AppliedAssignments ApplyAssignments(SettingsRecord& record, std::span<const Assi
     if (!assigned) applied.alsoChanged.push_back(id);
   }
   return applied;
+}
+
+std::string AssignableValue(const SettingsRecord& record, const Setting& setting) {
+  if (setting.kind == SettingKind::Sealed) return BytesToHex(SealedPassword(record));
+  const std::uint8_t value = ValueOf(record, setting);
+  switch (setting.kind) {
+    case SettingKind::Flag:
+    case SettingKind::Choice: return value != 0 ? "true" : "false";
+    case SettingKind::Character: return ByteCode(value);
+    case SettingKind::Number:
+    case SettingKind::Sealed: break;
+  }
+  return std::to_string(value);
 }
 
 void PrintSettingWords(std::ostream& out) {

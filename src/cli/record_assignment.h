@@ -48,6 +48,10 @@ struct AppliedAssignments {
 // keep: its master is off or its rival on.
 AppliedAssignments ApplyAssignments(SettingsRecord& record, std::span<const Assignment> assignments, const SealKeys* keys);
 
+// A setting's value as `set NAME=VALUE` takes it: "true" or "false", a number in decimal, a
+// sentinel by its code ("0x25", which shows every byte), the sealed password as 16 hex digits.
+std::string AssignableValue(const SettingsRecord& record, const Setting& setting);
+
 // For the shell completion: "settings NAME:KIND ..." with every name `set` takes, KIND being "flag"
 // for a setting that takes true or false and "value" for any other.
 void PrintSettingWords(std::ostream& out);

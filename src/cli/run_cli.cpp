@@ -42,6 +42,10 @@ int RunCommand(const CliArguments& args, std::ostream& out, std::ostream& err, R
     PrintCompletionWords(out);
     return EXIT_DONE;
   }
+  if (args.exitStatusSection && args.error.empty()) {
+    PrintExitStatusSection(out);
+    return EXIT_DONE;
+  }
   if (args.command.empty()) {
     if (args.help && args.error.empty()) {
       out << GeneralHelp();
@@ -67,11 +71,10 @@ int RunCommand(const CliArguments& args, std::ostream& out, std::ostream& err, R
 
 int RunCli(std::span<const std::string> argv, std::ostream& out, std::ostream& err, ReaderDirectory& readers) {
   const CliArguments args = ParseCliArguments(argv);
-  // Ctrl-C while a command works on readers lets the frame in progress end: see interruption.h.
+  // Ctrl-C while a command works on readers lets the exchange in progress end, for the commands that
+  // look for it between their steps: see interruption.h.
   std::optional<StopOnSignals> stop;
-  if (const CommandSpec* command = FindCommand(args.command); command != nullptr && (command->takes & takes::VERBOSE) != 0) {
-    stop.emplace();
-  }
+  if (const CommandSpec* command = FindCommand(args.command); command != nullptr && command->stopsBetweenExchanges) stop.emplace();
   errno = 0;
   int exitCode = RunCommand(args, out, err, readers);
   out.flush();

@@ -4,21 +4,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "cli/cli_help.h"
 #include "settings/profile.h"
 #include "settings/record_rules.h"
-#include "settings/settings_file.h"
+#include "settings/settings_file_kind.h"
 #include "settings/settings_file_reader.h"
 #include "text/cli_text.h"
 
 namespace cardsetup {
 namespace {
-
-constexpr std::size_t MAX_SOURCE_SIZE = 64 * 1024;  // a profile is about 1.3 KiB
 
 SettingsSource Fail(std::string why) {
   SettingsSource source;
@@ -53,11 +50,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::string& e
     }
     if (got == 0) break;
     text.append(chunk, static_cast<std::size_t>(got));
-    if (text.size() > MAX_SOURCE_SIZE) {
-      error = Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "the file is larger than any settings file or profile"));
-      ::close(fd);
-      return std::nullopt;
-    }
+    if (text.size() > MOST_SETTINGS_FILE_BYTES) break;  // more is not read: it is too large either way
   }
   ::close(fd);
   return text;
@@ -70,21 +63,18 @@ SettingsSource LoadSettingsSource(const std::string& path) {
   const std::optional<std::string> text = ReadWholeFile(path, error);
   if (!text) return Fail(error);
   SettingsSource source;
-  if (LooksLikeProfile(*text)) {
+  const SettingsFileKind kind = KindOfSettingsFile(*text);
+  if (const SettingsText why = NoSettingsReason(kind); !why.empty()) return Fail(Tr(why));
+  if (kind == SettingsFileKind::Profile) {
     ProfileContents profile = ParseProfile(*text);
     if (!profile.record) return Fail(Tr(profile.error));
-    source.kind = SourceKind::Profile;
+    source.kind = SettingsFileKind::Profile;
     source.record = profile.record;
     source.corrected = std::move(profile.corrected);
     return source;
   }
   SettingsFileContents contents = ParseSettingsFile(*text);
-  if (!contents.record) {
-    if (text->size() > SETTINGS_FILE_SIZE + 2 && text->rfind("CARD SETUP", 0) != 0) {
-      return Fail(Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "neither a profile (JSON) nor a settings file (\"CARD SETUP\" and hex)")));
-    }
-    return Fail(contents.error);
-  }
+  if (!contents.record) return Fail(contents.error);
   source.record = contents.record;
   source.corrected = ApplyRecordRules(*source.record);
   return source;
@@ -100,14 +90,7 @@ void ReportCorrections(std::ostream& err, const std::string& path, const Setting
 }
 
 SettingsRecord WithReaderOnlySettings(const SettingsRecord& fromFile, const SettingsRecord& reader, std::vector<SettingId>* corrected) {
-  SettingsRecord record = fromFile;
-  auto keep = [&](const RecordBits& bits) {
-    record[bits.at] = static_cast<std::uint8_t>((record[bits.at] & ~bits.mask) | (reader[bits.at] & bits.mask));
-  };
-  for (const Setting& setting : SettingTable()) {
-    if (!setting.inSettingsFile) std::for_each(setting.bits.begin(), setting.bits.end(), keep);
-  }
-  for (std::size_t at = 0; at < RECORD_SIZE; ++at) keep(RecordBits{static_cast<std::uint8_t>(at), SpareMask()[at]});
+  SettingsRecord record = WithBitsOf(fromFile, reader, NotInSettingsFileMask());
   std::vector<SettingId> changed = ApplyRecordRules(record);
   if (corrected != nullptr) *corrected = std::move(changed);
   return record;
@@ -118,10 +101,7 @@ std::string KeptSettingsText(const SettingsRecord& record) {
   for (const Setting& setting : SettingTable()) {
     if (setting.inSettingsFile) continue;
     if (!text.empty()) text += ", ";
-    text += Label(setting) + ' ';
-    text += setting.kind == SettingKind::Number ? std::to_string(ValueOf(record, setting))
-            : ValueOf(record, setting) != 0    ? Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "yes"))
-                                               : Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "no"));
+    text += Label(setting) + ' ' + ReadableValue(record, setting);
   }
   return text;
 }

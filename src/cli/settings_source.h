@@ -8,16 +8,15 @@
 #include <vector>
 
 #include "settings/setting_table.h"
+#include "settings/settings_file_kind.h"
 #include "settings/settings_record.h"
 
 namespace cardsetup {
 
-enum class SourceKind { Profile, SettingsFile };
-
 struct SettingsSource {
   std::optional<SettingsRecord> record;  // set when the file is sound: as the record rules correct it
   std::vector<SettingId> corrected;      // the settings the rules corrected
-  SourceKind kind = SourceKind::SettingsFile;
+  SettingsFileKind kind = SettingsFileKind::CardSetup;
   std::string error;  // what is wrong otherwise, with the system's reason where there is one
 };
 

@@ -13,13 +13,12 @@
 #include "form/setup_form.h"
 #include "settings/profile.h"
 #include "settings/setting_table.h"
+#include "settings/settings_file_kind.h"
 #include "settings/settings_file_reader.h"
+#include "text/translation.h"
 
 namespace cardsetup {
 namespace {
-
-// More than any profile or settings file holds: a larger file is not one.
-constexpr qint64 MAX_FILE_SIZE = 1 << 20;
 
 QString FileName(const QString& path) { return QFileInfo(path).fileName(); }
 
@@ -31,49 +30,15 @@ QString Labels(const std::vector<const Setting*>& settings) {
   return labels.join(QCoreApplication::translate("cardsetup::FormActions", info_text::LIST_SEPARATOR));
 }
 
-// A message of the settings library in the user's language, its %1, %2, ... filled in one pass.
-QString SettingsMessage(const SettingsText& text) {
-  const QString source = QCoreApplication::translate(SETTINGS_TEXT_CONTEXT, text.source);
-  QString result;
-  for (qsizetype i = 0; i < source.size(); ++i) {
-    const int number = i + 1 < source.size() && source[i] == u'%' ? source[i + 1].digitValue() : 0;
-    if (number >= 1 && static_cast<std::size_t>(number) <= text.args.size()) {
-      result += QString::fromStdString(text.args[static_cast<std::size_t>(number - 1)]);
-      ++i;
-    } else {
-      result += source[i];
-    }
-  }
-  return result;
-}
-
-// The file's bytes, or why they cannot be had.
+// The file's bytes, up to one more than a file of settings may hold, or why they cannot be had.
 bool ReadWhole(const QString& path, std::string& text, QString& why) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     why = file.errorString();
     return false;
   }
-  const QByteArray bytes = file.read(MAX_FILE_SIZE + 1);
-  if (bytes.size() > MAX_FILE_SIZE) {
-    why = ProfileMenu::tr("the file is too large to hold settings");
-    return false;
-  }
-  text = bytes.toStdString();
+  text = file.read(static_cast<qint64>(MOST_SETTINGS_FILE_BYTES) + 1).toStdString();
   return true;
-}
-
-// `file` with the bits of the settings a "Card setup.txt" does not carry taken from `current`.
-SettingsRecord WithSettingsNotInFile(SettingsRecord file, const SettingsRecord& current,
-                                     std::vector<const Setting*>& kept) {
-  for (const Setting& setting : SettingTable()) {
-    if (setting.inSettingsFile) continue;
-    kept.push_back(&setting);
-    for (const RecordBits& bits : setting.bits) {
-      file[bits.at] = static_cast<std::uint8_t>((file[bits.at] & ~bits.mask) | (current[bits.at] & bits.mask));
-    }
-  }
-  return file;
 }
 
 QString ProfilesFilter() { return ProfileMenu::tr("Profiles (*.json)"); }
@@ -137,13 +102,18 @@ bool ProfileMenu::Open(const QString& path) {
     Refuse(tr("Cannot open %1: %2").arg(path, why));
     return false;
   }
-  return LooksLikeProfile(text) ? OpenProfile(path, text) : OpenSettingsFile(path, text);
+  const SettingsFileKind kind = KindOfSettingsFile(text);
+  if (const SettingsText reason = NoSettingsReason(kind); !reason.empty()) {
+    Refuse(tr("Cannot open %1: %2").arg(path, TranslatedMessage(reason)));
+    return false;
+  }
+  return kind == SettingsFileKind::Profile ? OpenProfile(path, text) : OpenSettingsFile(path, text);
 }
 
 bool ProfileMenu::OpenProfile(const QString& path, const std::string& text) {
   const ProfileContents profile = ParseProfile(text);
   if (!profile.record) {
-    Refuse(tr("%1 is not a valid profile: %2").arg(path, SettingsMessage(profile.error)));
+    Refuse(tr("%1 is not a valid profile: %2").arg(path, TranslatedMessage(profile.error)));
     return false;
   }
   const SettingsRecord& record = *profile.record;
@@ -168,15 +138,19 @@ bool ProfileMenu::OpenSettingsFile(const QString& path, const std::string& text)
     Refuse(tr("%1 is not a valid settings file: %2").arg(path, QString::fromStdString(file.error)));
     return false;
   }
-  // What the form shows now of the settings the file does not carry.
-  SettingsRecord current;
+  // What the file does not carry is kept from the record "Set Device" would send now: the form's
+  // settings, and the spare bits of the reader last read.
+  SettingsRecord collected;
   {
     const SetupForm::QuietFieldReads quiet(form_);
     form_.UpdateData(true);
-    CollectForDevice(form_, current, actions_.keys());
+    CollectForDevice(form_, collected, actions_.keys());
   }
+  const SettingsRecord merged = WithBitsOf(*file.record, actions_.working().ForSending(collected), NotInSettingsFileMask());
   std::vector<const Setting*> kept;
-  const SettingsRecord merged = WithSettingsNotInFile(*file.record, current, kept);
+  for (const Setting& setting : SettingTable()) {
+    if (!setting.inSettingsFile) kept.push_back(&setting);
+  }
   form_.SetInfo(tr("Opened %1; kept the form's %2 as they were").arg(FileName(path), Labels(kept)));
   const SetupForm::QuietFieldReads overwritten(form_);
   ShowRecord(form_, merged, actions_.keys());

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include <QByteArray>
+#include "settings/hex_text.h"
 
 namespace cardsetup {
 
@@ -16,13 +16,12 @@ bool IsCBlank(QChar c) {
   return u == ' ' || u == '\t' || u == '\n' || u == '\v' || u == '\f' || u == '\r';
 }
 
-// The value of a hex digit in either case, or -1 for any other character.
-int HexDigitValue(QChar c) {
-  const char16_t u = c.unicode();
-  if (u >= '0' && u <= '9') return u - '0';
-  if (u >= 'A' && u <= 'F') return u - 'A' + 10;
-  if (u >= 'a' && u <= 'f') return u - 'a' + 10;
-  return -1;
+// A hex digit's value; every other character, and every position past the end, counts as F.
+int PasswordDigit(const QString& text, std::size_t at) {
+  if (at >= static_cast<std::size_t>(text.size())) return 15;
+  const char16_t u = text[static_cast<qsizetype>(at)].unicode();
+  const int value = u < 0x80 ? HexDigitValue(static_cast<char>(u)) : -1;
+  return value < 0 ? 15 : value;
 }
 
 }  // namespace
@@ -80,23 +79,18 @@ std::uint8_t CharFromText(const QString& text) {
 }
 
 void HexToBytes(const QString& text, std::size_t count, std::uint8_t* bytes) {
-  auto digit = [&text](std::size_t at) {
-    const int value = at < static_cast<std::size_t>(text.size()) ? HexDigitValue(text[static_cast<qsizetype>(at)]) : -1;
-    return value < 0 ? 15 : value;
-  };
   for (std::size_t i = 0; i < count / 2; ++i) {
-    bytes[i] = static_cast<std::uint8_t>((digit(2 * i) << 4) | digit(2 * i + 1));
+    bytes[i] = static_cast<std::uint8_t>((PasswordDigit(text, 2 * i) << 4) | PasswordDigit(text, 2 * i + 1));
   }
 }
 
 bool IsHexDigitsText(const QString& text, std::size_t count) {
   if (static_cast<std::size_t>(text.size()) != count) return false;
-  return std::all_of(text.begin(), text.end(), [](QChar c) { return HexDigitValue(c) >= 0; });
+  return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80 && HexDigitValue(static_cast<char>(c.unicode())) >= 0; });
 }
 
 QString HexFromBytes(const std::uint8_t* bytes, std::size_t count) {
-  return QString::fromLatin1(
-      QByteArray(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(count)).toHex().toUpper());
+  return QString::fromStdString(BytesToHex({bytes, count}));
 }
 
 QString TextFromNumber(std::uint8_t value) { return QString::number(value); }

@@ -33,7 +33,8 @@ void HexToBytes(const QString& text, std::size_t count, std::uint8_t* bytes);
 // True when the text is exactly count hex digits, letters in either case (the password: 12).
 bool IsHexDigitsText(const QString& text, std::size_t count);
 
-// Bytes as capital hex digits, high nibble first (the password field's form of the password).
+// The bytes as BytesToHex (settings/hex_text.h) writes them, as a form text: the password field's
+// form of the password.
 QString HexFromBytes(const std::uint8_t* bytes, std::size_t count);
 
 // A byte as plain decimal, or padded with zeros to four digits.

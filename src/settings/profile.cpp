@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include "settings/hex_text.h"
 #include "settings/profile_members.h"
 
 namespace cardsetup {
@@ -18,7 +19,7 @@ std::string JsonText(const QJsonValue& value) {
 QString SpareHex(const SettingsRecord& record) {
   const SettingsRecord spare = SpareBits(record);
   if (spare == SettingsRecord{}) return {};
-  return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(spare.data()), RECORD_SIZE).toHex().toUpper());
+  return QString::fromStdString(BytesToHex(spare.bytes));
 }
 
 }  // namespace

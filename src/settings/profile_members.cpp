@@ -5,16 +5,10 @@
 #include <QtGlobal>
 #include <cmath>
 
+#include "settings/hex_text.h"
+
 namespace cardsetup {
 namespace {
-
-int HexDigit(QChar c) {
-  const char16_t u = c.unicode();
-  if (u >= '0' && u <= '9') return u - '0';
-  if (u >= 'A' && u <= 'F') return u - 'A' + 10;
-  if (u >= 'a' && u <= 'f') return u - 'a' + 10;
-  return -1;
-}
 
 SettingsText Expected(const Setting& setting, const QJsonValue& value) {
   const char* text = nullptr;
@@ -48,7 +42,7 @@ QJsonValue SettingJson(const SettingsRecord& record, const Setting& setting) {
     }
     case SettingKind::Sealed: {
       const SealedBytes sealed = SealedPassword(record);
-      return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(sealed.data()), SEALED_SIZE).toHex().toUpper());
+      return QString::fromStdString(BytesToHex(sealed));
     }
   }
   return {};
@@ -63,16 +57,8 @@ std::optional<int> SmallInteger(const QJsonValue& value, int most) {
 }
 
 bool ParseHex(const QJsonValue& value, std::uint8_t* bytes, std::size_t size) {
-  if (!value.isString()) return false;
-  const QString text = value.toString();
-  if (static_cast<std::size_t>(text.size()) != 2 * size) return false;
-  for (std::size_t i = 0; i < size; ++i) {
-    const int high = HexDigit(text[static_cast<qsizetype>(2 * i)]);
-    const int low = HexDigit(text[static_cast<qsizetype>(2 * i + 1)]);
-    if (high < 0 || low < 0) return false;
-    bytes[i] = static_cast<std::uint8_t>(high << 4 | low);
-  }
-  return true;
+  // A character beyond ASCII takes more than one byte in UTF-8, none of them a hex digit.
+  return value.isString() && ParseHexBytes(value.toString().toStdString(), {bytes, size});
 }
 
 SettingsText ReadSettingMember(const QJsonValue& value, const Setting& setting, SettingsRecord& record) {

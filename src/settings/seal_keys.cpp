@@ -8,6 +8,9 @@
 #include <cstddef>
 #include <cstdlib>
 
+#include "settings/hex_text.h"
+#include "settings/settings_text.h"
+
 #ifndef CARD_SETUP_DEVICE_KEY
 #error "CARD_SETUP_DEVICE_KEY must be defined by the build (16 hex digits)"
 #endif
@@ -18,31 +21,18 @@
 namespace cardsetup {
 namespace {
 
-constexpr int HexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 // Exactly 2*N hex digits of either case, nothing else (no spaces, no "0x").
 template <std::size_t N>
-constexpr std::optional<std::array<std::uint8_t, N>> ParseHexBytes(std::string_view text) {
-  if (text.size() != 2 * N) return std::nullopt;
+constexpr std::optional<std::array<std::uint8_t, N>> KeyBytes(std::string_view text) {
   std::array<std::uint8_t, N> bytes{};
-  for (std::size_t i = 0; i < N; ++i) {
-    const int high = HexDigitValue(text[2 * i]);
-    const int low = HexDigitValue(text[2 * i + 1]);
-    if (high < 0 || low < 0) return std::nullopt;
-    bytes[i] = static_cast<std::uint8_t>(high * 16 + low);
-  }
+  if (!ParseHexBytes(text, bytes)) return std::nullopt;
   return bytes;
 }
 
 constexpr std::string_view BUILD_DEVICE_KEY = CARD_SETUP_DEVICE_KEY;
 constexpr std::string_view BUILD_SEAL_FILLER = CARD_SETUP_SEAL_FILLER;
-static_assert(ParseHexBytes<8>(BUILD_DEVICE_KEY).has_value(), "CARD_SETUP_DEVICE_KEY must be 16 hex digits");
-static_assert(ParseHexBytes<2>(BUILD_SEAL_FILLER).has_value(), "CARD_SETUP_SEAL_FILLER must be 4 hex digits");
+static_assert(KeyBytes<8>(BUILD_DEVICE_KEY).has_value(), "CARD_SETUP_DEVICE_KEY must be 16 hex digits");
+static_assert(KeyBytes<2>(BUILD_SEAL_FILLER).has_value(), "CARD_SETUP_SEAL_FILLER must be 4 hex digits");
 
 // The repository ships all-zero values, which stand for "not set".
 constexpr KeySource BuildSource(std::string_view buildValue) {
@@ -61,24 +51,9 @@ constexpr const char* UNREADABLE_FILE =
 constexpr const char* MALFORMED_FILE =
     QT_TRANSLATE_NOOP("cardsetup::SealKeys", "%1 is not a well-formed INI file");
 
-// %1, %2, ... replaced by the arguments in one pass.
-std::string Fill(std::string_view text, const std::vector<std::string>& args) {
-  std::string result;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const std::size_t number = i + 1 < text.size() && text[i] == '%' ? static_cast<std::size_t>(text[i + 1] - '0') : 0;
-    if (number >= 1 && number <= args.size() && number <= 9) {
-      result += args[number - 1];
-      ++i;
-    } else {
-      result += text[i];
-    }
-  }
-  return result;
-}
-
 bool Fail(SealKeysResult& result, const char* text, std::vector<std::string> args) {
   result.errorText = text;
-  result.error = Fill(text, args);
+  result.error = FillArguments(text, args);
   result.errorArgs = std::move(args);
   return false;
 }
@@ -96,7 +71,7 @@ bool Resolve(const char* variable, const char* entry, const std::vector<KeyFile>
              std::array<std::uint8_t, N>& value, KeySource& source, std::string& fromFile, SealKeysResult& result) {
   const std::string digits = std::to_string(2 * N);
   if (const char* text = std::getenv(variable)) {
-    const auto parsed = ParseHexBytes<N>(text);
+    const auto parsed = KeyBytes<N>(text);
     if (!parsed) return Fail(result, MALFORMED_VARIABLE, {variable, digits});
     value = *parsed;
     source = KeySource::Environment;
@@ -111,7 +86,7 @@ bool Resolve(const char* variable, const char* entry, const std::vector<KeyFile>
     const QVariant given = settings.value(QStringLiteral("%1/%2").arg(QLatin1String(KEY_FILE_GROUP), QLatin1String(entry)));
     if (!given.isValid()) continue;
     // A value with a comma reads as a list, which is not a string: malformed as well.
-    const auto parsed = given.typeId() == QMetaType::QString ? ParseHexBytes<N>(given.toString().toStdString())
+    const auto parsed = given.typeId() == QMetaType::QString ? KeyBytes<N>(given.toString().toStdString())
                                                              : std::nullopt;
     if (!parsed) return Fail(result, MALFORMED_ENTRY, {entry, file.path, digits});
     value = *parsed;
@@ -126,8 +101,8 @@ bool Resolve(const char* variable, const char* entry, const std::vector<KeyFile>
 
 SealKeys BuildTimeSealKeys() {
   SealKeys keys;
-  keys.deviceKey = *ParseHexBytes<8>(BUILD_DEVICE_KEY);
-  keys.sealFiller = *ParseHexBytes<2>(BUILD_SEAL_FILLER);
+  keys.deviceKey = *KeyBytes<8>(BUILD_DEVICE_KEY);
+  keys.sealFiller = *KeyBytes<2>(BUILD_SEAL_FILLER);
   return keys;
 }
 

@@ -123,6 +123,15 @@ SettingsRecord MakeSpareMask() {
   return mask;
 }
 
+SettingsRecord MakeNotInSettingsFileMask() {
+  SettingsRecord mask = MakeSpareMask();
+  for (const Setting& setting : kTable) {
+    if (setting.inSettingsFile) continue;
+    for (const Bits& bits : setting.bits) mask[bits.at] |= bits.mask;
+  }
+  return mask;
+}
+
 }  // namespace
 
 std::span<const Setting> SettingTable() { return kTable; }
@@ -148,6 +157,18 @@ SettingsRecord SpareBits(const SettingsRecord& record) {
   SettingsRecord spare;
   for (std::size_t i = 0; i < RECORD_SIZE; ++i) spare[i] = record[i] & SpareMask()[i];
   return spare;
+}
+
+const SettingsRecord& NotInSettingsFileMask() {
+  static const SettingsRecord mask = MakeNotInSettingsFileMask();
+  return mask;
+}
+
+SettingsRecord WithBitsOf(SettingsRecord record, const SettingsRecord& other, const SettingsRecord& mask) {
+  for (std::size_t i = 0; i < RECORD_SIZE; ++i) {
+    record[i] = static_cast<std::uint8_t>((record[i] & ~mask[i]) | (other[i] & mask[i]));
+  }
+  return record;
 }
 
 std::uint8_t ValueOf(const SettingsRecord& record, const Setting& setting) {

@@ -75,6 +75,14 @@ const SettingsRecord& SpareMask();
 // The record with every bit but the spare ones cleared.
 SettingsRecord SpareBits(const SettingsRecord& record);
 
+// What a "Card setup.txt" cannot carry, as a mask: the bits of the settings the table marks so,
+// and the spare bits.
+const SettingsRecord& NotInSettingsFileMask();
+
+// `record` with the bits that `mask` selects taken from `other`: what a record from elsewhere
+// keeps of the reader's (the spare bits, the settings a "Card setup.txt" leaves out).
+SettingsRecord WithBitsOf(SettingsRecord record, const SettingsRecord& other, const SettingsRecord& mask);
+
 // A Flag or Choice as 0 or 1, a Number or Character as its byte. Not for the sealed password.
 std::uint8_t ValueOf(const SettingsRecord& record, const Setting& setting);
 inline bool IsOn(const SettingsRecord& record, SettingId id) { return ValueOf(record, SettingOf(id)) != 0; }

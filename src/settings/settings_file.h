@@ -2,8 +2,8 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "settings/atomic_file.h"
 #include "settings/settings_record.h"
@@ -11,10 +11,11 @@
 namespace cardsetup {
 
 inline constexpr const char* SETTINGS_FILE_NAME = "Card setup.txt";
-inline constexpr std::size_t SETTINGS_FILE_SIZE = 68;
-
-// Writes 2*count capital hex digits and a terminating zero into text (room for 2*count+1); returns count.
-std::size_t BytesToHex(const std::uint8_t* bytes, std::size_t count, char* text);
+inline constexpr std::string_view SETTINGS_FILE_HEADER = "CARD SETUP";
+// The bytes after the header: the record, two reserved zero bytes and a check byte, the
+// exclusive-or of the 28 before it.
+inline constexpr std::size_t SETTINGS_FILE_BYTES = RECORD_SIZE + 3;
+inline constexpr std::size_t SETTINGS_FILE_SIZE = SETTINGS_FILE_HEADER.size() + 2 * SETTINGS_FILE_BYTES;  // 68
 
 // The exact 68 bytes of the file for a (sealed) record.
 std::string SettingsFileText(const SettingsRecord& record);

@@ -6,9 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "settings/settings_file.h"
 #include "settings/settings_record.h"
 
 namespace cardsetup {
+
+// The longest text taken as a settings file: one with a CR LF an editor added.
+inline constexpr std::size_t LONGEST_SETTINGS_FILE = SETTINGS_FILE_SIZE + 2;
 
 struct SettingsFileContents {
   std::optional<SettingsRecord> record;  // the (sealed) record when the file is sound

@@ -3,7 +3,9 @@
 // Each face translates it in its own way.
 #pragma once
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cardsetup {
@@ -14,5 +16,11 @@ struct SettingsText {
 
   bool empty() const { return source == nullptr; }
 };
+
+// `text` with %1 to %9 replaced by the arguments in one pass: a '%' that an argument brings in
+// stays as it is, and so does a %N that has no argument. Every face fills its messages this way,
+// after translating the text.
+std::string FillArguments(std::string_view text, std::span<const std::string_view> args);
+std::string FillArguments(std::string_view text, std::span<const std::string> args);
 
 }  // namespace cardsetup

@@ -3,9 +3,9 @@
 #include <QString>
 #include <QTranslator>
 #include <atomic>
-#include <vector>
 
 #include "text/parser_errors.h"
+#include "settings/hex_text.h"
 #include "text/translation.h"
 
 namespace cardsetup {
@@ -66,42 +66,38 @@ std::string Translated(const char* context, const char* source) {
   return source;
 }
 
-// %1, %2, ... replaced by the arguments in one pass.
-std::string Substituted(const std::string& text, std::span<const std::string_view> args) {
-  if (args.empty()) return text;
-  std::string result;
-  result.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const std::size_t number = i + 1 < text.size() && text[i] == '%' ? static_cast<std::size_t>(text[i + 1] - '0') : 0;
-    if (number >= 1 && number <= args.size() && number <= 9) {
-      result += args[number - 1];
-      ++i;
-    } else {
-      result += text[i];
-    }
-  }
-  return result;
-}
-
 }  // namespace
 
 std::string Tr(const char* source, std::initializer_list<std::string_view> args) {
-  return Substituted(Translated(CLI_TEXT_CONTEXT, source), std::span<const std::string_view>(args.begin(), args.size()));
+  return FillArguments(Translated(CLI_TEXT_CONTEXT, source), std::span<const std::string_view>(args.begin(), args.size()));
 }
 
 std::string TrParserError(const QString& english) { return TranslatedParserError(english, chosenCatalogue.load()).toStdString(); }
 
-std::string Tr(const SettingsText& text) {
-  const std::vector<std::string_view> args(text.args.begin(), text.args.end());
-  return Substituted(Translated(SETTINGS_TEXT_CONTEXT, text.source), args);
-}
+std::string Tr(const SettingsText& text) { return FillArguments(Translated(SETTINGS_TEXT_CONTEXT, text.source), text.args); }
 
 std::string TrIn(const char* context, const char* source, std::span<const std::string> args) {
-  const std::vector<std::string_view> views(args.begin(), args.end());
-  return Substituted(Translated(context, source), views);
+  return FillArguments(Translated(context, source), args);
 }
 
 std::string Label(const Setting& setting) { return Translated(SETTINGS_TEXT_CONTEXT, setting.label); }
+
+std::string ReadableValue(const SettingsRecord& record, const Setting& setting) {
+  if (setting.kind == SettingKind::Sealed) {
+    return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1 (sealed)"), {BytesToHex(SealedPassword(record))});
+  }
+  const std::uint8_t value = ValueOf(record, setting);
+  switch (setting.kind) {
+    case SettingKind::Flag:
+    case SettingKind::Choice:
+      return value != 0 ? Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "yes")) : Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "no"));
+    case SettingKind::Character:
+      return value >= 0x20 && value <= 0x7E ? std::string{'\'', static_cast<char>(value), '\''} : ByteCode(value);
+    case SettingKind::Number:
+    case SettingKind::Sealed: break;
+  }
+  return std::to_string(value);
+}
 
 std::string SettingNames(std::span<const SettingId> ids) {
   std::string names;

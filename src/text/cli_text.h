@@ -54,6 +54,11 @@ std::string TrParserError(const QString& english);
 std::string Tr(const SettingsText& text);
 std::string Label(const Setting& setting);
 
+// A setting's value as the text reports show it to people: a flag as yes or no in the chosen
+// language, a number in decimal, a sentinel as a printable character in quotes or else by its
+// code ("0x1B"), the password as its sealed bytes in hex.
+std::string ReadableValue(const SettingsRecord& record, const Setting& setting);
+
 // The settings' names (as `set` and profiles spell them), separated by ", ".
 std::string SettingNames(std::span<const SettingId> ids);
 

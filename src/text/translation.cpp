@@ -4,6 +4,9 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include "settings/setting_table.h"
+#include "settings/settings_text.h"
+
 namespace cardsetup {
 
 QString TranslationNameFor(const QLocale& locale) {
@@ -26,6 +29,12 @@ std::unique_ptr<QTranslator> LoadProgramCatalogue(const QLocale& locale) {
   }
   return catalogue;
 }
+
+QString TranslatedMessage(const char* context, const char* source, std::span<const std::string> args) {
+  return QString::fromStdString(FillArguments(QCoreApplication::translate(context, source).toStdString(), args));
+}
+
+QString TranslatedMessage(const SettingsText& text) { return TranslatedMessage(SETTINGS_TEXT_CONTEXT, text.source, text.args); }
 
 Translation::Translation(const QLocale& locale) : m_own(LoadProgramCatalogue(locale)) {
   if (m_own == nullptr) {

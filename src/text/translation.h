@@ -3,9 +3,13 @@
 #pragma once
 
 #include <memory>
+#include <span>
+#include <string>
 
 #include <QLocale>
 #include <QString>
+
+#include "settings/settings_text.h"
 
 class QTranslator;
 
@@ -23,6 +27,12 @@ QString TranslationNameFor(const QLocale& locale);
 // The program's catalogue for a locale, loaded but not installed (a program without an application
 // object asks it directly with QTranslator::translate); nullptr when the texts stay as written.
 std::unique_ptr<QTranslator> LoadProgramCatalogue(const QLocale& locale);
+
+// A text marked under `context`, in the language of the translation installed in the running
+// application, with %1, %2, ... filled with `args` (FillArguments, settings/settings_text.h): how the
+// form and the application show a message of the settings library.
+QString TranslatedMessage(const char* context, const char* source, std::span<const std::string> args);
+QString TranslatedMessage(const SettingsText& text);  // in SETTINGS_TEXT_CONTEXT
 
 // The program's translation for a locale, installed in the running application for as long as it
 // lives. Qt's own texts (the standard buttons of message boxes, the edit fields' context menu)

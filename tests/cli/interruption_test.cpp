@@ -12,6 +12,7 @@
 #include <regex>
 #include <string>
 
+#include "cli/command_table.h"
 #include "cli/exit_codes.h"
 #include "link/forwarding_transport.h"
 #include "cli/interruption.h"
@@ -76,6 +77,76 @@ TEST(StopOnCtrlC, EachStepOfOneReader) {
     EXPECT_NE((r.out + r.err).find(c.says), std::string::npos) << r.out << r.err;
     EXPECT_FALSE(StopRequested());  // the next command starts afresh
   }
+}
+
+// Whether SIGINT would now reach the program's own handler rather than end the process.
+bool StopHandlerInPlace() {
+  struct sigaction now {};
+  ::sigaction(SIGINT, nullptr, &now);
+  return now.sa_handler != SIG_DFL;
+}
+
+// Notes at every open whether the stop handler is in place.
+class NotesTheHandler : public ForwardingTransport {
+ public:
+  explicit NotesTheHandler(HidTransport& inner) : ForwardingTransport(inner) {}
+  HidHandle OpenHidDevice(const std::string& path) override {
+    seen.push_back(StopHandlerInPlace());
+    return ForwardingTransport::OpenHidDevice(path);
+  }
+  std::vector<bool> seen;
+};
+
+// The handler goes in for the commands that look for a stop between their steps with a reader
+// (whether or not they take --verbose), and for no other: verify, which only reads, does not
+// look, so Ctrl-C ends it at once.
+TEST(StopOnCtrlC, TheHandlerIsInPlaceExactlyForTheCommandsThatStopBetweenExchanges) {
+  TempFolder folder;
+  const std::string profile = folder.File("p.json", ProfileText(DistinctRecord()));
+  struct Case {
+    std::vector<std::string> args;
+    bool handled;
+  };
+  const Case cases[] = {
+      {{"read"}, true},
+      {{"defaults", "--no-verify"}, true},
+      {{"write", profile}, true},
+      {{"set", "characterDelay=9"}, true},
+      {{"verify", profile}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    VirtualAccess access;
+    NotesTheHandler front(access.reader);
+    access.front = &front;
+    RunCliWith(access, c.args);
+    ASSERT_FALSE(front.seen.empty());
+    for (const bool seen : front.seen) EXPECT_EQ(seen, c.handled);
+    EXPECT_EQ(FindCommand(c.args[0])->stopsBetweenExchanges, c.handled);
+  }
+
+  // watch: the reader there at the start is written, then Ctrl-C ends the wait for more.
+  class StopAtFirstWait : public ReaderArrivals {
+   public:
+    std::optional<std::string> WaitForArrival(std::chrono::milliseconds) override {
+      RequestStop(SIGINT);
+      return std::nullopt;
+    }
+    void Wake() override {}
+  };
+  FleetAccess fleet;
+  fleet.Add();
+  std::vector<bool> seen;
+  fleet.At(0).front = [&seen](HidTransport& inner) {
+    return std::make_unique<ActAtOpen>(inner, 1, [&seen] { seen.push_back(StopHandlerInPlace()); });
+  };
+  fleet.arrivals = [] { return std::make_unique<StopAtFirstWait>(); };
+  RunCliWith(fleet, {"watch", profile, "--include-present"});
+  EXPECT_EQ(seen, std::vector<bool>{true});
+  EXPECT_TRUE(FindCommand("watch")->stopsBetweenExchanges);
+
+  EXPECT_FALSE(StopHandlerInPlace());
+  EXPECT_FALSE(StopRequested());
 }
 
 // Arrivals that never come; the watch ends on the stop.

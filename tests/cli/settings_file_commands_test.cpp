@@ -7,8 +7,10 @@
 
 #include "cli/exit_codes.h"
 #include "cli_fixture.h"
+#include "settings/hex_text.h"
 #include "settings/password_seal.h"
 #include "settings/settings_file.h"
+#include "settings/settings_file_kind.h"
 
 namespace cardsetup::cli_testing {
 namespace {
@@ -41,6 +43,8 @@ std::vector<BadFile> BadFiles() {
       {"BadHexDigit", badHex, "character 31 is not a hex digit"},
       {"BadCheckByte", badCheck, "check byte"},
       {"ReservedNotZero", reserved, "reserved bytes"},
+      {"Neither", "Reader settings, as a note:\n" + std::string(80, '-') + "\n", "neither a profile (JSON) nor a settings file"},
+      {"TooLarge", good + std::string(MOST_SETTINGS_FILE_BYTES, '0'), "larger than any settings file or profile"},
   };
 }
 
@@ -96,11 +100,10 @@ TEST(ShowCommand, ShowsThePasswordOnlySealed) {
   const std::uint8_t password[PASSWORD_SIZE] = {0xA1, 0xB2, 0xC3, 0xD4, 0xE5, 0xF6};
   std::copy_n(password, PASSWORD_SIZE, record.data() + offset::PASSWORD);
   SealPassword(record, *keys.keys);
-  char sealed[17];
   std::uint8_t sealedBytes[8];
   std::copy_n(record.data() + offset::PASSWORD, 6, sealedBytes);
   std::copy_n(record.data() + offset::PASSWORD_TAIL, 2, sealedBytes + 6);
-  BytesToHex(sealedBytes, 8, sealed);
+  const std::string sealed = BytesToHex(sealedBytes);
 
   TempFolder folder;
   const std::string path = (folder.path() / SETTINGS_FILE_NAME).string();

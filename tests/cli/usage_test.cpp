@@ -1,10 +1,12 @@
 // Help, command-line faults and `list`.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "cli/cli_arguments.h"
 #include "cli/command_table.h"
 #include "cli/exit_codes.h"
 #include "link/reader_directory.h"
@@ -39,7 +41,11 @@ TEST(Help, OverviewNamesEveryCommandOptionAndExitStatus) {
     for (const CommandSpec& command : Commands()) {
       EXPECT_NE(r.out.find("\n  " + std::string(command.name)), std::string::npos) << command.name;
     }
-    for (const OptionSpec& option : Options()) EXPECT_NE(r.out.find(std::string(option.name)), std::string::npos) << option.name;
+    for (const OptionSpec& option : Options()) {
+      // The options only the build asks for stay out of the help.
+      const bool shown = r.out.find(std::string(option.name)) != std::string::npos;
+      EXPECT_EQ(shown, option.place != OptionPlace::Hidden) << option.name;
+    }
     for (const char* status : {"  0  ", "  1  ", "  2  ", "  3  ", "  4  "}) EXPECT_NE(r.out.find(status), std::string::npos);
   }
 }
@@ -96,6 +102,51 @@ TEST(Usage, EachOptionGoesOnlyWithTheCommandsThatTakeIt) {
       if (option.misplaced != nullptr) continue;  // its own words, not a list
       EXPECT_NE(r.err.find(std::string(option.name)), std::string::npos) << r.err;
       for (const std::string& taker : takers) EXPECT_NE(r.err.find(taker), std::string::npos) << taker << " in " << r.err;
+    }
+  }
+}
+
+// The parser knows the options from the command table alone: each is recorded where its row says,
+// with the group it belongs to, wherever it stands.
+TEST(Usage, TheParserRecordsEachOptionOfTheTable) {
+  struct Case {
+    std::vector<std::string> args;
+    std::function<bool(const CliArguments&)> recorded;
+    unsigned given;
+    const char* error;  // part of the message, or "" for none
+  };
+  const Case cases[] = {
+      {{"--index", "3", "read"}, [](const CliArguments& a) { return a.indexGiven && a.index == 3; }, takes::CHOOSE, ""},
+      {{"read", "--path=/dev/hidraw2"}, [](const CliArguments& a) { return a.path == "/dev/hidraw2" && !a.indexGiven && a.index == 1; },
+       takes::CHOOSE, ""},
+      {{"read", "--serial", "SN-7", "--verbose"}, [](const CliArguments& a) { return a.serial == "SN-7" && a.verbose; },
+       takes::CHOOSE | takes::VERBOSE, ""},
+      {{"read", "--save", "p.json"}, [](const CliArguments& a) { return a.save == "p.json"; }, takes::SAVE, ""},
+      {{"watch", "f", "--include-present", "--poll", "--json"},
+       [](const CliArguments& a) { return a.includePresent && a.poll && a.json && a.operands == std::vector<std::string>{"f"}; },
+       takes::INCLUDE_PRESENT | takes::POLL | takes::JSON, ""},
+      {{"--all", "write", "f", "--no-verify"}, [](const CliArguments& a) { return a.all && a.noVerify && a.command == "write"; },
+       takes::CHOOSE | takes::NO_VERIFY, ""},
+      {{"-h"}, [](const CliArguments& a) { return a.help && a.command.empty(); }, 0, ""},
+      {{"--version"}, [](const CliArguments& a) { return a.version; }, 0, ""},
+      {{"--completion-words"}, [](const CliArguments& a) { return a.completionWords; }, 0, ""},
+      {{"read", "--path="}, [](const CliArguments&) { return true; }, takes::CHOOSE, "--path needs a device path"},
+      {{"read", "--serial="}, [](const CliArguments&) { return true; }, takes::CHOOSE, "--serial needs a serial number"},
+      {{"read", "--save="}, [](const CliArguments&) { return true; }, takes::SAVE, "--save needs a file name"},
+      {{"--index", "70000", "read"}, [](const CliArguments&) { return true; }, takes::CHOOSE, "from 1 to 65535, not \"70000\""},
+      {{"--index", "2", "--serial", "S", "read"}, [](const CliArguments&) { return true; }, takes::CHOOSE, "one way only"},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const auto& a : c.args) line += a + " ";
+    SCOPED_TRACE(line);
+    const CliArguments parsed = ParseCliArguments(c.args);
+    EXPECT_TRUE(c.recorded(parsed));
+    EXPECT_EQ(parsed.given, c.given);
+    if (*c.error == '\0') {
+      EXPECT_EQ(parsed.error, "");
+    } else {
+      EXPECT_NE(parsed.error.find(c.error), std::string::npos) << parsed.error;
     }
   }
 }

@@ -10,6 +10,7 @@
 
 #include "form/typing_limit.h"
 #include "reader_form_fixture.h"
+#include "settings/hex_text.h"
 #include "settings/password_seal.h"
 #include "settings/record_rules.h"
 #include "settings/setting_table.h"
@@ -21,15 +22,7 @@ constexpr std::uint32_t SEED_KEEPING = 20260412;
 constexpr std::uint32_t SEED_BREAKING = 20260413;
 constexpr int RECORDS = 1000;
 
-std::string Hex(const SettingsRecord& r) {
-  static const char digits[] = "0123456789ABCDEF";
-  std::string text;
-  for (std::uint8_t b : r.bytes) {
-    text += digits[b >> 4];
-    text += digits[b & 0x0F];
-  }
-  return text;
-}
+std::string Hex(const SettingsRecord& r) { return BytesToHex(r.bytes); }
 
 // Where the form shows each byte, written out from the form's controls apart from the settings
 // table. "Memory Auto-Read(Hex Data Values)" shows only while "UID Auto-Read" is off.

@@ -21,6 +21,7 @@
 #include "settings/profile.h"
 #include "settings/setting_table.h"
 #include "settings/settings_file.h"
+#include "settings/settings_file_kind.h"
 #include "session/working_record.h"
 #include "text/translation.h"
 
@@ -162,6 +163,21 @@ TEST_F(ProfileMenuTest, ACardSetupFileKeepsTheSettingsItDoesNotCarry) {
   }
 }
 
+TEST_F(ProfileMenuTest, ACardSetupFileOpenedAfterAReadKeepsTheReadersSpareBits) {
+  reader.model().record = ForeignRecord();
+  Click(ID_GET_SETTINGS);
+  SettingsRecord file = SealedFactoryDefaults(TestKeys());
+  SetValue(file, SettingOf(SettingId::CharacterDelay), 12);
+  ASSERT_EQ(WriteSettingsFile(file, PathOf("Card setup.txt")), SaveResult::Saved);
+
+  Choose(menu.openItem(), PathOf("Card setup.txt"));
+
+  ASSERT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+  const SettingsRecord sent = Sent();
+  EXPECT_EQ(SpareBits(sent), SpareBits(ForeignRecord()));
+  EXPECT_EQ(ValueOf(sent, SettingOf(SettingId::CharacterDelay)), 12);
+}
+
 TEST_F(ProfileMenuTest, AFileThatCannotBeUsedLeavesTheFormAlone) {
   std::string wrongMember = ProfileText(ForeignRecord());
   wrongMember.insert(wrongMember.find('{') + 1, "\n    \"notASetting\": 1,");
@@ -177,6 +193,8 @@ TEST_F(ProfileMenuTest, AFileThatCannotBeUsedLeavesTheFormAlone) {
       {"truncated.json", "{ \"profileVersion\": 2,", true},
       {"Card setup.txt", badCheckByte, true},
       {"empty.txt", "", true},
+      {"notes.txt", "Reader settings, as a note:\n" + std::string(80, '-') + "\n", true},
+      {"large.json", "{" + std::string(MOST_SETTINGS_FILE_BYTES, ' ') + "}", true},
   };
   Type(ID_CHAR_DELAY, QStringLiteral("5"));
   form.SetInfo(QStringLiteral("before"));

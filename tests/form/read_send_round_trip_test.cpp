@@ -11,6 +11,7 @@
 
 #include "form/record_mapping.h"
 #include "reader_form_fixture.h"
+#include "settings/hex_text.h"
 #include "settings/password_seal.h"
 
 namespace cardsetup::testing {
@@ -21,15 +22,7 @@ constexpr int GENERATED_RECORDS = 1000;
 
 QString Q(const char* text) { return QString::fromLatin1(text); }
 
-std::string Hex(const SettingsRecord& r) {
-  static const char digits[] = "0123456789ABCDEF";
-  std::string text;
-  for (std::uint8_t b : r.bytes) {
-    text += digits[b >> 4];
-    text += digits[b & 0x0F];
-  }
-  return text;
-}
+std::string Hex(const SettingsRecord& r) { return BytesToHex(r.bytes); }
 
 // Builds records by setting up a form of its own at random and collecting it for the reader.
 class RecordGenerator {

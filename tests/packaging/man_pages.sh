@@ -8,24 +8,30 @@ failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 squeeze() { tr -s ' \t\n' ' '; }
 
-# Every command of card-setup-cli has its entry under EXIT STATUS (".TP", then the commands it is
-# about), and that entry gives at least the statuses the command's own --help names ("exit status
-# 5", "ends with status 2").
+# Every status a command's own --help names ("exit status 5", "ends with status 2") has its entry
+# under EXIT STATUS (".TP", ".B STATUS"), and that entry's "Commands:" line names the command (or
+# says "every one"); every command is named by some entry.
 check_exit_statuses() {  # check_exit_statuses PROGRAM PAGE
-  local section command entry help_statuses status
+  local section command commands_of help_statuses status named
   section=$(zcat "$2" | sed -n '/^\.SH "EXIT STATUS"/,/^\.SH [^"]/p')
+  # "STATUS<TAB>the commands line" for each entry.
+  commands_of=$(awk '
+    /^\.TP/ { status = ""; next }
+    /^\.B [0-9]+$/ { status = $2; next }
+    status != "" && /^Commands:/ { sub(/^Commands: */, ""); print status "\t" $0; status = "" }' <<<"$section")
   for command in $("$1" --completion-words | awk '$1 == "commands" { $1 = ""; print }'); do
-    # The body of the entry whose heading names the command, up to the next entry or paragraph.
-    entry=$(awk -v command="$command" '
-      /^\.(TP|PP|SH)/ { heading = ($1 == ".TP"); inside = 0; next }
-      heading { n = split($0, words, /[ ",]+/); for (i = 1; i <= n; i++) if (words[i] == command) inside = 1; heading = 0; next }
-      inside { print }' <<<"$section")
-    [ -n "$entry" ] || { fail "card-setup-cli(1) gives no exit status for $command"; continue; }
+    named=no
+    while IFS=$'\t' read -r status line; do
+      if [[ "$line" == *"every one"* ]] || grep -qw -- "$command" <<<"$line"; then named=yes; fi
+    done <<<"$commands_of"
+    [ $named = yes ] || fail "card-setup-cli(1) gives no exit status for $command"
     help_statuses=$("$1" "$command" --help | tr '\n' ' ' |
       grep -oE '[Ss]tatus (is )?[0-9]+( when [^,.]*)?(, [0-9]+ when)?' | grep -oE '\b[0-9]+\b' | sort -u)
     for status in $help_statuses; do
-      grep -qw -- "$status" <<<"$entry" ||
-        fail "card-setup-cli(1) does not give status $status for $command, which '$command --help' names: $entry"
+      line=$(awk -F'\t' -v s="$status" '$1 == s { print $2 }' <<<"$commands_of")
+      [ -n "$line" ] || { fail "card-setup-cli(1) has no entry for status $status, which '$command --help' names"; continue; }
+      [[ "$line" == *"every one"* ]] || grep -qw -- "$command" <<<"$line" ||
+        fail "card-setup-cli(1) does not give status $status for $command, which '$command --help' names: $line"
     done
   done
 }

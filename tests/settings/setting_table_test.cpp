@@ -71,6 +71,24 @@ TEST(SettingTable, TheSettingsFileLeavesOutWhatTheFormDoesNotCollectForIt) {
   EXPECT_EQ(leftOut, (std::set<std::string>{"outputLength", "outputChar", "encrypted", "reverseOutput", "decOutput", "keyDiversify"}));
 }
 
+// A "Card setup.txt" merged with a reader's record: what the file leaves out, and the spare bits,
+// come from the reader; everything else stays the file's.
+TEST(SettingTable, WhatAFileLeavesOutIsTakenFromTheOtherRecord) {
+  SettingsRecord zeros;
+  SettingsRecord ones;
+  ones.bytes.fill(0xFF);
+  for (const bool fileHoldsOnes : {false, true}) {
+    SCOPED_TRACE(fileHoldsOnes);
+    const SettingsRecord& file = fileHoldsOnes ? ones : zeros;
+    const SettingsRecord& reader = fileHoldsOnes ? zeros : ones;
+    const SettingsRecord merged = WithBitsOf(file, reader, NotInSettingsFileMask());
+    for (const Setting& setting : SettingTable()) {
+      EXPECT_FALSE(OwnedBitsDiffer(merged, setting.inSettingsFile ? file : reader, setting)) << setting.name;
+    }
+    EXPECT_EQ(SpareBits(merged), SpareBits(reader));
+  }
+}
+
 TEST(SettingTable, ValuesGoToTheirBitsOnly) {
   SettingsRecord record;
   record.bytes.fill(0xA5);

@@ -29,18 +29,6 @@ SettingsRecord Counting(std::uint8_t start, std::uint8_t step) {
   return r;
 }
 
-TEST(BytesToHex, WritesCapitalDigitsAndOneTerminator) {
-  const std::uint8_t bytes[] = {0x00, 0xAB, 0x5F, 0xFF};
-  char text[12];
-  std::fill(std::begin(text), std::end(text), 'x');
-  EXPECT_EQ(BytesToHex(bytes, 4, text), 4u);
-  EXPECT_STREQ(text, "00AB5FFF");
-  EXPECT_EQ(text[9], 'x') << "wrote past the terminator";
-
-  EXPECT_EQ(BytesToHex(bytes, 0, text), 0u);
-  EXPECT_EQ(text[0], '\0');
-}
-
 TEST(SettingsFileText, IsHeaderRecordReservedZerosAndCheckByte) {
   SettingsRecord withFactoryData = MakeFactoryDefaults();
   withFactoryData[offset::PASSWORD_TAIL] = 0x9C;

@@ -35,7 +35,7 @@ std::optional<SendPlan> PlanFromFile(const std::string& path, std::ostream& err)
   }
   ReportCorrections(err, path, source);
   SendPlan plan;
-  plan.kind = source.kind == SourceKind::Profile ? SendPlan::Kind::Record : SendPlan::Kind::SettingsFile;
+  plan.kind = source.kind == SettingsFileKind::Profile ? SendPlan::Kind::Record : SendPlan::Kind::SettingsFile;
   plan.record = *source.record;
   plan.what = Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "the settings of %1"), {path});
   return plan;

@@ -104,10 +104,6 @@
 <context>
     <name>cardsetup::ProfileMenu</name>
     <message>
-        <source>the file is too large to hold settings</source>
-        <translation>文件太大，不可能包含设置</translation>
-    </message>
-    <message>
         <source>Profiles (*.json)</source>
         <translation>配置档案 (*.json)</translation>
     </message>
@@ -691,14 +687,6 @@
         <translation>无法读取：%1</translation>
     </message>
     <message>
-        <source>the file is larger than any settings file or profile</source>
-        <translation>文件大于任何设置文件或配置档案</translation>
-    </message>
-    <message>
-        <source>neither a profile (JSON) nor a settings file (&quot;CARD SETUP&quot; and hex)</source>
-        <translation>既不是配置档案（JSON），也不是设置文件（&quot;CARD SETUP&quot; 加十六进制）</translation>
-    </message>
-    <message>
         <source>cannot create: %1</source>
         <translation>无法创建：%1</translation>
     </message>
@@ -1143,6 +1131,71 @@ and ends with status 2.
 </translation>
     </message>
     <message>
+        <source>Environment:
+  CARD_SETUP_READER=virtual   use a reader in software instead of a real one (the only value
+                              it takes; unset for real readers)
+  CARD_SETUP_DEVICE_KEY, CARD_SETUP_SEAL_FILLER
+                              the password sealing key (16 hex digits) and filler (4 hex
+                              digits) shared with the reader firmware, over those of the
+                              configuration files and the built-in ones
+</source>
+        <translation>环境变量：
+  CARD_SETUP_READER=virtual   使用软件模拟的读卡器代替真实读卡器（只接受此值；
+                              使用真实读卡器时不要设置）
+  CARD_SETUP_DEVICE_KEY, CARD_SETUP_SEAL_FILLER
+                              与读卡器固件共用的密码加密密钥（16 位十六进制数）和
+                              填充值（4 位十六进制数），优先于配置文件和内置值
+</translation>
+    </message>
+    <message>
+        <source>%1 (serial %2)</source>
+        <translation>%1（序列号 %2）</translation>
+    </message>
+    <message>
+        <source>the reader changed between two steps: it was %1, and is now %2; taken as no reader</source>
+        <translation>读卡器在两步之间发生了变化：原为 %1，现为 %2；按无读卡器处理</translation>
+    </message>
+    <message>
+        <source>bad command line, settings file, profile, sealing key or password; nothing was sent</source>
+        <translation>命令行、设置文件、配置档案、加密密钥或密码有误；未写入任何内容</translation>
+    </message>
+    <message>
+        <source>no reader found (status F1): not plugged in, not permitted, or held by another program</source>
+        <translation>未找到读卡器（状态 F1）：未插入、无权限，或被其他程序占用</translation>
+    </message>
+    <message>
+        <source>link failure (status FF): the reader did not answer, or not soundly</source>
+        <translation>通信失败（状态 FF）：读卡器无应答，或应答异常</translation>
+    </message>
+    <message>
+        <source>the reader answered with a status of its own (printed in hex)</source>
+        <translation>读卡器返回了自身的状态码（以十六进制显示）</translation>
+    </message>
+    <message>
+        <source>the reader does not hold the settings: read back after a write, or compared by verify</source>
+        <translation>读卡器中的参数与所要的不同：写入后回读时，或由 verify 比较时</translation>
+    </message>
+    <message>
+        <source>stopped by Ctrl-C before every reader was done</source>
+        <translation>在所有读卡器完成之前被 Ctrl-C 中止</translation>
+    </message>
+    <message>
+        <source>stopped by SIGTERM before every reader was done</source>
+        <translation>在所有读卡器完成之前被 SIGTERM 中止</translation>
+    </message>
+    <message>
+        <source>With --all and watch, the highest status of the readers that failed, else 130 or 143 when
+one was stopped.
+</source>
+        <translation>使用 --all 和 watch 时，取失败读卡器中最高的状态；没有失败而有读卡器被中止时，
+为 130 或 143。
+</translation>
+    </message>
+    <message>
+        <source>Exit status:</source>
+        <translation>退出状态：</translation>
+    </message>
+    <message>
         <source>unknown command &quot;%1&quot;: did you mean &quot;%2&quot;?</source>
         <translation>未知命令 &quot;%1&quot;：您是不是要输入 &quot;%2&quot;？</translation>
     </message>
@@ -1209,65 +1262,16 @@ their labels on the form.
         <translation>%1未写入任何内容。</translation>
     </message>
     <message>
+        <source>no reader at %1 could be opened: is it plugged in, and may this user open it? (see &apos;man card-setup-cli&apos;)</source>
+        <translation>无法打开 %1 处的读卡器：是否已插入？当前用户是否有权打开？（见 &apos;man card-setup-cli&apos;）</translation>
+    </message>
+    <message>
         <source>unknown setting &quot;%1&quot;: did you mean &quot;%2&quot;?</source>
         <translation>未知参数 &quot;%1&quot;：您是不是要输入 &quot;%2&quot;？</translation>
     </message>
     <message>
         <source>unknown setting &quot;%1&quot;: &apos;card-setup-cli help settings&apos; lists the names</source>
         <translation>未知参数 &quot;%1&quot;：&apos;card-setup-cli help settings&apos; 列出了所有参数名称</translation>
-    </message>
-    <message>
-        <source>Exit status:
-  0  done
-  1  bad command line, bad settings file or bad sealing key; nothing was sent
-  2  no reader found (status F1): not plugged in, not permitted, or held by another program
-     (watch: readers cannot be watched, as no udev daemon runs)
-  3  link failure (status FF): the reader did not answer, or not soundly
-  4  the reader answered with a status of its own (printed in hex)
-  5  the reader&apos;s settings differ from those wanted: read back after a write, or by verify
-  130  stopped by Ctrl-C (143: by SIGTERM) before every reader was done
-With --all and watch, the highest status of the readers that failed, else 130 or 143 when
-one was stopped.
-
-Environment:
-  CARD_SETUP_READER=virtual   use a reader in software instead of a real one (the only value
-                              it takes; unset for real readers)
-  CARD_SETUP_DEVICE_KEY, CARD_SETUP_SEAL_FILLER
-                              the password sealing key (16 hex digits) and filler (4 hex
-                              digits) shared with the reader firmware, over those of the
-                              configuration files and the built-in ones
-</source>
-        <translation>退出状态：
-  0  完成
-  1  命令行、设置文件或加密密钥有误；未写入任何内容
-  2  未找到读卡器（状态 F1）：未插入、无权限，或被其他程序占用
-     （watch：没有运行 udev 守护进程，无法监视读卡器的插入）
-  3  通信失败（状态 FF）：读卡器无应答，或应答异常
-  4  读卡器返回了自身的状态码（以十六进制显示）
-  5  读卡器的参数与所需的不同：写入后回读时发现，或由 verify 比较发现
-  130  在所有读卡器完成之前被 Ctrl-C 中止（143：被 SIGTERM 中止）
-使用 --all 和 watch 时，取失败读卡器中最高的状态；没有失败而有读卡器被中止时，
-为 130 或 143。
-
-环境变量：
-  CARD_SETUP_READER=virtual   使用软件模拟的读卡器代替真实读卡器（只接受此值；
-                              使用真实读卡器时不要设置）
-  CARD_SETUP_DEVICE_KEY, CARD_SETUP_SEAL_FILLER
-                              与读卡器固件共用的密码加密密钥（16 位十六进制数）和
-                              填充值（4 位十六进制数），优先于配置文件和内置值
-</translation>
-    </message>
-    <message>
-        <source>%1 (serial %2)</source>
-        <translation>%1（序列号 %2）</translation>
-    </message>
-    <message>
-        <source>the reader changed between two steps: it was %1, and is now %2; taken as no reader</source>
-        <translation>读卡器在两步之间发生了变化：原为 %1，现为 %2；按无读卡器处理</translation>
-    </message>
-    <message>
-        <source>no reader at %1 could be opened: is it plugged in, and may this user open it? (see &apos;man card-setup-cli&apos;)</source>
-        <translation>无法打开 %1 处的读卡器：是否已插入？当前用户是否有权打开？（见 &apos;man card-setup-cli&apos;）</translation>
     </message>
 </context>
 <context>
@@ -1531,6 +1535,14 @@ Environment:
     <message>
         <source>not a sound profile: a JSON fault at character %1</source>
         <translation>配置档案有误：JSON 错误（第 %1 个字符）</translation>
+    </message>
+    <message>
+        <source>neither a profile (JSON) nor a settings file (&quot;CARD SETUP&quot; and hex)</source>
+        <translation>既不是配置档案（JSON），也不是设置文件（&quot;CARD SETUP&quot; 加十六进制）</translation>
+    </message>
+    <message>
+        <source>the file is larger than any settings file or profile</source>
+        <translation>文件大于任何设置文件或配置档案</translation>
     </message>
 </context>
 </TS>
