@@ -11,6 +11,7 @@
 #include "cli/record_report.h"
 #include "cli/settings_source.h"
 #include "settings/profile.h"
+#include "settings/settings_text.h"
 #include "text/cli_text.h"
 
 namespace cardsetup {
@@ -175,26 +176,18 @@ void CollectOutcome(const ActionOutcome& outcome, QJsonObject& collect) {
 
 namespace {
 
-// Marked for the catalogue; "%1" is the exit status.
+// The outcome word of the table of exit statuses (marked for the catalogue there); "%1" stands for
+// a status the table does not hold.
 const char* OutcomeSource(int exitCode) {
-  if (IsStoppedStatus(exitCode)) return QT_TRANSLATE_NOOP("cardsetup::cli", "stopped");
-  switch (exitCode) {
-    case EXIT_DONE: return QT_TRANSLATE_NOOP("cardsetup::cli", "done");
-    case EXIT_BAD_INPUT: return QT_TRANSLATE_NOOP("cardsetup::cli", "failed (see above)");
-    case EXIT_NO_READER: return QT_TRANSLATE_NOOP("cardsetup::cli", "no reader (status 0xF1)");
-    case EXIT_LINK_FAILED: return QT_TRANSLATE_NOOP("cardsetup::cli", "link failure (status 0xFF)");
-    case EXIT_READER_STATUS: return QT_TRANSLATE_NOOP("cardsetup::cli", "refused by the reader");
-    case EXIT_VERIFY_FAILED: return QT_TRANSLATE_NOOP("cardsetup::cli", "verify failed");
-    default: return QT_TRANSLATE_NOOP("cardsetup::cli", "exit status %1");
-  }
+  const ExitStatusSpec* status = FindExitStatus(exitCode);
+  return status != nullptr ? status->outcome : QT_TRANSLATE_NOOP("cardsetup::cli", "exit status %1");
 }
 
 }  // namespace
 
 std::string OutcomeText(int exitCode) {
-  std::string text = OutcomeSource(exitCode);
-  if (const std::size_t at = text.find("%1"); at != std::string::npos) text.replace(at, 2, std::to_string(exitCode));
-  return text;
+  const std::string code = std::to_string(exitCode);
+  return FillArguments(OutcomeSource(exitCode), std::span<const std::string>(&code, 1));
 }
 
 std::string TranslatedOutcomeText(int exitCode) { return Tr(OutcomeSource(exitCode), {std::to_string(exitCode)}); }

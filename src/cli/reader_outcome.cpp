@@ -1,11 +1,11 @@
 #include "cli/reader_outcome.h"
 
-#include <cstdio>
 #include <string>
 
 #include "cli/cli_help.h"
 #include "cli/exit_codes.h"
 #include "link/reader_protocol.h"
+#include "settings/hex_text.h"
 #include "text/cli_text.h"
 
 namespace cardsetup {
@@ -38,9 +38,7 @@ void ReportFailure(std::ostream& err, std::string_view failure, const ActionOutc
         << '\n';
     return;
   }
-  char code[8];
-  std::snprintf(code, sizeof code, "0x%02X", outcome.status);
-  err << CLI_NAME << ": " << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1 (status %2): "), {std::string(failure), code});
+  err << CLI_NAME << ": " << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1 (status %2): "), {std::string(failure), ByteCode(outcome.status)});
   switch (outcome.status) {
     case STATUS_OPEN_FAILED:
       err << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "no reader at %1 could be opened: is it plugged in, and may this user open it? "

@@ -1,17 +1,17 @@
 #include "link/tracing_transport.h"
 
+#include "settings/hex_text.h"
+
 #include <cstdio>
 
 namespace cardsetup {
 namespace {
 
+// "0A 1B ...": the bytes as hex, a blank between two.
 std::string SpacedHex(const std::uint8_t* bytes, std::size_t count) {
+  const std::string hex = BytesToHex({bytes, count});
   std::string text;
-  char digits[4];
-  for (std::size_t i = 0; i < count; ++i) {
-    std::snprintf(digits, sizeof digits, i == 0 ? "%02X" : " %02X", bytes[i]);
-    text += digits;
-  }
+  for (std::size_t i = 0; i < hex.size(); i += 2) text += (i == 0 ? "" : " ") + hex.substr(i, 2);
   return text;
 }
 

@@ -22,10 +22,7 @@ void WorkingRecord::Sent(const SettingsRecord& sent) {
 SettingsRecord WorkingRecord::ForSending(SettingsRecord collected) const {
   ApplyRecordRules(collected);
   if (!kept_) return collected;
-  const SettingsRecord& spare = SpareMask();
-  for (std::size_t i = 0; i < RECORD_SIZE; ++i) {
-    collected[i] = static_cast<std::uint8_t>((collected[i] & ~spare[i]) | ((*kept_)[i] & spare[i]));
-  }
+  collected = WithBitsOf(collected, *kept_, SpareMask());
   if (!IsOn(collected, SettingId::MemoryAutoRead) || keepReadPassword_) {
     SetSealedPassword(collected, SealedPassword(*kept_));
   }
