@@ -45,12 +45,16 @@ CliArguments ParseCliArguments(std::span<const std::string> args) {
     parsed.error = TrParserError(parser.errorText());
     return parsed;
   }
+  // Each time a reader is chosen counts, the same option given twice ("--serial A --serial B") too.
   int readerChoices = 0;
+  const QStringList given = parser.optionNames();
   for (std::size_t i = 0; i < options.size(); ++i) {
     if (!parser.isSet(options[i])) continue;
     const OptionSpec& option = Options()[i];
     parsed.given |= option.group;
-    if (option.group == takes::CHOOSE) ++readerChoices;
+    if (option.group == takes::CHOOSE) {
+      for (const QString& name : options[i].names()) readerChoices += static_cast<int>(given.count(name));
+    }
     const std::string value = option.value.empty() ? std::string() : parser.value(options[i]).toStdString();
     if (std::string why = option.store(parsed, value); !why.empty() && parsed.error.empty()) parsed.error = std::move(why);
   }

@@ -135,6 +135,10 @@ TEST(Usage, TheParserRecordsEachOptionOfTheTable) {
       {{"read", "--save="}, [](const CliArguments&) { return true; }, takes::SAVE, "--save needs a file name"},
       {{"--index", "70000", "read"}, [](const CliArguments&) { return true; }, takes::CHOOSE, "from 1 to 65535, not \"70000\""},
       {{"--index", "2", "--serial", "S", "read"}, [](const CliArguments&) { return true; }, takes::CHOOSE, "one way only"},
+      // The same selector twice would leave one of the two readers silently unchosen.
+      {{"--serial", "A", "--serial", "B", "read"}, [](const CliArguments&) { return true; }, takes::CHOOSE, "one way only"},
+      {{"--path=/dev/hidraw1", "read", "--path", "/dev/hidraw2"}, [](const CliArguments&) { return true; }, takes::CHOOSE, "one way only"},
+      {{"--index", "1", "--index", "1", "read"}, [](const CliArguments&) { return true; }, takes::CHOOSE, "one way only"},
   };
   for (const Case& c : cases) {
     std::string line;
