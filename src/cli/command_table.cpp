@@ -90,7 +90,10 @@ that differs is named, as 'read --json' names it, with its value in the file and
 Exit status 0 when they are equal, 5 when any setting differs.
   --json   print one JSON object instead (with --all: one array, an object per reader):
            index, path, serial, outcome, exitStatus, and where settings differ "differs",
-           their names; 'write', 'set' and 'defaults' print the same
+           their names; 'write', 'set' and 'defaults' print the same, with "status" (the
+           reader's status byte, 241 for no reader, 255 for a link failure), "stage" (where
+           it stopped: open, read, build, pacing, write, read-back, or done) and "sent"
+           (whether the reader took the record); with no reader found, still one answer
 )")},
     {"show", Operands::OneFile, takes::JSON, RunShow, false,
      QT_TRANSLATE_NOOP("cardsetup::cli", "decode a profile or a saved settings file; needs no reader"),

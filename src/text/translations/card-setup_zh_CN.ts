@@ -1052,7 +1052,10 @@ that differs is named, as &apos;read --json&apos; names it, with its value in th
 Exit status 0 when they are equal, 5 when any setting differs.
   --json   print one JSON object instead (with --all: one array, an object per reader):
            index, path, serial, outcome, exitStatus, and where settings differ &quot;differs&quot;,
-           their names; &apos;write&apos;, &apos;set&apos; and &apos;defaults&apos; print the same
+           their names; &apos;write&apos;, &apos;set&apos; and &apos;defaults&apos; print the same, with &quot;status&quot; (the
+           reader&apos;s status byte, 241 for no reader, 255 for a link failure), &quot;stage&quot; (where
+           it stopped: open, read, build, pacing, write, read-back, or done) and &quot;sent&quot;
+           (whether the reader took the record); with no reader found, still one answer
 </source>
         <translation>读取读卡器的参数，与 FILE（配置档案或 &quot;Card setup.txt&quot;）按 &apos;write&apos; 写入时的
 内容比较：配置档案按记录规则更正，&quot;Card setup.txt&quot; 中不包含的参数取读卡器自己的值。
@@ -1060,7 +1063,10 @@ Exit status 0 when they are equal, 5 when any setting differs.
 相同时退出状态为 0，有任何参数不同时为 5。
   --json   改为输出一个 JSON 对象（使用 --all 时为一个数组，每个读卡器一个对象）：
            index、path、serial、outcome、exitStatus，参数不同时还有 &quot;differs&quot;，
-           即这些参数的名称；&apos;write&apos;、&apos;set&apos; 和 &apos;defaults&apos; 输出的格式相同
+           即这些参数的名称；&apos;write&apos;、&apos;set&apos; 和 &apos;defaults&apos; 输出的格式相同，另有
+           &quot;status&quot;（读卡器的状态字节，无读卡器为 241，通信失败为 255）、&quot;stage&quot;
+           （停止的步骤：open、read、build、pacing、write、read-back 或 done）和 &quot;sent&quot;
+           （读卡器是否已接收记录）；未找到读卡器时也输出一个结果
 </translation>
     </message>
     <message>
