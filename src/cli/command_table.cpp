@@ -13,7 +13,7 @@ namespace {
 
 // Each help text is one entry of the catalogue, so that a translation can lay out its columns anew.
 constexpr CommandSpec kCommands[] = {
-    {"list", Operands::None, takes::JSON, RunList, false,
+    {"list", Operands::None, takes::JSON, RunList, ReaderUse::Lists, false,
      QT_TRANSLATE_NOOP("cardsetup::cli", "the attached readers: index, device path, maker, product, serial number"),
      QT_TRANSLATE_NOOP("cardsetup::cli", R"(Lists the attached readers, one a line: the index that --index takes, the device path, the
 maker and product names and the serial number where the reader gives them.
@@ -23,7 +23,7 @@ the permissions of the path, or whether another program holds it (see 'man card-
            opened), path, manufacturer, product, serial, openable
 Exit status 2 when no reader can be opened.
 )")},
-    {"read", Operands::None, takes::JSON | takes::SAVE | takes::CHOOSE | takes::VERBOSE, RunRead, true,
+    {"read", Operands::None, takes::JSON | takes::SAVE | takes::CHOOSE | takes::VERBOSE, RunRead, ReaderUse::Exchanges, true,
      QT_TRANSLATE_NOOP("cardsetup::cli", "the reader's settings, as hex and as named fields, or saved as a profile"),
      QT_TRANSLATE_NOOP("cardsetup::cli", R"(Reads the reader's settings record and prints it as one line of hex and then setting by
 setting: every flag as yes or no, sentinels as characters (in quotes; others as their code),
@@ -34,7 +34,7 @@ numbers in decimal. The password is shown only sealed, as the reader keeps it.
                 the password sealed, bits that no setting owns as "spare"), replacing FILE in
                 one step; 'write FILE' sends it to other readers exactly as it is
 )")},
-    {"defaults", Operands::None, takes::CHOOSE | takes::NO_VERIFY | takes::JSON | takes::VERBOSE, RunDefaults, true,
+    {"defaults", Operands::None, takes::CHOOSE | takes::NO_VERIFY | takes::JSON | takes::VERBOSE, RunDefaults, ReaderUse::Exchanges, true,
      QT_TRANSLATE_NOOP("cardsetup::cli", "send the factory settings to the reader"),
      QT_TRANSLATE_NOOP("cardsetup::cli", R"(Sends the factory settings, with the password sealed under the sealing key, to the reader.
 A failed send is tried again, three attempts in all. Then the settings are read back and
@@ -42,7 +42,7 @@ compared byte for byte: a difference is exit status 5, with both records in hex.
   --json        print the outcome as JSON instead (see 'verify --help')
   --no-verify   do not read them back
 )")},
-    {"write", Operands::OneFile, takes::CHOOSE | takes::NO_VERIFY | takes::JSON | takes::VERBOSE, RunWrite, true,
+    {"write", Operands::OneFile, takes::CHOOSE | takes::NO_VERIFY | takes::JSON | takes::VERBOSE, RunWrite, ReaderUse::Exchanges, true,
      QT_TRANSLATE_NOOP("cardsetup::cli", "send the settings of FILE: a profile, or a \"Card setup.txt\""),
      QT_TRANSLATE_NOOP("cardsetup::cli", R"(Sends the settings of FILE to the reader. FILE is either
   - a profile ('read --save' or 'read --json', perhaps edited by hand): every setting is sent
@@ -59,7 +59,7 @@ difference is exit status 5, with both records in hex and the settings that diff
   --json        print the outcome as JSON instead (see 'verify --help')
   --no-verify   do not read them back
 )")},
-    {"set", Operands::Assignments, takes::CHOOSE | takes::NO_VERIFY | takes::JSON | takes::VERBOSE, RunSet, true,
+    {"set", Operands::Assignments, takes::CHOOSE | takes::NO_VERIFY | takes::JSON | takes::VERBOSE, RunSet, ReaderUse::Exchanges, true,
      QT_TRANSLATE_NOOP("cardsetup::cli", "change single settings on the reader (the names 'read --json' shows)"),
      QT_TRANSLATE_NOOP("cardsetup::cli", R"(Changes single settings on the reader: reads its record, changes the named settings, sends it
 and reads it back to check it. NAME is a name that 'read --json' shows and 'help settings'
@@ -81,7 +81,7 @@ status 1 with a message naming the setting, and nothing is sent.
   --json        print the outcome as JSON instead (see 'verify --help')
   --no-verify   do not read the record back
 )")},
-    {"verify", Operands::OneFile, takes::CHOOSE | takes::JSON | takes::VERBOSE, RunVerify, false,
+    {"verify", Operands::OneFile, takes::CHOOSE | takes::JSON | takes::VERBOSE, RunVerify, ReaderUse::Exchanges, false,
      QT_TRANSLATE_NOOP("cardsetup::cli", "compare the reader with FILE as 'write' would send it; sends nothing"),
      QT_TRANSLATE_NOOP("cardsetup::cli", R"(Reads the reader's settings and compares them with FILE (a profile or a "Card setup.txt") as
 'write' would send it: a profile as the record rules correct it, a "Card setup.txt" with the
@@ -95,13 +95,13 @@ Exit status 0 when they are equal, 5 when any setting differs.
            it stopped: open, read, build, pacing, write, read-back, or done) and "sent"
            (whether the reader took the record); with no reader found, still one answer
 )")},
-    {"show", Operands::OneFile, takes::JSON, RunShow, false,
+    {"show", Operands::OneFile, takes::JSON, RunShow, ReaderUse::None, false,
      QT_TRANSLATE_NOOP("cardsetup::cli", "decode a profile or a saved settings file; needs no reader"),
      QT_TRANSLATE_NOOP("cardsetup::cli", R"(Checks and decodes a profile or a saved settings file, like 'read' does for a reader; needs
 no reader. The password stays sealed: only its sealed bytes are shown.
   --json   print the profile of its settings, as 'read --json' does
 )")},
-    {"watch", Operands::OneFile, takes::INCLUDE_PRESENT | takes::POLL | takes::JSON | takes::VERBOSE, RunWatch, true,
+    {"watch", Operands::OneFile, takes::INCLUDE_PRESENT | takes::POLL | takes::JSON | takes::VERBOSE, RunWatch, ReaderUse::Exchanges, true,
      QT_TRANSLATE_NOOP("cardsetup::cli", "write FILE to every reader plugged in, until Ctrl-C"),
      QT_TRANSLATE_NOOP("cardsetup::cli", R"(Waits for readers to be plugged in and writes FILE (a profile or a "Card setup.txt", as
 'write' does) to each one as it appears, reading it back to check it. One line per reader:
@@ -114,7 +114,7 @@ and ends with status 2.
   --include-present   also write the readers already plugged in when it starts
   --poll              look for new readers every half second instead of asking udev
 )")},
-    {"help", Operands::HelpTopic, 0, RunHelp, false,
+    {"help", Operands::HelpTopic, 0, RunHelp, ReaderUse::None, false,
      QT_TRANSLATE_NOOP("cardsetup::cli", "this text, or the help of one command"),
      QT_TRANSLATE_NOOP("cardsetup::cli", R"(Prints the overview, or the help of one command (the same as COMMAND --help).
 'help settings' lists the settings' names, as set, read --json and profiles spell them, beside

@@ -41,11 +41,17 @@ struct CommandCall {
   std::ostream& err;
 };
 
+// Whether a command reaches readers: not at all, to list them, or to exchange frames with them.
+enum class ReaderUse { None, Lists, Exchanges };
+
 struct CommandSpec {
   std::string_view name;
   Operands operands;
   unsigned takes;  // bits of `takes`
   int (*handler)(const CommandCall& call);  // returns the exit status
+  // What it does with readers; a command that reaches them is refused a CARD_SETUP_READER other
+  // than "virtual" before its handler runs.
+  ReaderUse readers;
   // Whether Ctrl-C and SIGTERM, while it runs, ask it to stop once the exchange with a reader in
   // progress has ended (interruption.h): true for the commands whose steps with a reader look for
   // that request. Any other ends at once on them, as a program does.

@@ -20,8 +20,6 @@ int ExitCodeForStatus(std::uint8_t status) {
 
 namespace {
 
-constexpr std::string_view kFindReaders[] = {"list", "read", "defaults", "write", "set", "verify", "watch"};
-constexpr std::string_view kTalkToReaders[] = {"read", "defaults", "write", "set", "verify", "watch"};
 constexpr std::string_view kCompare[] = {"defaults", "write", "set", "verify", "watch"};
 
 constexpr ExitStatusSpec kStatuses[] = {
@@ -36,12 +34,12 @@ constexpr ExitStatusSpec kStatuses[] = {
      QT_TRANSLATE_NOOP("cardsetup::cli", "no reader found (status F1): not plugged in, not permitted, or held by another program"),
      "Watch ends so as well, before any reader is written, when it cannot hear of readers being plugged in: where no "
      "udev daemon runs (\\fB\\-\\-poll\\fR looks for them without one).",
-     kFindReaders},
+     {}, false, ReaderUse::Lists},
     {EXIT_LINK_FAILED, QT_TRANSLATE_NOOP("cardsetup::cli", "link failure (status 0xFF)"),
      QT_TRANSLATE_NOOP("cardsetup::cli", "link failure (status FF): the reader did not answer, or not soundly"), nullptr,
-     kTalkToReaders},
+     {}, false, ReaderUse::Exchanges},
     {EXIT_READER_STATUS, QT_TRANSLATE_NOOP("cardsetup::cli", "refused by the reader"),
-     QT_TRANSLATE_NOOP("cardsetup::cli", "the reader answered with a status of its own (printed in hex)"), nullptr, kTalkToReaders},
+     QT_TRANSLATE_NOOP("cardsetup::cli", "the reader answered with a status of its own (printed in hex)"), nullptr, {}, false, ReaderUse::Exchanges},
     {EXIT_VERIFY_FAILED, QT_TRANSLATE_NOOP("cardsetup::cli", "verify failed"),
      QT_TRANSLATE_NOOP("cardsetup::cli", "the reader does not hold the settings: read back after a write, or compared by verify"),
      "The settings that differ are named; after a write both records are printed in hex.", kCompare},
@@ -83,7 +81,8 @@ std::vector<std::string_view> CommandsEndingWith(const ExitStatusSpec& status) {
   std::vector<std::string_view> names;
   for (const CommandSpec& command : Commands()) {
     const bool listed = std::find(status.commands.begin(), status.commands.end(), command.name) != status.commands.end();
-    if (status.stop ? command.stopsBetweenExchanges : status.commands.empty() || listed) names.push_back(command.name);
+    const bool reaches = status.reaching != ReaderUse::None && command.readers >= status.reaching;
+    if (status.stop ? command.stopsBetweenExchanges : EveryCommand(status) || listed || reaches) names.push_back(command.name);
   }
   return names;
 }
@@ -101,7 +100,7 @@ void PrintExitStatusSection(std::ostream& out) {
     std::string commands;
     for (const std::string_view name : CommandsEndingWith(status)) commands += (commands.empty() ? "" : ", ") + std::string(name);
     out << ".TP\n.B " << status.status << "\n" << Roff(status.meaning) << "\n.br\n"
-        << "Commands: " << (status.commands.empty() && !status.stop ? "every one" : commands) << ".\n";
+        << "Commands: " << (EveryCommand(status) ? "every one" : commands) << ".\n";
     if (status.detail != nullptr) out << ".br\n" << status.detail << '\n';
   }
   out << ".PP\n" << Roff(kCombined);

@@ -4,12 +4,15 @@
 #pragma once
 
 #include <csignal>
+
 #include <cstdint>
 #include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "cli/command_table.h"
 
 namespace cardsetup {
 
@@ -31,11 +34,14 @@ struct ExitStatusSpec {
                         // give it ("verify failed"); marked for the catalogue
   const char* meaning;  // its line under the help's "Exit status:"; marked
   const char* detail;   // what the manual page adds, in English and roff; nullptr for nothing
-  // The commands that can end with it, as the command table names them; empty for every command.
+  // The commands that can end with it, as the command table names them; empty for every command
+  // (unless `reaching` says otherwise).
   std::span<const std::string_view> commands;
   // A stop by a signal: the commands that end with it are those that stop between exchanges
   // (CommandSpec::stopsBetweenExchanges), and `commands` is empty.
   bool stop = false;
+  // Not None: the commands that can end with it are those that reach readers at least so far.
+  ReaderUse reaching = ReaderUse::None;
 };
 
 // Every status, lowest first.
@@ -43,6 +49,11 @@ std::span<const ExitStatusSpec> ExitStatuses();
 
 // The row of a status; nullptr for one the program does not give.
 const ExitStatusSpec* FindExitStatus(int status);
+
+// Every command can end with the status.
+inline bool EveryCommand(const ExitStatusSpec& status) {
+  return status.commands.empty() && status.reaching == ReaderUse::None && !status.stop;
+}
 
 // The commands that can end with the status, in the order of the command table.
 std::vector<std::string_view> CommandsEndingWith(const ExitStatusSpec& status);

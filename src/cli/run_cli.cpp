@@ -11,6 +11,7 @@
 #include "cli/command_table.h"
 #include "cli/exit_codes.h"
 #include "cli/interruption.h"
+#include "cli/reader_targets.h"
 #include "cli/seal_key_notes.h"
 #include "text/cli_text.h"
 
@@ -64,6 +65,7 @@ int RunCommand(const CliArguments& args, std::ostream& out, std::ostream& err, R
   if (command->operands != Operands::HelpTopic) {
     if (const std::string misplaced = MisplacedOption(args, *command); !misplaced.empty()) return UsageError(err, misplaced);
   }
+  if (command->readers != ReaderUse::None && !ReaderVariableChecked(err)) return EXIT_BAD_INPUT;
   return command->handler(CommandCall{args, readers, out, err});
 }
 

@@ -75,7 +75,7 @@ TEST(ExitStatus, TheHelpAndTheManualPageListEveryStatusFromTheTable) {
     EXPECT_NE(help.find("\n  " + std::to_string(status.status) + "  " + status.meaning + "\n"), std::string::npos) << help;
     std::string commands;
     for (const std::string_view name : CommandsEndingWith(status)) commands += (commands.empty() ? "" : ", ") + std::string(name);
-    if (status.commands.empty() && !status.stop) commands = "every one";
+    if (EveryCommand(status)) commands = "every one";
     std::string meaning;  // as the page writes it, its hyphens escaped
     for (const char c : std::string(status.meaning)) meaning += c == '-' ? std::string("\\-") : std::string(1, c);
     const std::string entry = ".TP\n.B " + std::to_string(status.status) + "\n" + meaning + "\n.br\nCommands: " + commands + ".\n";

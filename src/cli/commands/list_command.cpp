@@ -56,7 +56,6 @@ int List(ReaderDirectory& directory, const CliArguments& args, std::ostream& out
 }  // namespace
 
 int RunList(const CommandCall& call) {
-  if (!ReaderVariableChecked(call.err)) return EXIT_BAD_INPUT;
   return List(call.readers, call.args, call.out, call.err);
 }
 

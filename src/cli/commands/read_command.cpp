@@ -9,7 +9,6 @@
 namespace cardsetup {
 
 int RunRead(const CommandCall& call) {
-  if (!ReaderVariableChecked(call.err)) return EXIT_BAD_INPUT;
   const ReadPlan read{call.args.json, call.args.save, nullptr};
   return RunOnChosen(call, [read](ReaderRun& run, QJsonObject* collect) {
     ReadPlan plan = read;

@@ -63,7 +63,6 @@ int Send(const CommandCall& call, SendPlan plan) {
 }  // namespace
 
 int RunDefaults(const CommandCall& call) {
-  if (!ReaderVariableChecked(call.err)) return EXIT_BAD_INPUT;
   const std::optional<SealKeys> keys = KeysForSealing(call.err);
   if (!keys) return EXIT_BAD_INPUT;
   SendPlan plan;
@@ -74,14 +73,12 @@ int RunDefaults(const CommandCall& call) {
 }
 
 int RunWrite(const CommandCall& call) {
-  if (!ReaderVariableChecked(call.err)) return EXIT_BAD_INPUT;
   std::optional<SendPlan> plan = PlanFromFile(call.args.operands[0], call.err);
   if (!plan) return EXIT_BAD_INPUT;
   return Send(call, std::move(*plan));
 }
 
 int RunSet(const CommandCall& call) {
-  if (!ReaderVariableChecked(call.err)) return EXIT_BAD_INPUT;
   ParsedAssignments parsed = ParseAssignments(call.args.operands);
   if (!parsed.error.empty()) {
     call.err << CLI_NAME << ": " << NothingSent(parsed.error) << '\n';

@@ -40,7 +40,6 @@ int VerifyJob(ReaderRun& run, const SendPlan& plan, const std::string& file, QJs
 }  // namespace
 
 int RunVerify(const CommandCall& call) {
-  if (!ReaderVariableChecked(call.err)) return EXIT_BAD_INPUT;
   const std::string& file = call.args.operands[0];
   std::optional<SendPlan> plan = PlanFromFile(file, call.err);
   if (!plan) return EXIT_BAD_INPUT;

@@ -42,7 +42,6 @@ int Watch(ReaderDirectory& directory, const CliArguments& args, TraceSink* trace
 }  // namespace
 
 int RunWatch(const CommandCall& call) {
-  if (!ReaderVariableChecked(call.err)) return EXIT_BAD_INPUT;
   std::optional<TraceSink> trace = TraceFor(call.args, call.err);
   return Watch(call.readers, call.args, trace ? &*trace : nullptr, call.out, call.err);
 }
