@@ -41,15 +41,11 @@ std::optional<TraceSink> TraceFor(const CliArguments& args, std::ostream& err) {
   return std::optional<TraceSink>(std::in_place, err);
 }
 
-FleetOptions FleetOptionsFor(ReaderDirectory& directory, TraceSink* trace, bool labelled) {
+FleetOptions FleetOptionsFor(TraceSink* trace, bool labelled) {
   FleetOptions options;
   options.stop = CompanionStop();
-  if (trace != nullptr) {
-    options.wrap = [&directory, trace, labelled](HidTransport& inner, const ReaderInterface& reader) -> std::unique_ptr<HidTransport> {
-      Clock& clock = directory.ClockFor(reader);
-      return std::make_unique<TracingTransport>(inner, clock, clock.NowMs(), *trace, labelled ? reader.path : std::string());
-    };
-  }
+  options.trace = trace;
+  options.labelled = labelled;
   return options;
 }
 
@@ -217,7 +213,7 @@ int RunOnChosen(const CommandCall& call, const Job& job, JsonAnswer answer) {
     return exitCode;
   }
   if (selected.oneOfSeveral) NoteUnchosenOfSeveral(listing, selected.readers.front(), call.err);
-  const FleetOptions options = FleetOptionsFor(call.readers, trace ? &*trace : nullptr, call.args.all);
+  const FleetOptions options = FleetOptionsFor(trace ? &*trace : nullptr, call.args.all);
   return call.args.all ? RunOnAll(call, selected.readers, options, job, answer) : RunOnOne(call, selected.readers.front(), options, job, answer);
 }
 

@@ -13,7 +13,6 @@
 #include "cli/reader_jobs.h"
 #include "fleet/fleet_run.h"
 #include "fleet/reader_selection.h"
-#include "link/tracing_transport.h"
 
 namespace cardsetup {
 
@@ -26,9 +25,9 @@ ReaderChoice ChoiceOf(const CliArguments& args);
 // The trace of --verbose onto `err`; none without it.
 std::optional<TraceSink> TraceFor(const CliArguments& args, std::ostream& err);
 
-// What a session's transport goes through: with a trace, every report traced (its lines naming the
-// reader when `labelled`); the companion's stop request.
-FleetOptions FleetOptionsFor(ReaderDirectory& directory, TraceSink* trace, bool labelled);
+// The companion's stop request, and with a trace every report traced (its lines naming the reader
+// when `labelled`).
+FleetOptions FleetOptionsFor(TraceSink* trace, bool labelled);
 
 // What a command does on one reader; with --json it puts its result into `collect`.
 using Job = std::function<int(ReaderRun&, QJsonObject* collect)>;

@@ -9,9 +9,12 @@ namespace cardsetup {
 
 void RunOnReader(ReaderDirectory& directory, const ReaderInterface& reader, const ReaderWork& work, const FleetOptions& options) {
   const std::unique_ptr<HidTransport> own = directory.NewTransport();
-  std::unique_ptr<HidTransport> wrapped = options.wrap ? options.wrap(*own, reader) : nullptr;
   Clock& clock = directory.ClockFor(reader);
-  ReaderLink link(wrapped ? *wrapped : *own, clock, ReaderPin(reader));
+  std::unique_ptr<HidTransport> traced;
+  if (options.trace != nullptr) {
+    traced = std::make_unique<TracingTransport>(*own, clock, clock.NowMs(), *options.trace, options.labelled ? reader.path : std::string());
+  }
+  ReaderLink link(traced ? *traced : *own, clock, ReaderPin(reader));
   ReaderSession session(link, clock, options.stop);
   work(reader, session);
 }

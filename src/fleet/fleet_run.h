@@ -10,18 +10,18 @@
 #include "link/hid_transport.h"
 #include "link/reader_directory.h"
 #include "link/reader_interfaces.h"
+#include "link/tracing_transport.h"
 #include "session/reader_session.h"
 #include "session/stop_token.h"
 
 namespace cardsetup {
 
-// Puts another transport in front of the one a reader's link goes through (a trace of its
-// reports); the inner one outlives it.
-using WrapTransport = std::function<std::unique_ptr<HidTransport>(HidTransport& inner, const ReaderInterface& reader)>;
-
 struct FleetOptions {
-  WrapTransport wrap;  // none: the directory's transport as it is
   StopToken stop;      // looked at before each step that would change a reader
+  // Every report of every reader traced here (times from each reader's first open), its lines
+  // naming the reader when `labelled`; none: no trace.
+  TraceSink* trace = nullptr;
+  bool labelled = false;
 };
 
 // What is done with one reader: its session is pinned to it for the whole of the work.
