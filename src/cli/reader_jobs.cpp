@@ -121,8 +121,9 @@ int ReportSend(ReaderRun& run, const SendPlan& plan, const ActionOutcome& outcom
 
 }  // namespace
 
-std::optional<SettingsRecord> FetchRecord(ReaderRun& run, const std::string& failure, int& exitCode) {
+std::optional<SettingsRecord> FetchRecord(ReaderRun& run, const std::string& failure, int& exitCode, QJsonObject* collect) {
   const ActionOutcome read = run.session.Read();
+  if (collect != nullptr) CollectOutcome(read, *collect);
   if (read.stopRequested) {
     exitCode = Stopped(run, Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "stopped before reader %1 was read"), {ReaderNumber(run)}));
     return std::nullopt;

@@ -49,8 +49,8 @@ struct SendPlan {
 int SendJob(ReaderRun& run, const SendPlan& plan, QJsonObject* collect = nullptr);
 
 // The reader's whole record, or its exit status in `exitCode` after saying on run.err what went
-// wrong, starting with `failure`.
-std::optional<SettingsRecord> FetchRecord(ReaderRun& run, const std::string& failure, int& exitCode);
+// wrong, starting with `failure`. With `collect`, the read's outcome goes there (CollectOutcome).
+std::optional<SettingsRecord> FetchRecord(ReaderRun& run, const std::string& failure, int& exitCode, QJsonObject* collect = nullptr);
 
 // The status byte, the stage where the action stopped and whether the record was sent, as --json
 // gives them ("status", "stage", "sent"), and the names of the settings a read-back differs in.

@@ -18,7 +18,7 @@ namespace {
 
 int VerifyJob(ReaderRun& run, const SendPlan& plan, const std::string& file, QJsonObject* collect) {
   int exitCode = EXIT_DONE;
-  const auto current = FetchRecord(run, Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "reading the settings failed")), exitCode);
+  const auto current = FetchRecord(run, Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "reading the settings failed")), exitCode, collect);
   if (!current) return exitCode;
   // What `write` would send this reader: a "Card setup.txt" keeps the reader's own values of what
   // it cannot carry.
