@@ -1,11 +1,11 @@
-// `set` on any reader record with any assignments. The input is the reader's 26-byte record, then
-// NAME=VALUE texts one a line. Assignments that are refused change nothing that is sent; those
-// taken leave a record that keeps the record rules, holds every value assigned, and keeps the
-// spare bits, and the password unless one was assigned.
-#include <fcntl.h>
-#include <unistd.h>
-
+// `set`'s values on any reader record with any assignments. The input is the reader's 26-byte
+// record, then NAME=VALUE texts one a line. Assignments that are refused change nothing that is
+// sent; those taken leave a record that keeps the record rules, holds every value assigned (the
+// password too: a plain one opens again to what was given), and keeps the spare bits, and the
+// password unless one was assigned. A password left to be read ("password=-", a bare "password")
+// is filled in here as the companion fills it in from what it reads.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -13,8 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/record_assignment.h"
+#include "settings/password_seal.h"
 #include "settings/record_rules.h"
+#include "settings/setting_assignment.h"
 
 namespace {
 
@@ -26,18 +27,13 @@ void Check(bool condition, const char* what) {
 
 const cardsetup::SealKeys kKeys{{0x13, 0x34, 0x57, 0x79, 0x9B, 0xBC, 0xDF, 0xF1}, {0xA5, 0x5A}};
 
-}  // namespace
+// What a password left to be read is filled in with.
+constexpr char kReadDigits[] = "a1b2c3d4e5f6";
+constexpr std::array<std::uint8_t, cardsetup::PASSWORD_SIZE> kReadPassword{0xA1, 0xB2, 0xC3, 0xD4, 0xE5, 0xF6};
 
-// "password=-" reads a line from standard input and a bare "password" asks on a terminal: both must
-// find nothing to read here, whatever the fuzzer was started from.
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  const int nothing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-  if (nothing >= 0 && nothing != STDIN_FILENO) {
-    ::dup2(nothing, STDIN_FILENO);
-    ::close(nothing);
-  }
-  return 0;
-}
+bool IsPassword(const cardsetup::Assignment& a) { return a.setting == nullptr || a.setting->kind == cardsetup::SettingKind::Sealed; }
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace cardsetup;
@@ -56,21 +52,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   texts.push_back(line);
 
-  const ParsedAssignments parsed = ParseAssignments(texts);
-  if (!parsed.error.empty()) {
+  ParsedAssignments parsed = ParseAssignments(texts);
+  if (parsed.Refused()) {
     Check(parsed.assignments.empty(), "refused assignments kept");
+    Check(parsed.error.empty() != parsed.unknownName.empty(), "a refusal says one thing: a fault or an unknown name");
     return 0;
   }
   Check(parsed.assignments.size() == texts.size(), "an assignment lost or added");
+  const bool plainGiven = std::any_of(parsed.assignments.begin(), parsed.assignments.end(),
+                                      [](const Assignment& a) { return a.setting == nullptr; });
+  Check(parsed.needsKeys == plainGiven, "the keys are asked for exactly when a plain password is given");
+  for (Assignment& a : parsed.assignments) {
+    if (a.password == PasswordFrom::Given) continue;
+    Check(a.setting == nullptr, "only the plain password waits to be read");
+    Check(FillPlainPassword(a, kReadDigits).empty(), "a password read is refused");
+    Check(a.password == PasswordFrom::Given && std::equal(kReadPassword.begin(), kReadPassword.end(), a.bytes.begin()),
+          "a password read is not filled in");
+  }
+
   SettingsRecord record = held;
   const AppliedAssignments applied = ApplyAssignments(record, parsed.assignments, &kKeys);
   if (!applied.error.empty()) return 0;  // nothing is sent
   Check(KeepsRecordRules(record), "a record outside the record rules would be sent");
   Check(SpareBits(record) == SpareBits(held), "the spare bits changed");
-  bool passwordAssigned = false;
+  const Assignment* lastPassword = nullptr;
   for (const Assignment& a : parsed.assignments) {
-    if (a.setting == nullptr || a.setting->kind == SettingKind::Sealed) {
-      passwordAssigned = true;
+    if (IsPassword(a)) {
+      lastPassword = &a;
       continue;
     }
     // The last assignment of a setting is the one that counts.
@@ -78,6 +86,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                    [&](const Assignment& b) { return b.setting == a.setting; });
     if (&*last == &a) Check(ValueOf(record, *a.setting) == a.bytes[0], "an assigned value is not in the record");
   }
-  if (!passwordAssigned) Check(SealedPassword(record) == SealedPassword(held), "the password changed unasked");
+  if (lastPassword == nullptr) {
+    Check(SealedPassword(record) == SealedPassword(held), "the password changed unasked");
+  } else if (lastPassword->setting == nullptr) {
+    const auto opened = OpenSealedPassword(record, kKeys);
+    Check(opened && std::equal(opened->begin(), opened->end(), lastPassword->bytes.begin()), "the plain password assigned is not sealed in");
+  } else {
+    const SealedBytes sealed = SealedPassword(record);
+    Check(std::equal(sealed.begin(), sealed.end(), lastPassword->bytes.begin()), "the sealed password assigned is not in the record");
+  }
   return 0;
 }

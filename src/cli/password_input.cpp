@@ -4,6 +4,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -11,7 +12,6 @@
 #include <string_view>
 
 #include "text/cli_text.h"
-#include "cli/record_assignment.h"
 
 namespace cardsetup {
 namespace {
@@ -110,12 +110,9 @@ std::string Why(LineRead read, bool fromTerminal, int readError) {
 
 }  // namespace
 
-std::optional<std::string> ResolvePasswordInput(const std::string& assignment, std::string& error, int input) {
-  const std::string fromInput = std::string(PLAIN_PASSWORD_NAME) + "=-";
-  const bool bare = assignment == PLAIN_PASSWORD_NAME;
-  if (!bare && assignment != fromInput) return assignment;
+std::optional<std::string> ReadPlainPassword(PasswordFrom from, std::string& error, int input) {
   const bool terminal = ::isatty(input) == 1;
-  if (bare && !terminal) {
+  if (from == PasswordFrom::Terminal && !terminal) {
     error = Tr(QT_TRANSLATE_NOOP("cardsetup::cli",
                                  "setting \"password\" without a value asks for it on a terminal, and standard input is "
                                  "not one: give password=- to read it from standard input"));
@@ -125,12 +122,11 @@ std::optional<std::string> ResolvePasswordInput(const std::string& assignment, s
   int readError = 0;
   const LineRead read = terminal ? AskOnTerminal(input, line, readError) : ReadLine(input, line, readError);
   if (read != LineRead::Line) {
+    std::fill(line.begin(), line.end(), '\0');
     error = Why(read, terminal, readError);
     return std::nullopt;
   }
-  std::string resolved = std::string(PLAIN_PASSWORD_NAME) + '=' + line;
-  std::fill(line.begin(), line.end(), '\0');
-  return resolved;
+  return line;
 }
 
 }  // namespace cardsetup

@@ -7,17 +7,18 @@
 #include <optional>
 #include <string>
 
+#include "settings/setting_assignment.h"
+
 namespace cardsetup {
 
 // Asks for the password on the terminal, without echo.
 inline constexpr const char* PASSWORD_PROMPT =
     QT_TRANSLATE_NOOP("cardsetup::cli", "Reading password (12 hex digits, not shown): ");
 
-// "password=-" reads the password from `input` (standard input): one line, blanks around it
-// dropped. A bare "password" asks for it on the terminal without echo, as does "password=-" when
-// `input` is a terminal. Returns "password=" and what was read for these two forms, and any other
-// assignment as it is; nothing, with `error` set, when no password could be read. What was read
-// appears in no message.
-std::optional<std::string> ResolvePasswordInput(const std::string& assignment, std::string& error, int input = 0);
+// The plain password an assignment left for the program to read: from `input` (standard input,
+// for "password=-"), one line with the blanks around it dropped; or asked for on the terminal
+// without echo (a bare "password", and "password=-" when `input` is a terminal). Nothing, with
+// `error` set, when no password could be read. What was read appears in no message.
+std::optional<std::string> ReadPlainPassword(PasswordFrom from, std::string& error, int input = 0);
 
 }  // namespace cardsetup

@@ -11,6 +11,7 @@
 #include "cli/record_report.h"
 #include "cli/settings_source.h"
 #include "settings/profile.h"
+#include "settings/setting_assignment.h"
 #include "settings/settings_text.h"
 #include "text/cli_text.h"
 
@@ -57,7 +58,7 @@ std::optional<SettingsRecord> BuildOnReaders(ReaderRun& run, const SendPlan& pla
   record = current;
   const AppliedAssignments applied = ApplyAssignments(record, plan.assignments, plan.keys ? &*plan.keys : nullptr);
   if (!applied.error.empty()) {
-    refusal = applied.error;
+    refusal = Tr(applied.error);
     return std::nullopt;
   }
   if (!applied.alsoChanged.empty()) {

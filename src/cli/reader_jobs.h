@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "cli/record_assignment.h"
 #include "link/reader_interfaces.h"
 #include "session/action_outcome.h"
 #include "session/reader_session.h"
 #include "settings/seal_keys.h"
+#include "settings/setting_assignment.h"
 #include "settings/settings_record.h"
 
 namespace cardsetup {

@@ -1,230 +1,60 @@
 #include "cli/record_assignment.h"
 
 #include <algorithm>
-#include <cctype>
+#include <optional>
+#include <string_view>
 
 #include "cli/near_name.h"
 #include "cli/password_input.h"
-#include "settings/hex_text.h"
-#include "settings/password_seal.h"
-#include "settings/record_rules.h"
 #include "text/cli_text.h"
 
 namespace cardsetup {
 namespace {
 
-// 0 to 255 in decimal, or 0x and one or two hex digits.
-std::optional<std::uint8_t> ParseByte(std::string_view text) {
-  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-    std::string_view digits = text.substr(2);
-    if (digits.size() > 2) return std::nullopt;
-    std::uint8_t byte;
-    const std::string padded = std::string(2 - digits.size(), '0') + std::string(digits);
-    return ParseHexBytes(padded, {&byte, 1}) ? std::optional<std::uint8_t>(byte) : std::nullopt;
-  }
-  if (text.empty() || text.size() > 3 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-    return std::nullopt;
-  }
-  const int value = std::stoi(std::string(text));
-  if (value > 255) return std::nullopt;
-  return static_cast<std::uint8_t>(value);
-}
-
-std::optional<bool> ParseFlag(std::string_view text) {
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  for (const char* yes : {"true", "yes", "on", "1"}) {
-    if (lower == yes) return true;
-  }
-  for (const char* no : {"false", "no", "off", "0"}) {
-    if (lower == no) return false;
-  }
-  return std::nullopt;
-}
-
-std::optional<std::uint8_t> ParseCharacter(std::string_view text) {
-  if (text.size() == 1 && text[0] >= 0x20 && text[0] <= 0x7E) return static_cast<std::uint8_t>(text[0]);
-  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) return ParseByte(text);
-  return std::nullopt;
-}
-
-// Why a value does not fit the setting, for the message.
-const char* Expected(SettingKind kind) {
-  switch (kind) {
-    case SettingKind::Flag:
-    case SettingKind::Choice: return QT_TRANSLATE_NOOP("cardsetup::cli", "true or false (yes/no, on/off, 1/0)");
-    case SettingKind::Number: return QT_TRANSLATE_NOOP("cardsetup::cli", "a number from 0 to 255 (decimal, or 0x and hex)");
-    case SettingKind::Character: return QT_TRANSLATE_NOOP("cardsetup::cli", "one printable character, or its code as 0x and hex");
-    case SettingKind::Sealed: return QT_TRANSLATE_NOOP("cardsetup::cli", "the eight sealed bytes as 16 hex digits");
-  }
-  return "";
-}
-
-// The value of one setting, or none when the text does not fit it.
-bool ParseValue(const Setting& setting, std::string_view value, Assignment& assignment) {
-  std::optional<std::uint8_t> byte;
-  switch (setting.kind) {
-    case SettingKind::Flag:
-    case SettingKind::Choice:
-      if (const auto flag = ParseFlag(value)) byte = *flag ? 1 : 0;
-      break;
-    case SettingKind::Number: byte = ParseByte(value); break;
-    case SettingKind::Character: byte = ParseCharacter(value); break;
-    case SettingKind::Sealed: return ParseHexBytes(value, std::span(assignment.bytes).first(SEALED_SIZE));
-  }
-  if (byte) assignment.bytes[0] = *byte;
-  return byte.has_value();
-}
-
-// The raw bytes `read --json` used to show beside the settings; named here only to say so.
-bool IsRawByteName(std::string_view name) {
-  for (const char* raw : {"flagsA", "flagsB", "rfidCarriageReturn", "trackEnables", "crFlags", "reserved", "hex", "spare"}) {
-    if (name == raw) return true;
-  }
-  return false;
-}
-
 // That there is no setting `name`, with the one it is near to, if any ("did you mean ...?").
 std::string UnknownSettingText(const std::string& name) {
-  std::vector<std::string_view> names{PLAIN_PASSWORD_NAME};
-  for (const Setting& setting : SettingTable()) names.emplace_back(setting.name);
+  const std::vector<std::string_view> names = AssignableNames();
   if (const std::optional<std::string_view> meant = NearName(name, names)) {
     return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "unknown setting \"%1\": did you mean \"%2\"?"), {name, *meant});
   }
   return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "unknown setting \"%1\": 'card-setup-cli help settings' lists the names"), {name});
 }
 
-bool TurnsOn(const Assignment& a) { return a.setting != nullptr && a.bytes[0] != 0 && a.setting->kind != SettingKind::Sealed; }
-
-// Two assignments that switch on a setting and its rival, which the rules never keep together.
-std::string RivalsIn(std::span<const Assignment> assignments) {
-  for (const Assignment& a : assignments) {
-    if (!TurnsOn(a) || !a.setting->rival) continue;
-    for (const Assignment& b : assignments) {
-      if (TurnsOn(b) && b.setting->id == *a.setting->rival) {
-        return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "\"%1\" and \"%2\" cannot both be on: the reader keeps only \"%2\""),
-                  {a.setting->name, b.setting->name});
-      }
+// Reads the passwords the command line left out, in the order given; false after saying why in
+// `error` when one cannot be had.
+bool FillPasswords(std::vector<Assignment>& assignments, std::string& error, int input) {
+  for (Assignment& assignment : assignments) {
+    if (assignment.password == PasswordFrom::Given) continue;
+    std::optional<std::string> digits = ReadPlainPassword(assignment.password, error, input);
+    if (!digits) return false;
+    const SettingsText why = FillPlainPassword(assignment, *digits);
+    std::fill(digits->begin(), digits->end(), '\0');
+    if (!why.empty()) {
+      error = Tr(why);
+      return false;
     }
   }
-  return {};
-}
-
-// The other mode of a radio pair (UID or memory reading): the setting's rival, or the one whose
-// rival it is; none for a setting that is not a mode.
-const Setting* OtherMode(const Setting& setting) {
-  if (setting.kind != SettingKind::Choice) return nullptr;
-  if (setting.rival) return &SettingOf(*setting.rival);
-  for (const Setting& other : SettingTable()) {
-    if (other.rival == setting.id) return &other;
-  }
-  return nullptr;
+  return true;
 }
 
 }  // namespace
 
-ParsedAssignments ParseAssignments(std::span<const std::string> texts) {
-  ParsedAssignments parsed;
-  auto fail = [&parsed](std::string why) {
-    parsed.error = std::move(why);
-    parsed.assignments.clear();
-    return parsed;
-  };
-  if (texts.empty()) return fail(Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "set needs at least one NAME=VALUE")));
-  for (const std::string& given : texts) {
-    // "password=-" and a bare "password" take the password from standard input or the terminal.
-    std::string why;
-    const std::optional<std::string> resolved = ResolvePasswordInput(given, why);
-    if (!resolved) return fail(why);
-    const std::string& text = *resolved;
-    const std::size_t equals = text.find('=');
-    if (equals == std::string::npos || equals == 0) {
-      return fail(Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "\"%1\" is not NAME=VALUE"), {text}));
-    }
-    const std::string name = text.substr(0, equals);
-    const std::string_view value = std::string_view(text).substr(equals + 1);
-    Assignment assignment;
-    if (name == PLAIN_PASSWORD_NAME) {
-      // The value is a secret: it is not repeated in the message.
-      if (!ParseHexBytes(value, std::span(assignment.bytes).first(PASSWORD_SIZE))) {
-        return fail(Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "setting \"password\" takes the reading password as 12 hex digits (the value "
-                                                "given is not shown)")));
-      }
-      parsed.needsKeys = true;
-      parsed.assignments.push_back(assignment);
-      continue;
-    }
-    const Setting* setting = FindSetting(name);
-    if (setting == nullptr) {
-      if (IsRawByteName(name)) {
-        return fail(Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "\"%1\" is not a setting but raw bytes of the record: set its settings by name"), {name}));
-      }
-      return fail(UnknownSettingText(name));
-    }
-    assignment.setting = setting;
-    if (!ParseValue(*setting, value, assignment)) {
-      return fail(Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "setting \"%1\" takes %2, not \"%3\""), {name, Tr(Expected(setting->kind)), value}));
-    }
-    parsed.assignments.push_back(assignment);
+SetOperands ParseSetOperands(std::span<const std::string> operands, int input) {
+  SetOperands result;
+  if (operands.empty()) {
+    result.error = Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "set needs at least one NAME=VALUE"));
+    return result;
   }
-  if (std::string rivals = RivalsIn(parsed.assignments); !rivals.empty()) return fail(std::move(rivals));
-  return parsed;
-}
-
-AppliedAssignments ApplyAssignments(SettingsRecord& record, std::span<const Assignment> assignments, const SealKeys* keys) {
-  std::vector<SettingId> changed;  // besides the record rules' changes: the mode a selected one replaced
-  for (const Assignment& a : assignments) {
-    if (a.setting == nullptr) {
-      std::copy_n(a.bytes.begin(), PASSWORD_SIZE, record.data() + offset::PASSWORD);
-      SealPassword(record, *keys);
-    } else if (a.setting->kind == SettingKind::Sealed) {
-      SealedBytes sealed{};
-      std::copy_n(a.bytes.begin(), SEALED_SIZE, sealed.begin());
-      SetSealedPassword(record, sealed);
-    } else {
-      SetValue(record, *a.setting, a.bytes[0]);
-      // Selecting one RFID mode deselects the other, as the form's radio buttons do.
-      const Setting* other = OtherMode(*a.setting);
-      if (TurnsOn(a) && other != nullptr && IsOn(record, other->id)) {
-        SetValue(record, *other, 0);
-        changed.push_back(other->id);
-      }
-    }
+  ParsedAssignments parsed = ParseAssignments(operands);
+  if (!parsed.unknownName.empty()) {
+    result.error = UnknownSettingText(parsed.unknownName);
+  } else if (!parsed.error.empty()) {
+    result.error = Tr(parsed.error);
+  } else if (FillPasswords(parsed.assignments, result.error, input)) {
+    result.assignments = std::move(parsed.assignments);
+    result.needsKeys = parsed.needsKeys;
   }
-  AppliedAssignments applied;
-  for (const Assignment& a : assignments) {
-    if (!TurnsOn(a)) continue;
-    if (const std::optional<SettingId> holder = HeldBackBy(record, a.setting->id)) {
-      const Setting& by = SettingOf(*holder);
-      applied.error = IsOn(record, by.id)
-                          ? Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "setting \"%1\" cannot be on while \"%2\" is on"), {a.setting->name, by.name})
-                          : Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "setting \"%1\" goes only with \"%2\" on, and it is off"),
-                               {a.setting->name, by.name});
-      return applied;
-    }
-  }
-  const std::vector<SettingId> byRules = ApplyRecordRules(record);
-  changed.insert(changed.end(), byRules.begin(), byRules.end());
-  std::sort(changed.begin(), changed.end());  // table order
-  changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
-  for (const SettingId id : changed) {
-    const bool assigned = std::any_of(assignments.begin(), assignments.end(), [id](const Assignment& a) { return a.setting && a.setting->id == id; });
-    if (!assigned) applied.alsoChanged.push_back(id);
-  }
-  return applied;
-}
-
-std::string AssignableValue(const SettingsRecord& record, const Setting& setting) {
-  if (setting.kind == SettingKind::Sealed) return BytesToHex(SealedPassword(record));
-  const std::uint8_t value = ValueOf(record, setting);
-  switch (setting.kind) {
-    case SettingKind::Flag:
-    case SettingKind::Choice: return value != 0 ? "true" : "false";
-    case SettingKind::Character: return ByteCode(value);
-    case SettingKind::Number:
-    case SettingKind::Sealed: break;
-  }
-  return std::to_string(value);
+  return result;
 }
 
 void PrintSettingWords(std::ostream& out) {
@@ -233,7 +63,7 @@ void PrintSettingWords(std::ostream& out) {
     const bool flag = setting.kind == SettingKind::Flag || setting.kind == SettingKind::Choice;
     out << ' ' << setting.name << (flag ? ":flag" : ":value");
   }
-  out << " password:value";
+  out << ' ' << PLAIN_PASSWORD_NAME << ":value";
 }
 
 }  // namespace cardsetup

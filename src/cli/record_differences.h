@@ -1,5 +1,5 @@
-// Which settings two records hold differently, by the names `set` and profiles use, with both
-// values: what `verify` answers, and what a failed read-back after a write names.
+// The settings two records hold differently (settings/record_differences.h) as `verify` and a
+// failed read-back after a write show them.
 #pragma once
 
 #include <QJsonArray>
@@ -7,21 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "settings/settings_record.h"
+#include "settings/record_differences.h"
 
 namespace cardsetup {
-
-// One setting that differs: its name ("soundOn", or "spare" for the bits no setting owns) and its
-// value in each record, as a profile or `set` spells it ("true", "12", "0x25", hex digits).
-struct SettingDifference {
-  std::string name;
-  std::string wanted;
-  std::string found;
-};
-
-// Every setting any of whose bits differ, in record order; the spare bits last. Empty exactly when
-// the records are equal.
-std::vector<SettingDifference> DifferingSettings(const SettingsRecord& wanted, const SettingsRecord& found);
 
 // One indented line per difference: "  soundOn: <wantedLabel> true, <foundLabel> false".
 void PrintDifferences(std::ostream& out, const std::vector<SettingDifference>& differences, const std::string& wantedLabel,

@@ -74,7 +74,9 @@ std::string Tr(const char* source, std::initializer_list<std::string_view> args)
 
 std::string TrParserError(const QString& english) { return TranslatedParserError(english, chosenCatalogue.load()).toStdString(); }
 
-std::string Tr(const SettingsText& text) { return FillArguments(Translated(SETTINGS_TEXT_CONTEXT, text.source), text.args); }
+std::string Tr(const SettingsText& text) {
+  return FilledText(text, [](const char* source) { return Translated(SETTINGS_TEXT_CONTEXT, source); });
+}
 
 std::string TrIn(const char* context, const char* source, std::span<const std::string> args) {
   return FillArguments(Translated(context, source), args);

@@ -34,7 +34,10 @@ QString TranslatedMessage(const char* context, const char* source, std::span<con
   return QString::fromStdString(FillArguments(QCoreApplication::translate(context, source).toStdString(), args));
 }
 
-QString TranslatedMessage(const SettingsText& text) { return TranslatedMessage(SETTINGS_TEXT_CONTEXT, text.source, text.args); }
+QString TranslatedMessage(const SettingsText& text) {
+  return QString::fromStdString(FilledText(
+      text, [](const char* source) { return QCoreApplication::translate(SETTINGS_TEXT_CONTEXT, source).toStdString(); }));
+}
 
 Translation::Translation(const QLocale& locale) : m_own(LoadProgramCatalogue(locale)) {
   if (m_own == nullptr) {

@@ -247,6 +247,35 @@ TEST(CliLanguage, ChineseMessagesAndTheSameJson) {
   }
 }
 
+// `set`'s refusals come from the settings library's catalogue context, with what a setting takes
+// translated inside the message, and from the companion's own; a file's fault likewise.
+TEST(CliLanguage, ChineseRefusalsOfEitherContext) {
+  const struct {
+    std::vector<std::string> args;
+    const char* err;
+    bool reasonFollows;  // the system's reason, in whatever language the C library speaks, and a line end
+  } cases[] = {
+      {{"set", "soundOn=maybe"},
+       "card-setup-cli: 参数 \"soundOn\" 需要true 或 false（yes/no、on/off、1/0），而不是 \"maybe\"；未写入任何内容\n", false},
+      {{"set", "hex=00"}, "card-setup-cli: \"hex\" 不是参数，而是记录的原始字节：请按名称设置其中的参数；未写入任何内容\n", false},
+      {{"set", "soundOn=yes", "sondOn=no"}, "card-setup-cli: 未知参数 \"sondOn\"：您是不是要输入 \"soundOn\"？未写入任何内容。\n", false},
+      {{"show", "/nonexistent/profile.json"}, "card-setup-cli: /nonexistent/profile.json: 无法打开：", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const ChildRun chinese = RunProgram(kChinese, c.args);
+    EXPECT_EQ(chinese.code, 1);
+    EXPECT_EQ(chinese.out, "");
+    if (c.reasonFollows) {
+      EXPECT_EQ(chinese.err.rfind(c.err, 0), 0u) << chinese.err;
+      EXPECT_GT(chinese.err.size(), std::strlen(c.err) + 1) << chinese.err;
+      EXPECT_TRUE(chinese.err.ends_with('\n')) << chinese.err;
+    } else {
+      EXPECT_EQ(chinese.err, c.err);
+    }
+  }
+}
+
 // The column at which the value after each label starts: the first non-space after the colon.
 std::vector<std::size_t> ValueColumns(const std::string& report, std::size_t skipLines) {
   std::vector<std::size_t> columns;

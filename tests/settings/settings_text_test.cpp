@@ -1,9 +1,11 @@
 // Filling a message's %1, %2, ...: in one pass, so that what an argument brings in is never filled
-// again, and a %N without its argument left as written.
+// again, and a %N without its argument left as written; the message and the arguments that are
+// texts of their own put into a face's language first, the others never.
 #include "settings/settings_text.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,38 @@ TEST(FillArguments, FillsEachNumberOnceInOnePass) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(FillArguments(c.text, c.args), c.filled);
+  }
+}
+
+// A catalogue that knows a few texts, as a face's translator does; the rest stay as written.
+std::string Translate(const char* source) {
+  static const std::map<std::string, std::string> known{
+      {"setting \"%1\" takes %2, not \"%3\"", "参数 \"%1\" 需要%2，而不是 \"%3\""},
+      {"true or false", "true 或 false"},
+      {"soundOn", "never a name"},
+  };
+  const auto found = known.find(source);
+  return found != known.end() ? found->second : source;
+}
+
+TEST(FilledText, TranslatesTheMessageAndTheArgumentsMarkedAsTexts) {
+  struct Case {
+    const char* what;
+    SettingsText text;
+    const char* filled;
+  };
+  const Case cases[] = {
+      {"a marked argument", {"setting \"%1\" takes %2, not \"%3\"", {"soundOn", "true or false", "maybe"}, {1}},
+       "参数 \"soundOn\" 需要true 或 false，而不是 \"maybe\""},
+      {"no marked argument", {"setting \"%1\" takes %2, not \"%3\"", {"soundOn", "true or false", "maybe"}},
+       "参数 \"soundOn\" 需要true or false，而不是 \"maybe\""},
+      {"a text the catalogue lacks", {"cannot read: %1", {"soundOn"}}, "cannot read: soundOn"},
+      {"a mark past the arguments", {"%1", {"x"}, {3}}, "x"},
+      {"untranslated words", UntranslatedWords("true or false %1 soundOn"), "true or false %1 soundOn"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(FilledText(c.text, Translate), c.filled);
   }
 }
 

@@ -30,7 +30,7 @@ std::string NothingSent(const std::string& why) {
 std::optional<SendPlan> PlanFromFile(const std::string& path, std::ostream& err) {
   const SettingsSource source = LoadSettingsSource(path);
   if (!source.record) {
-    err << CLI_NAME << ": " << path << ": " << NothingSent(source.error) << '\n';
+    err << CLI_NAME << ": " << path << ": " << NothingSent(Tr(source.error)) << '\n';
     return std::nullopt;
   }
   ReportCorrections(err, path, source);
@@ -79,7 +79,7 @@ int RunWrite(const CommandCall& call) {
 }
 
 int RunSet(const CommandCall& call) {
-  ParsedAssignments parsed = ParseAssignments(call.args.operands);
+  SetOperands parsed = ParseSetOperands(call.args.operands);
   if (!parsed.error.empty()) {
     call.err << CLI_NAME << ": " << NothingSent(parsed.error) << '\n';
     return EXIT_BAD_INPUT;

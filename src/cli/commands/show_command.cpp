@@ -5,6 +5,7 @@
 #include "cli/foreign_seal_note.h"
 #include "cli/record_report.h"
 #include "cli/settings_source.h"
+#include "text/cli_text.h"
 
 namespace cardsetup {
 
@@ -12,7 +13,7 @@ int RunShow(const CommandCall& call) {
   const std::string& path = call.args.operands[0];
   const SettingsSource source = LoadSettingsSource(path);
   if (!source.record) {
-    call.err << CLI_NAME << ": " << path << ": " << source.error << '\n';
+    call.err << CLI_NAME << ": " << path << ": " << Tr(source.error) << '\n';
     return EXIT_BAD_INPUT;
   }
   ReportCorrections(call.err, path, source);

@@ -10,7 +10,7 @@
 #include "cli/reader_jobs.h"
 #include "cli/reader_targets.h"
 #include "cli/record_differences.h"
-#include "cli/settings_source.h"
+#include "settings/settings_source.h"
 #include "text/cli_text.h"
 
 namespace cardsetup {

@@ -515,36 +515,8 @@
         <translation>读卡器以其自身的状态码拒绝了该命令</translation>
     </message>
     <message>
-        <source>true or false (yes/no, on/off, 1/0)</source>
-        <translation>true 或 false（yes/no、on/off、1/0）</translation>
-    </message>
-    <message>
-        <source>a number from 0 to 255 (decimal, or 0x and hex)</source>
-        <translation>0 到 255 之间的数（十进制，或 0x 加十六进制）</translation>
-    </message>
-    <message>
-        <source>one printable character, or its code as 0x and hex</source>
-        <translation>一个可显示字符，或 0x 加十六进制的字符编码</translation>
-    </message>
-    <message>
-        <source>the eight sealed bytes as 16 hex digits</source>
-        <translation>加密后的八个字节，16 位十六进制数</translation>
-    </message>
-    <message>
         <source>set needs at least one NAME=VALUE</source>
         <translation>set 至少需要一个 NAME=VALUE</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; is not NAME=VALUE</source>
-        <translation>&quot;%1&quot; 不是 NAME=VALUE 形式</translation>
-    </message>
-    <message>
-        <source>setting &quot;password&quot; takes the reading password as 12 hex digits (the value given is not shown)</source>
-        <translation>参数 &quot;password&quot; 需要 12 位十六进制数的读卡密码（所给的值不予显示）</translation>
-    </message>
-    <message>
-        <source>setting &quot;%1&quot; takes %2, not &quot;%3&quot;</source>
-        <translation>参数 &quot;%1&quot; 需要%2，而不是 &quot;%3&quot;</translation>
     </message>
     <message>
         <source>Record (hex): %1</source>
@@ -679,14 +651,6 @@
         <translation>写入标准输出失败</translation>
     </message>
     <message>
-        <source>cannot open: %1</source>
-        <translation>无法打开：%1</translation>
-    </message>
-    <message>
-        <source>cannot read: %1</source>
-        <translation>无法读取：%1</translation>
-    </message>
-    <message>
         <source>cannot create: %1</source>
         <translation>无法创建：%1</translation>
     </message>
@@ -815,22 +779,6 @@ Sets up the USB card reader (vendor 0801, product 0005) from a terminal or a scr
     <message>
         <source>cleared with these changes on reader %1, as the record rules require: %2</source>
         <translation>按记录规则，读卡器 %1 上随这些修改一并清除：%2</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; and &quot;%2&quot; cannot both be on: the reader keeps only &quot;%2&quot;</source>
-        <translation>&quot;%1&quot; 和 &quot;%2&quot; 不能同时开启：读卡器只保留 &quot;%2&quot;</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; is not a setting but raw bytes of the record: set its settings by name</source>
-        <translation>&quot;%1&quot; 不是参数，而是记录的原始字节：请按名称设置其中的参数</translation>
-    </message>
-    <message>
-        <source>setting &quot;%1&quot; cannot be on while &quot;%2&quot; is on</source>
-        <translation>&quot;%2&quot; 开启时，参数 &quot;%1&quot; 不能开启</translation>
-    </message>
-    <message>
-        <source>setting &quot;%1&quot; goes only with &quot;%2&quot; on, and it is off</source>
-        <translation>参数 &quot;%1&quot; 只能在 &quot;%2&quot; 开启时使用，而它现在是关闭的</translation>
     </message>
     <message>
         <source>%1 (sealed)</source>
@@ -1549,6 +1497,58 @@ their labels on the form.
     <message>
         <source>the file is larger than any settings file or profile</source>
         <translation>文件大于任何设置文件或配置档案</translation>
+    </message>
+    <message>
+        <source>true or false (yes/no, on/off, 1/0)</source>
+        <translation>true 或 false（yes/no、on/off、1/0）</translation>
+    </message>
+    <message>
+        <source>a number from 0 to 255 (decimal, or 0x and hex)</source>
+        <translation>0 到 255 之间的数（十进制，或 0x 加十六进制）</translation>
+    </message>
+    <message>
+        <source>one printable character, or its code as 0x and hex</source>
+        <translation>一个可显示字符，或 0x 加十六进制的字符编码</translation>
+    </message>
+    <message>
+        <source>the eight sealed bytes as 16 hex digits</source>
+        <translation>加密后的八个字节，16 位十六进制数</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; and &quot;%2&quot; cannot both be on: the reader keeps only &quot;%2&quot;</source>
+        <translation>&quot;%1&quot; 和 &quot;%2&quot; 不能同时开启：读卡器只保留 &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not NAME=VALUE</source>
+        <translation>&quot;%1&quot; 不是 NAME=VALUE 形式</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a setting but raw bytes of the record: set its settings by name</source>
+        <translation>&quot;%1&quot; 不是参数，而是记录的原始字节：请按名称设置其中的参数</translation>
+    </message>
+    <message>
+        <source>setting &quot;%1&quot; takes %2, not &quot;%3&quot;</source>
+        <translation>参数 &quot;%1&quot; 需要%2，而不是 &quot;%3&quot;</translation>
+    </message>
+    <message>
+        <source>setting &quot;password&quot; takes the reading password as 12 hex digits (the value given is not shown)</source>
+        <translation>参数 &quot;password&quot; 需要 12 位十六进制数的读卡密码（所给的值不予显示）</translation>
+    </message>
+    <message>
+        <source>setting &quot;%1&quot; cannot be on while &quot;%2&quot; is on</source>
+        <translation>&quot;%2&quot; 开启时，参数 &quot;%1&quot; 不能开启</translation>
+    </message>
+    <message>
+        <source>setting &quot;%1&quot; goes only with &quot;%2&quot; on, and it is off</source>
+        <translation>参数 &quot;%1&quot; 只能在 &quot;%2&quot; 开启时使用，而它现在是关闭的</translation>
+    </message>
+    <message>
+        <source>cannot open: %1</source>
+        <translation>无法打开：%1</translation>
+    </message>
+    <message>
+        <source>cannot read: %1</source>
+        <translation>无法读取：%1</translation>
     </message>
 </context>
 </TS>
