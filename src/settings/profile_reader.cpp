@@ -68,6 +68,9 @@ bool KnownMember(const QString& name, int version) {
 
 // The profile's object, or why it is none.
 SettingsText ReadObject(std::string_view text, QJsonObject& profile) {
+  // What is read as a profile is what is told to be one (the JSON parser would also skip a second
+  // byte order mark, which makes no profile).
+  if (!LooksLikeProfile(text)) return {QT_TRANSLATE_NOOP("cardsetup::settings", "not a profile: a profile is one JSON object"), {}};
   text = WithoutByteOrderMark(text);
   const QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));
   QJsonParseError parseError;

@@ -136,6 +136,7 @@ TEST(Profile, FaultsAreRefusedNamingTheMember) {
       {Replaced(text, version, ""), "it has no \"profileVersion\""},
       {Replaced(text, "\"file:///usr/share/card-setup/card-setup-profile.schema.json\"", "5"), "member \"$schema\" takes the address"},
       {"[" + text + "]", "a profile is one JSON object"},
+      {"\xEF\xBB\xBF\xEF\xBB\xBF" + text, "a profile is one JSON object"},  // as the kind of a file is told
       {text.substr(0, 40), "not a sound profile"},
   };
   for (const auto& [given, fault] : cases) {
