@@ -25,6 +25,7 @@
 
 #include "bench_results.h"
 #include "emulated_usb_device.h"
+#include "routing_transport.h"
 #include "fleet/fleet_run.h"
 #include "fleet/reader_selection.h"
 #include "link/reader_directory.h"
@@ -107,36 +108,27 @@ class VirtualFleet : public Fleet {
   void WithModel(std::size_t i, const std::function<void(ReaderModel&)>& f) override { f(readers_.at(i)->model()); }
 
  private:
-  class ByPath : public HidTransport {
+  // Opens the reader listed at the path asked for, which tells the identity it is listed with.
+  class ByPath : public testing_support::RoutingTransport {
    public:
     explicit ByPath(VirtualFleet& fleet) : fleet_(fleet) {}
-    HidHandle OpenHidDevice(const std::string& path) override {
-      for (std::size_t i = 0; i < fleet_.listing_.size(); ++i) {
-        if (fleet_.listing_[i].path != path) continue;
-        const HidHandle handle = fleet_.readers_[i]->OpenHidDevice(path);
-        if (handle != NO_DEVICE) {
-          open_ = fleet_.readers_[i].get();
-          reached_ = fleet_.listing_[i].identity();
-        }
-        return handle;
-      }
-      return NO_DEVICE;
+
+   protected:
+    HidTransport* Route(const std::string& path) override {
+      const std::size_t i = At(path);
+      return i < fleet_.readers_.size() ? fleet_.readers_[i].get() : nullptr;
     }
-    std::uint16_t GetInputReportLength(HidHandle h) override { return open_->GetInputReportLength(h); }
-    std::uint16_t GetOutputReportLength(HidHandle h) override { return open_->GetOutputReportLength(h); }
-    bool WriteReportTimed(HidHandle h, const std::uint8_t* b, std::size_t n, std::uint32_t t) override {
-      return open_->WriteReportTimed(h, b, n, t);
+    std::optional<DeviceIdentity> IdentityAt(const std::string& path, HidTransport&, HidHandle) override {
+      return fleet_.listing_.at(At(path)).identity();
     }
-    bool ReadReportTimed(HidHandle h, std::uint8_t* b, std::size_t n, std::uint32_t t) override {
-      return open_->ReadReportTimed(h, b, n, t);
-    }
-    bool CloseHidDevice(HidHandle h) override { return open_ != nullptr && open_->CloseHidDevice(h); }
-    std::optional<DeviceIdentity> IdentityOf(HidHandle) override { return reached_; }
 
    private:
+    std::size_t At(const std::string& path) const {
+      std::size_t i = 0;
+      while (i < fleet_.listing_.size() && fleet_.listing_[i].path != path) ++i;
+      return i;
+    }
     VirtualFleet& fleet_;
-    VirtualReader* open_ = nullptr;  // one reader per transport, as one link opens it
-    DeviceIdentity reached_;
   };
 
   class Listed : public ReaderDirectory {

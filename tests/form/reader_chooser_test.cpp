@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fleet/reader_in_use.h"
+#include "routing_transport.h"
 #include "form/reader_menu.h"
 #include "link/reader_directory.h"
 #include "reader_form_fixture.h"
@@ -57,34 +58,23 @@ class VirtualReaders : public ReaderDirectory {
     return nullptr;
   }
 
-  class ByPath : public HidTransport {
+  // Opens the reader attached at the path asked for, which tells the identity it is listed with.
+  class ByPath : public cardsetup::testing_support::RoutingTransport {
    public:
     explicit ByPath(VirtualReaders& all) : all_(all) {}
-    HidHandle OpenHidDevice(const std::string& path) override {
+
+   protected:
+    HidTransport* Route(const std::string& path) override {
       const Entry* there = all_.AttachedAt(path);
-      if (there == nullptr) return NO_DEVICE;
-      const HidHandle handle = there->reader->OpenHidDevice(path);
-      if (handle != NO_DEVICE) {
-        open_ = there->reader;
-        reached_ = there->info.identity();
-      }
-      return handle;
+      return there != nullptr ? there->reader : nullptr;
     }
-    std::uint16_t GetInputReportLength(HidHandle h) override { return open_->GetInputReportLength(h); }
-    std::uint16_t GetOutputReportLength(HidHandle h) override { return open_->GetOutputReportLength(h); }
-    bool WriteReportTimed(HidHandle h, const std::uint8_t* b, std::size_t n, std::uint32_t t) override {
-      return open_->WriteReportTimed(h, b, n, t);
+    std::optional<DeviceIdentity> IdentityAt(const std::string& path, HidTransport&, HidHandle) override {
+      const Entry* there = all_.AttachedAt(path);
+      return there != nullptr ? std::optional(there->info.identity()) : std::nullopt;
     }
-    bool ReadReportTimed(HidHandle h, std::uint8_t* b, std::size_t n, std::uint32_t t) override {
-      return open_->ReadReportTimed(h, b, n, t);
-    }
-    bool CloseHidDevice(HidHandle h) override { return open_ != nullptr && open_->CloseHidDevice(h); }
-    std::optional<DeviceIdentity> IdentityOf(HidHandle) override { return reached_; }
 
    private:
     VirtualReaders& all_;
-    HidTransport* open_ = nullptr;  // one reader open at a time, as one link opens them
-    DeviceIdentity reached_;
   };
 
   Clock& clock_;
