@@ -70,7 +70,10 @@ void FormActions::ShowStartNotice(const QString& placeholderNotice, const QStrin
   if (!notices.isEmpty()) form_.SetInfo(notices.join(QStringLiteral("; ")));
 }
 
-void FormActions::ForgetLastRead() { working_.Forget(); }
+void FormActions::ForgetLastRead() {
+  working_.Forget();
+  keptFrom_.reset();
+}
 
 void FormActions::StartExchange(Exchange exchange, std::function<void(const ActionOutcome&)> show) {
   if (form_.ExchangeRunning()) return;  // the buttons are disabled meanwhile; nothing gets here
@@ -92,7 +95,9 @@ void FormActions::ExchangeEnded() {
 void FormActions::ReportWrite(const ActionOutcome& outcome) {
   // The outcome replaces the information line in one step.
   if (outcome.sent) {
+    if (keptFrom_ && !SameDevice(*keptFrom_, outcome.reader)) working_.Forget();
     working_.Sent(*outcome.record);
+    keptFrom_ = outcome.reader;
     form_.SetInfo(Text(info_text::SETUP_SUCCESS));
   } else if (outcome.status == STATUS_OPEN_FAILED) {
     form_.SetInfo(Text(info_text::OPEN_USB_FAIL));  // also a reader that changed between two steps
@@ -107,8 +112,15 @@ void FormActions::OnSetDevice() {
   if (!form_.UpdateData(true) || !form_.CheckFieldContents()) return;
   SettingsRecord collected;
   CollectForDevice(form_, collected, keys_);
-  StartExchange([record = working_.ForSending(collected)](ReaderSession& session) { return session.Send(record, {Pacing::Ask, false}); },
-                [this](const ActionOutcome& outcome) { ReportWrite(outcome); });
+  // What was kept of a reader goes only to that reader: which one this action reaches is known
+  // only once its pin is set, off the window's thread.
+  StartExchange(
+      [collected, working = working_, keptFrom = keptFrom_](ReaderSession& session) {
+        WorkingRecord kept = working;
+        if (keptFrom && !SameDevice(*keptFrom, session.link().pin().identity())) kept.Forget();
+        return session.Send(kept.ForSending(collected), {Pacing::Ask, false});
+      },
+      [this](const ActionOutcome& outcome) { ReportWrite(outcome); });
 }
 
 void FormActions::OnSetDefault() {
@@ -132,6 +144,7 @@ void FormActions::ShowRead(const ActionOutcome& outcome) {
     const SetupForm::QuietFieldReads overwritten(form_);  // every field gets the reader's value
     ShowRecord(form_, read, keys_);
     working_.Read(read, passwordKept);
+    keptFrom_ = outcome.reader;
     return;
   }
   // Nothing of the reader read before may go to whichever reader is sent to next.

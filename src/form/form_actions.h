@@ -99,7 +99,10 @@ class FormActions {
 
   // A profile was opened and shown: its record is kept as a read's is, so that "Set Device" sends
   // it back as it is (`passwordKept` as for a read) until something is changed.
-  void Opened(const SettingsRecord& record, bool passwordKept) { working_.Read(record, passwordKept); }
+  void Opened(const SettingsRecord& record, bool passwordKept) {
+    working_.Read(record, passwordKept);
+    keptFrom_.reset();  // a profile's record goes to whichever reader it is sent to
+  }
 
   const SealKeys& keys() const { return keys_; }
 
@@ -117,6 +120,8 @@ class FormActions {
   SealKeys keys_;
   std::string settingsPath_;
   WorkingRecord working_;
+  // The reader what `working_` keeps came from; none for nothing kept or a profile opened.
+  std::optional<DeviceIdentity> keptFrom_;
   std::function<ReaderPin()> pinForAction_;
   QFutureWatcher<ActionOutcome> exchange_;
   std::function<void(const ActionOutcome&)> showOutcome_;

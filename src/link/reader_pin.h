@@ -27,6 +27,8 @@ class ReaderPin {
   explicit ReaderPin(const ReaderInterface& listed);
 
   const std::string& path() const { return expected_.path; }
+  // The device it holds to: as listed, and whole once an open has reached it.
+  const DeviceIdentity& identity() const { return expected_; }
 
   // Opens the pinned node on `transport`. The first device reached is the one held from then on
   // (compared with what the listing said); another one is closed again: NO_DEVICE, and change()

@@ -40,6 +40,7 @@ struct ActionOutcome {
   std::vector<SettingId> corrected;        // settings the record rules changed in what was sent
   std::size_t received = 0;                // a short answer: how many record bytes came
   std::optional<PinChange> pinChange;      // the reader's node met another device
+  DeviceIdentity reader;                   // the reader the action was held to
 
   bool done() const { return stage == Stage::Done; }
   // The read-back differs from what was sent.

@@ -33,6 +33,7 @@ void ReaderSession::Failed(ActionOutcome& outcome, Stage stage, std::uint8_t sta
 
 ActionOutcome ReaderSession::Finished(ActionOutcome outcome) {
   link_.CloseReader();  // whatever happened, the reader is not left open
+  outcome.reader = link_.pin().identity();
   exchanged_ = false;
   return outcome;
 }

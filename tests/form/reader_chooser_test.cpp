@@ -232,6 +232,24 @@ TEST_F(ReaderChooserTest, ChoosingAnotherReaderDropsWhatTheLastReadKept) {
   EXPECT_EQ((*second.model().lastReceivedRecord)[offset::RESERVED], 0x00);
 }
 
+// Before any reader is chosen the form uses whichever is first: when that is another reader than
+// the one read (the one read was unplugged), nothing kept from the one read goes to it.
+TEST_F(ReaderChooserTest, WhatAReadKeptGoesOnlyToTheReaderItCameFrom) {
+  Wire();
+  reader.model().record[offset::RESERVED] = 0x5A;  // a byte no control of the form shows
+  Click(ID_GET_SETTINGS);
+  readers.entries[0].attached = false;  // the second is now the first
+  Click(ID_SET_DEVICE);
+  EXPECT_EQ(Info(), QString::fromLatin1(info_text::SETUP_SUCCESS));
+  ASSERT_TRUE(second.model().lastReceivedRecord.has_value());
+  EXPECT_EQ((*second.model().lastReceivedRecord)[offset::RESERVED], 0x00);
+
+  readers.entries[0].attached = true;  // the first is back, and is first again
+  Click(ID_GET_SETTINGS);
+  Click(ID_SET_DEVICE);
+  EXPECT_EQ((*reader.model().lastReceivedRecord)[offset::RESERVED], 0x5A);
+}
+
 TEST_F(ReaderChooserTest, NoOtherReaderCanBeChosenDuringAnExchange) {
   Wire();
   late.Hold();
