@@ -2,6 +2,7 @@
 #include <langinfo.h>
 
 #include <clocale>
+#include <csignal>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "link/reader_directory.h"
 #include "cli/run_cli.h"
 #include "text/cli_text.h"
+#include "text/process_guards.h"
 
 namespace {
 
@@ -29,6 +31,11 @@ void UseUtf8CharacterTypes() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  cardsetup::KeepMemoryPrivate();
+  // A reader at the other end of a closed pipe (`card-setup-cli list | head -1`) is no reason to die
+  // in the middle of an exchange: the write fails instead, and RunCli reports it with exit status 1
+  // once the command, the reader's read-back among it, is over.
+  std::signal(SIGPIPE, SIG_IGN);
   UseUtf8CharacterTypes();
   const std::vector<std::string> args(argv + 1, argv + argc);
   // Texts in the language of the user's locale (LC_ALL, LC_MESSAGES, LANG); the output is UTF-8.

@@ -7,6 +7,7 @@
 #include "cli/cli_help.h"
 #include "cli/reader_jobs.h"
 #include "text/cli_text.h"
+#include "text/printable_text.h"
 
 namespace cardsetup {
 
@@ -25,7 +26,7 @@ QJsonObject OutcomeObject(const ReaderInterface& reader, int exitCode, const QJs
 
 std::string NamedByReader(const std::string& text, const ReaderInterface& reader) {
   const std::string program = std::string(CLI_NAME) + ": ";
-  const std::string name = reader.path + " (" + (reader.serial.empty() ? "-" : reader.serial) + "): ";
+  const std::string name = PrintableText(reader.path) + " (" + (reader.serial.empty() ? "-" : PrintableText(reader.serial)) + "): ";
   std::istringstream lines(text);
   std::string named;
   for (std::string line; std::getline(lines, line);) {
@@ -38,7 +39,8 @@ std::string NamedByReader(const std::string& text, const ReaderInterface& reader
 void NoteUnchosenOfSeveral(const std::vector<ReaderInterface>& readers, const ReaderInterface& used, std::ostream& err) {
   err << CLI_NAME << ": "
       << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1 readers attached; using reader %2 (%3, serial %4); choose with --index, --path, --serial or --all"),
-            {std::to_string(readers.size()), std::to_string(used.index), used.path, used.serial.empty() ? "-" : used.serial})
+            {std::to_string(readers.size()), std::to_string(used.index), PrintableText(used.path),
+             used.serial.empty() ? "-" : PrintableText(used.serial)})
       << '\n';
 }
 

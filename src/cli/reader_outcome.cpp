@@ -7,19 +7,21 @@
 #include "link/reader_protocol.h"
 #include "settings/hex_text.h"
 #include "text/cli_text.h"
+#include "text/printable_text.h"
 
 namespace cardsetup {
 namespace {
 
 std::string Described(const DeviceIdentity& identity) {
   if (!identity.serial.empty()) {
-    return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1 with serial number %2"), {identity.path, identity.serial});
+    return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1 with serial number %2"), {PrintableText(identity.path), PrintableText(identity.serial)});
   }
-  return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1 at USB bus %2, device %3"), {identity.path, identity.usbBus, identity.usbDevice});
+  return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1 at USB bus %2, device %3"), {PrintableText(identity.path), identity.usbBus, identity.usbDevice});
 }
 
 std::string Named(const ReaderInterface& reader) {
-  return reader.serial.empty() ? reader.path : Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1 (serial %2)"), {reader.path, reader.serial});
+  return reader.serial.empty() ? PrintableText(reader.path)
+                              : Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1 (serial %2)"), {PrintableText(reader.path), PrintableText(reader.serial)});
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "cli/reader_answers.h"
 #include "cli/record_report.h"
 #include "text/cli_text.h"
+#include "text/printable_text.h"
 
 namespace cardsetup {
 
@@ -59,7 +60,7 @@ int ReportUnchosen(const SelectedReaders& selected, const ReaderChoice& choice, 
   if (selected.problem == Problem::Several) {
     err << Tr(byPath ? QT_TRANSLATE_NOOP("cardsetup::cli", "%1 readers at %2: choose one by --path")
                      : QT_TRANSLATE_NOOP("cardsetup::cli", "%1 readers with serial number %2: choose one by --path"),
-              {std::to_string(selected.matching), choice.value})
+              {std::to_string(selected.matching), PrintableText(choice.value)})
         << '\n';
     return EXIT_BAD_INPUT;
   }
@@ -70,16 +71,16 @@ int ReportUnchosen(const SelectedReaders& selected, const ReaderChoice& choice, 
                      : QT_TRANSLATE_NOOP("cardsetup::cli",
                                          "the reader with serial number %1 cannot be opened: check its permissions and "
                                          "the udev rule, or whether another program holds it (see 'man card-setup-cli')"),
-              {choice.value})
+              {PrintableText(choice.value)})
         << '\n';
     return EXIT_NO_READER;
   }
   switch (choice.by) {
     case ReaderChoice::By::Path:
-      err << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "no reader at %1: see '%2 list'"), {choice.value, CLI_NAME});
+      err << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "no reader at %1: see '%2 list'"), {PrintableText(choice.value), CLI_NAME});
       break;
     case ReaderChoice::By::Serial:
-      err << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "no reader with serial number %1: see '%2 list'"), {choice.value, CLI_NAME});
+      err << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "no reader with serial number %1: see '%2 list'"), {PrintableText(choice.value), CLI_NAME});
       break;
     case ReaderChoice::By::Index:
       err << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "no reader number %1 found: see '%2 list' for the readers this user can open (and "
@@ -119,8 +120,8 @@ void PrintOutcomeTable(const std::vector<ReaderInterface>& readers, const std::v
   std::size_t pathWidth = DisplayWidth(pathHeading);
   std::size_t serialWidth = DisplayWidth(serialHeading);
   for (const ReaderInterface& reader : readers) {
-    pathWidth = std::max(pathWidth, DisplayWidth(reader.path));
-    serialWidth = std::max(serialWidth, DisplayWidth(reader.serial));
+    pathWidth = std::max(pathWidth, DisplayWidth(PrintableText(reader.path)));
+    serialWidth = std::max(serialWidth, DisplayWidth(PrintableText(reader.serial)));
   }
   auto row = [&](const std::string& index, const std::string& path, const std::string& serial, const std::string& outcome) {
     out << PadToColumns(index, 7, 1) << PadToColumns(path, pathWidth + 2) << PadToColumns(serial, serialWidth + 2) << outcome << '\n';
@@ -128,7 +129,7 @@ void PrintOutcomeTable(const std::vector<ReaderInterface>& readers, const std::v
   out << '\n';
   row(Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "index")), pathHeading, serialHeading, Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "outcome")));
   for (std::size_t i = 0; i < readers.size(); ++i) {
-    row(std::to_string(readers[i].index), readers[i].path, readers[i].serial.empty() ? "-" : readers[i].serial,
+    row(std::to_string(readers[i].index), PrintableText(readers[i].path), readers[i].serial.empty() ? "-" : PrintableText(readers[i].serial),
         TranslatedOutcomeText(results[i].code));
   }
 }
@@ -179,7 +180,7 @@ int RunOnAll(const CommandCall& call, const std::vector<ReaderInterface>& reader
       array.append(JsonEntry(readers[i], result, answer));
     } else if (!result.out.str().empty()) {
       // Records one after the other: each under its reader.
-      if (answer == JsonAnswer::Record) call.out << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "Reader %1 (%2):"), {std::to_string(readers[i].index), readers[i].path}) << '\n';
+      if (answer == JsonAnswer::Record) call.out << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "Reader %1 (%2):"), {std::to_string(readers[i].index), PrintableText(readers[i].path)}) << '\n';
       call.out << result.out.str();
     }
   }

@@ -10,6 +10,7 @@
 
 #include "cli/cli_help.h"
 #include "text/cli_text.h"
+#include "text/printable_text.h"
 #include "cli/exit_codes.h"
 #include "cli/interruption.h"
 #include "cli/reader_answers.h"
@@ -45,7 +46,7 @@ void ServeAndReport(const std::optional<ReaderInterface>& reader, const std::str
     code = serve(*reader, jobErr, json ? &collected : nullptr);
   } else {
     jobErr << CLI_NAME << ": "
-           << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1 cannot be opened: check its permissions and the udev rule (see 'man card-setup-cli')"), {path})
+           << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1 cannot be opened: check its permissions and the udev rule (see 'man card-setup-cli')"), {PrintableText(path)})
            << '\n';
   }
   err << jobErr.str();
@@ -55,7 +56,7 @@ void ServeAndReport(const std::optional<ReaderInterface>& reader, const std::str
     out << QJsonDocument(OutcomeObject(named, code, collected)).toJson(QJsonDocument::Compact).toStdString() << '\n'
         << std::flush;
   } else {
-    out << TimeOfDay() << "  " << path << "  " << (reader && !reader->serial.empty() ? reader->serial : "-") << "  "
+    out << TimeOfDay() << "  " << PrintableText(path) << "  " << (reader && !reader->serial.empty() ? PrintableText(reader->serial) : "-") << "  "
         << TranslatedOutcomeText(code) << '\n'
         << std::flush;
   }

@@ -5,12 +5,14 @@
 
 #include "fleet/reader_selection.h"
 #include "form/setup_form.h"
+#include "text/printable_text.h"
 
 namespace cardsetup {
 namespace {
 
-// A text shown in a menu item as it is: "&" is not a mnemonic there.
-QString Plain(const std::string& text) { return QString::fromStdString(text).replace(u'&', QStringLiteral("&&")); }
+// A text from the reader shown in a menu item as it is: "&" is not a mnemonic there, and control
+// characters and direction overrides are written out rather than acted on.
+QString Plain(const std::string& text) { return PrintableText(QString::fromStdString(text)).replace(u'&', QStringLiteral("&&")); }
 
 }  // namespace
 
@@ -28,12 +30,12 @@ QString ReaderMenu::StartNotice() {
   if (!SeveralReaders(readers)) return {};
   const std::optional<ReaderInterface> inUse = readerInUse_.Among(readers);
   if (!inUse) return {};
-  const QString path = QString::fromStdString(inUse->path);
+  const QString path = PrintableText(QString::fromStdString(inUse->path));
   if (inUse->serial.empty()) {
     return tr("Reader in use: %1, no serial number; another can be chosen under Reader in the context menu").arg(path);
   }
   return tr("Reader in use: %1, serial %2; another can be chosen under Reader in the context menu")
-      .arg(path, QString::fromStdString(inUse->serial));
+      .arg(path, PrintableText(QString::fromStdString(inUse->serial)));
 }
 
 void ReaderMenu::Choose(const ReaderInterface& reader) {

@@ -3,11 +3,20 @@
 // listed and opened from several threads; calls on one opened device need no lock.
 #pragma once
 
+#include <cstddef>
 #include <mutex>
+
+struct hid_device_;
 
 namespace cardsetup {
 
 // Initialises hidapi on first use, and holds the lock until the returned guard goes.
 std::unique_lock<std::mutex> LockHidapi();
+
+// How a report goes to an opened device: hid_write, unless a test has put another call in its
+// place (to make a write fail as the kernel can make it fail). nullptr puts hid_write back.
+using HidWriteCall = int (*)(hid_device_* device, const unsigned char* data, std::size_t length);
+HidWriteCall HidWriteInUse();
+void UseHidWrite(HidWriteCall write);
 
 }  // namespace cardsetup

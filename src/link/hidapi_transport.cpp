@@ -3,17 +3,21 @@
 #include <hidapi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdio>
 #include <vector>
 
+#include "link/hidapi_access.h"
 #include "link/hidraw_node.h"
 #include "link/reader_protocol.h"
 
 namespace cardsetup {
 namespace {
+
+std::atomic<HidWriteCall> g_hidWrite{nullptr};
 
 // The sysfs folder of a hidraw node's HID device, e.g. "/sys/class/hidraw/hidraw3/device/";
 // empty when the path does not name a hidraw node.
@@ -128,11 +132,30 @@ bool HidapiTransport::WriteReportTimed(HidHandle handle, const std::uint8_t* buf
     numbered[0] = open->reports.outputReportId;
     buffer = numbered.data();
   }
+  const HidWriteCall write = HidWriteInUse();
   const auto started = std::chrono::steady_clock::now();
-  const int written = hid_write(open->device, buffer, length);
-  const auto took = std::chrono::steady_clock::now() - started;
-  return written >= 0 && static_cast<std::size_t>(written) == length && took <= std::chrono::milliseconds(timeoutMs);
+  const auto limit = started + std::chrono::milliseconds(timeoutMs);
+  int written = -1;
+  for (;;) {
+    // hidapi gives -1 with errno EINTR when a signal came before write(2) wrote any of the report:
+    // nothing went out, so it goes again while there is time. errno is cleared first, as hidapi
+    // also gives -1 without touching errno; any other failure, and a short write, stay failures.
+    errno = 0;
+    written = write(open->device, buffer, length);
+    if (written != -1 || errno != EINTR || std::chrono::steady_clock::now() >= limit) break;
+  }
+  const auto finished = std::chrono::steady_clock::now();
+  return written >= 0 && static_cast<std::size_t>(written) == length && finished <= limit;
 }
+
+HidWriteCall HidWriteInUse() {
+  const HidWriteCall write = g_hidWrite.load();
+  return write != nullptr ? write : [](hid_device_* device, const unsigned char* data, std::size_t length) {
+    return hid_write(device, data, length);
+  };
+}
+
+void UseHidWrite(HidWriteCall write) { g_hidWrite.store(write); }
 
 bool HidapiTransport::ReadReportTimed(HidHandle handle, std::uint8_t* buffer, std::size_t length, std::uint32_t timeoutMs) {
   OpenDevice* open = Find(handle);

@@ -119,13 +119,19 @@ ParsedAssignments ParseAssignments(std::span<const std::string> texts) {
     parsed.assignments.clear();
     return parsed;
   };
-  for (const std::string& text : texts) {
+  for (std::size_t position = 1; const std::string& text : texts) {
     Assignment assignment;
     const bool bare = text == PLAIN_PASSWORD_NAME;  // the password, to be asked for on a terminal
     const std::size_t equals = text.find('=');
     if (!bare && (equals == std::string::npos || equals == 0)) {
-      return fail({QT_TRANSLATE_NOOP("cardsetup::settings", "\"%1\" is not NAME=VALUE"), {text}});
+      // A setting's name alone is safe to repeat; any other text may be a password written without
+      // its '=' ("password:A1B2C3D4E5F6"), so it is pointed at by its place instead.
+      if (FindSetting(text) != nullptr) return fail({QT_TRANSLATE_NOOP("cardsetup::settings", "\"%1\" is not NAME=VALUE"), {text}});
+      return fail({QT_TRANSLATE_NOOP("cardsetup::settings",
+                                     "value %1 after set is not NAME=VALUE (it is not shown: it may hold a password)"),
+                   {std::to_string(position)}});
     }
+    ++position;
     const std::string name = bare ? text : text.substr(0, equals);
     const std::string_view value = bare ? std::string_view() : std::string_view(text).substr(equals + 1);
     if (name == PLAIN_PASSWORD_NAME) {
@@ -150,6 +156,12 @@ ParsedAssignments ParseAssignments(std::span<const std::string> texts) {
     }
     assignment.setting = setting;
     if (!ParseValue(*setting, value, assignment)) {
+      // The sealed password is not repeated either: it is a password's bytes.
+      if (setting->kind == SettingKind::Sealed) {
+        return fail({QT_TRANSLATE_NOOP("cardsetup::settings", "setting \"%1\" takes %2 (the value given is not shown)"),
+                     {name, Expected(setting->kind)},
+                     {1}});
+      }
       return fail({QT_TRANSLATE_NOOP("cardsetup::settings", "setting \"%1\" takes %2, not \"%3\""),
                    {name, Expected(setting->kind), std::string(value)},
                    {1}});

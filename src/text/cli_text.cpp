@@ -1,10 +1,12 @@
 #include "text/cli_text.h"
 
 #include <QString>
+#include <algorithm>
 #include <QTranslator>
 #include <atomic>
 
 #include "text/parser_errors.h"
+#include "text/printable_text.h"
 #include "settings/hex_text.h"
 #include "text/translation.h"
 
@@ -75,7 +77,15 @@ std::string Tr(const char* source, std::initializer_list<std::string_view> args)
 std::string TrParserError(const QString& english) { return TranslatedParserError(english, chosenCatalogue.load()).toStdString(); }
 
 std::string Tr(const SettingsText& text) {
-  return FilledText(text, [](const char* source) { return Translated(SETTINGS_TEXT_CONTEXT, source); });
+  // What the settings library quotes comes from files and command lines: shown so that it cannot
+  // steer the terminal. The texts it marks for translation are its own.
+  SettingsText printable = text;
+  for (std::size_t i = 0; i < printable.args.size(); ++i) {
+    if (std::find(text.markedArgs.begin(), text.markedArgs.end(), i) == text.markedArgs.end()) {
+      printable.args[i] = PrintableText(printable.args[i]);
+    }
+  }
+  return FilledText(printable, [](const char* source) { return Translated(SETTINGS_TEXT_CONTEXT, source); });
 }
 
 std::string TrIn(const char* context, const char* source, std::span<const std::string> args) {

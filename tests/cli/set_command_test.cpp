@@ -67,6 +67,27 @@ TEST(SetCommand, BadAssignmentsNameTheSettingAndSendNothing) {
   }
 }
 
+// A mistaken password is never repeated: not written without its '=', not as the sealed bytes.
+TEST(SetCommand, AMistakeNeverRepeatsAPassword) {
+  const std::pair<std::vector<std::string>, const char*> cases[] = {
+      {{"set", "password:A1B2C3D4E5F6"}, "value 1 after set is not NAME=VALUE (it is not shown: it may hold a password)"},
+      {{"set", "characterDelay=3", "A1B2C3D4E5F6"}, "value 2 after set is not NAME=VALUE"},
+      {{"set", "passwordSealed=zzA1B2C3D4E5F6"}, "setting \"passwordSealed\" takes the eight sealed bytes"},
+      {{"set", "passwordSealed=A1B2C3D4E5F6"}, "(the value given is not shown)"},
+      {{"set", "password=A1B2C3D4E5F"}, "(the value given is not shown)"},
+  };
+  for (const auto& [args, fault] : cases) {
+    SCOPED_TRACE(args.back());
+    VirtualAccess access;
+    const CliResult r = RunCliWith(access, args);
+    EXPECT_EQ(r.code, EXIT_BAD_INPUT);
+    EXPECT_NE(r.err.find(fault), std::string::npos) << r.err;
+    for (const char* piece : {"A1B2", "B2C3", "C3D4", "D4E5", "E5F6"}) EXPECT_EQ(r.err.find(piece), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(access.reader.openAttempts(), 0);
+  }
+}
+
 // What the record rules tie to a setting goes with it, and standard error names it.
 TEST(SetCommand, ClearsWhatTheRecordRulesTieToTheChangedSettings) {
   SettingsRecord uid = DistinctRecord();

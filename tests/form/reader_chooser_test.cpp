@@ -278,5 +278,21 @@ TEST_F(ReaderChooserTest, TheStartNoticeNamesTheReaderInUseWhenThereAreSeveral) 
   EXPECT_EQ(menu->StartNotice(), QString());  // one reader: nothing to choose
 }
 
+// A reader's names and serial number that hold control characters or a direction override are
+// shown written out, in the menu and in the notice; "&" stays a character.
+TEST_F(ReaderChooserTest, TheMenuWritesOutWhatWouldSteerTheText) {
+  readers.entries[0].info.manufacturer = "Te\x1B[1mst & Co";
+  readers.entries[0].info.product = "Rea\tder";
+  readers.entries[0].info.serial = "A\x07-\xE2\x80\xAE" "1";
+  readers.entries[1].info.path = "/dev/hid\nraw4\xE2\x81\xA6";
+  Wire();
+  QMenu* readerMenu = OpenReaderMenu();
+  EXPECT_EQ(Items(readerMenu), "[x] 1  /dev/hidraw1  Te\\x1B[1mst && Co Rea\\x09der  serial A\\x07-\\u202E1\n"
+                               "[ ] 2  /dev/hid\\x0Araw4\\u2066  Test Reader  serial B-2");
+  form.ContextMenu()->close();
+  EXPECT_EQ(menu->StartNotice().toStdString(),
+            "Reader in use: /dev/hidraw1, serial A\\x07-\\u202E1; another can be chosen under Reader in the context menu");
+}
+
 }  // namespace
 }  // namespace cardsetup::testing

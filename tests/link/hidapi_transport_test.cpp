@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <pthread.h>
+#include <hidapi.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <thread>
 
 #include "emulated_usb_device.h"
+#include "link/hidapi_access.h"
 #include "link/clock.h"
 #include "link/reader_commands.h"
 #include "link/reader_interfaces.h"
@@ -196,6 +198,92 @@ TEST(HidapiReader, WriteThatOutlastsItsLimitOrIsRefusedFails) {
   EXPECT_LT(MsSince(start), 1000);
   EXPECT_EQ(device.writes(0), 2);  // the slow one did reach the device
   transport.CloseHidDevice(handle);
+}
+
+// hid_write as the kernel can make it fail: the first `g_failing` calls give -1 with errno
+// g_failError (0 leaves errno alone) without writing anything; the others go to the device.
+std::atomic<int> g_writeCalls{0};
+std::atomic<int> g_failing{0};
+std::atomic<int> g_failError{0};
+int FailingFirst(hid_device_* device, const unsigned char* data, std::size_t length) {
+  if (g_writeCalls++ < g_failing) {
+    if (g_failError != 0) errno = g_failError;
+    return -1;
+  }
+  return hid_write(device, data, length);
+}
+
+// Puts FailingFirst in hid_write's place while it lives.
+struct FailingWrites {
+  FailingWrites(int failing, int error) {
+    g_writeCalls = 0;
+    g_failing = failing;
+    g_failError = error;
+    UseHidWrite(FailingFirst);
+  }
+  ~FailingWrites() { UseHidWrite(nullptr); }
+};
+
+// A write interrupted before it wrote anything (-1, EINTR) goes again, once whole; every other
+// failure is a failure at once, and an interruption without end stops at the time limit.
+TEST(HidapiReader, AWriteInterruptedBeforeItWroteIsWrittenAgain) {
+  EmulatedUsbDevice device({READER});
+  REQUIRE_EMULATION(device);
+  HidapiTransport transport;
+  const HidHandle handle = transport.OpenHidDevice(ReaderNode(1));
+  ASSERT_NE(handle, NO_DEVICE);
+  const Bytes report{0x00, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48};
+  struct Case {
+    const char* what;
+    int failing;
+    int error;
+    int staleErrno;  // errno as the caller leaves it before the write
+    bool written;
+    int calls;
+  };
+  const Case cases[] = {
+      {"interrupted once", 1, EINTR, 0, true, 2},
+      {"interrupted three times", 3, EINTR, 0, true, 4},
+      {"not interrupted: a device error", 1, EIO, 0, false, 1},
+      {"a failure that leaves errno alone, after an earlier EINTR", 1, 0, EINTR, false, 1},
+      {"interrupted without end", 1 << 30, EINTR, 0, false, -1},
+  };
+  int reached = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const FailingWrites failing(c.failing, c.error);
+    errno = c.staleErrno;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(transport.WriteReportTimed(handle, report.data(), report.size(), 20), c.written);
+    if (c.calls >= 0) {
+      EXPECT_EQ(g_writeCalls, c.calls);
+    } else {
+      EXPECT_GE(MsSince(start), 20);  // it went on to its time limit
+      EXPECT_LT(MsSince(start), 1000);
+    }
+    if (c.written) ++reached;
+    EXPECT_EQ(device.writes(0), reached);  // nothing went out twice, nothing went out of a failure
+  }
+  transport.CloseHidDevice(handle);
+}
+
+// An exchange whose writes are each interrupted once completes, and the reader receives the
+// record once.
+TEST(HidapiReader, AnExchangeWithInterruptedWritesCompletes) {
+  EmulatedUsbDevice device({READER});
+  REQUIRE_EMULATION(device);
+  HidapiTransport transport;
+  ReaderLink link(transport, SystemClock(), FirstReader());
+  SettingsRecord sent;
+  for (std::size_t i = 0; i < sent.size(); ++i) sent[i] = static_cast<std::uint8_t>(0x60 + i);
+  const FailingWrites failing(1, EINTR);
+  EXPECT_EQ(WriteConfig(link, sent), STATUS_OK);
+  EXPECT_EQ(device.LastReceived(0), sent);
+  EXPECT_EQ(device.writes(0), 4);      // the exchange's four reports, each once
+  EXPECT_EQ(g_writeCalls, 4 + 1);      // and the one interrupted
+  SettingsRecord read;
+  EXPECT_EQ(ReadConfig(link, read), STATUS_OK);
+  EXPECT_EQ(read, sent);
 }
 
 std::atomic<int> g_signalsHandled{0};

@@ -86,8 +86,6 @@ TEST(SettingAssignment, RefusesAValueThatDoesNotFitNamingWhatTheSettingTakes) {
       {"track1StartSentinel=\t", "track1StartSentinel", "\t", "one printable character"},
       {"track1StartSentinel=\xC3\xA9", "track1StartSentinel", "\xC3\xA9", "one printable character"},
       {"track1StartSentinel=0x123", "track1StartSentinel", "0x123", "one printable character"},
-      {"passwordSealed=0011", "passwordSealed", "0011", "the eight sealed bytes"},
-      {"passwordSealed=00112233445566778", "passwordSealed", "00112233445566778", "the eight sealed bytes"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -103,6 +101,21 @@ TEST(SettingAssignment, RefusesAValueThatDoesNotFitNamingWhatTheSettingTakes) {
   }
 }
 
+// The sealed password's value is a password's bytes: what it takes is said, the value given is not.
+TEST(SettingAssignment, RefusesASealedPasswordThatDoesNotFitWithoutRepeatingIt) {
+  for (const char* text : {"passwordSealed=0011", "passwordSealed=00112233445566778", "passwordSealed=zz11223344556677",
+                           "passwordSealed="}) {
+    SCOPED_TRACE(text);
+    const ParsedAssignments parsed = Parse({"soundOn=1", text});
+    EXPECT_TRUE(parsed.assignments.empty());
+    ASSERT_TRUE(SameSource(parsed.error, "setting \"%1\" takes %2 (the value given is not shown)"));
+    ASSERT_EQ(parsed.error.args.size(), 2u);
+    EXPECT_EQ(parsed.error.args[0], "passwordSealed");
+    EXPECT_EQ(parsed.error.args[1].rfind("the eight sealed bytes", 0), 0u) << parsed.error.args[1];
+    EXPECT_EQ(parsed.error.markedArgs, std::vector<std::size_t>{1});
+  }
+}
+
 TEST(SettingAssignment, RefusesWhatIsNoAssignmentOfASetting) {
   struct Case {
     std::vector<std::string> texts;
@@ -111,8 +124,12 @@ TEST(SettingAssignment, RefusesWhatIsNoAssignmentOfASetting) {
   };
   const Case cases[] = {
       {{"characterDelay"}, "\"%1\" is not NAME=VALUE", {"characterDelay"}},
-      {{"=5"}, "\"%1\" is not NAME=VALUE", {"=5"}},
-      {{""}, "\"%1\" is not NAME=VALUE", {""}},
+      // Any other text may be a password written without its '=': it is named by its place.
+      {{"=5"}, "value %1 after set is not NAME=VALUE (it is not shown: it may hold a password)", {"1"}},
+      {{""}, "value %1 after set is not NAME=VALUE (it is not shown: it may hold a password)", {"1"}},
+      {{"soundOn=1", "password:A1B2C3D4E5F6"}, "value %1 after set is not NAME=VALUE (it is not shown: it may hold a password)", {"2"}},
+      {{"soundOn=1", "track1=no", "passwordA1B2C3D4E5F6"}, "value %1 after set is not NAME=VALUE (it is not shown: it may hold a password)", {"3"}},
+      {{"password=-", "=A1B2C3D4E5F6"}, "value %1 after set is not NAME=VALUE (it is not shown: it may hold a password)", {"2"}},
       {{"hex=00"}, "\"%1\" is not a setting but raw bytes of the record: set its settings by name", {"hex"}},
       {{"flagsB=0x4E"}, "\"%1\" is not a setting but raw bytes of the record: set its settings by name", {"flagsB"}},
       {{"spare=00"}, "\"%1\" is not a setting but raw bytes of the record: set its settings by name", {"spare"}},

@@ -12,6 +12,7 @@
 #include "cli/reader_targets.h"
 #include "cli/record_report.h"
 #include "text/cli_text.h"
+#include "text/printable_text.h"
 
 namespace cardsetup {
 namespace {
@@ -34,11 +35,11 @@ int List(ReaderDirectory& directory, const CliArguments& args, std::ostream& out
     PrintJson(out, QJsonDocument(list));
   } else {
     for (const ReaderInterface& reader : readers) {
-      out << (reader.index != 0 ? std::to_string(reader.index) : "-") << "  " << reader.path;
-      std::string name = reader.manufacturer;
-      if (!reader.product.empty()) name += (name.empty() ? "" : " ") + reader.product;
+      out << (reader.index != 0 ? std::to_string(reader.index) : "-") << "  " << PrintableText(reader.path);
+      std::string name = PrintableText(reader.manufacturer);
+      if (!reader.product.empty()) name += (name.empty() ? "" : " ") + PrintableText(reader.product);
       if (!name.empty()) out << "  " << name;
-      if (!reader.serial.empty()) out << "  " << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "serial %1"), {reader.serial});
+      if (!reader.serial.empty()) out << "  " << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "serial %1"), {PrintableText(reader.serial)});
       if (!reader.openable) {
         out << "  "
             << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "(cannot be opened: check its permissions and the udev rule, or whether another "

@@ -1550,5 +1550,13 @@ their labels on the form.
         <source>cannot read: %1</source>
         <translation>无法读取：%1</translation>
     </message>
+    <message>
+        <source>value %1 after set is not NAME=VALUE (it is not shown: it may hold a password)</source>
+        <translation>set 之后的第 %1 个值不是 NAME=VALUE 形式（不予显示：其中可能含有密码）</translation>
+    </message>
+    <message>
+        <source>setting &quot;%1&quot; takes %2 (the value given is not shown)</source>
+        <translation>参数 &quot;%1&quot; 需要%2（所给的值不予显示）</translation>
+    </message>
 </context>
 </TS>
