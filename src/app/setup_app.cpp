@@ -51,6 +51,12 @@ bool SetupApp::InitInstance() {
     exitCode_ = 1;
     return false;
   }
+  // A key file every user can read is still used; the one who started the form hears of it where
+  // the errors above go.
+  for (const SealKeysNote& note : keys.warnings) {
+    const QString warning = TranslatedMessage(SEAL_KEYS_TEXT_CONTEXT, note.text, note.args);
+    std::fprintf(stderr, "card-setup: %s\n", warning.toLocal8Bit().constData());
+  }
 
   const std::unique_ptr<ReaderDirectory> readers = MakeReaderDirectoryFromEnvironment();
   const std::unique_ptr<HidTransport> transport = readers->NewTransport();

@@ -143,6 +143,11 @@ int ReadJob(ReaderRun& run, const ReadPlan& plan) {
     NoteForeignSeal(run.err, *record);
   } else if (!plan.save.empty()) {
     const FileWriteResult saved = SaveProfile(*record, plan.save);
+    if (!saved.refusal.empty()) {
+      // The refusal names the file itself.
+      run.err << CLI_NAME << ": " << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1; the profile was not saved"), {Tr(saved.refusal)}) << '\n';
+      return EXIT_BAD_INPUT;
+    }
     if (saved.result != SaveResult::Saved) {
       const std::string error = saved.result == SaveResult::OpenFailed
                                     ? Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "cannot create: %1"), {saved.reason})
@@ -150,7 +155,7 @@ int ReadJob(ReaderRun& run, const ReadPlan& plan) {
       run.err << CLI_NAME << ": " << plan.save << ": " << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1; the profile was not saved"), {error}) << '\n';
       return EXIT_BAD_INPUT;
     }
-    run.out << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "Saved the settings of reader %1 to %2."), {ReaderNumber(run), plan.save}) << '\n';
+    run.out << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "Saved the settings of reader %1 to %2."), {ReaderNumber(run), saved.path}) << '\n';
   } else {
     plan.json ? PrintRecordJson(run.out, *record) : PrintRecordText(run.out, *record);
     plan.json ? NoteForeignSeal(run.err, *record) : PrintForeignSealLine(run.out, *record);

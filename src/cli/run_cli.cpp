@@ -37,6 +37,7 @@ std::string OperandFault(const CommandSpec& command, const CliArguments& args) {
 int RunCommand(const CliArguments& args, std::ostream& out, std::ostream& err, ReaderDirectory& readers) {
   if (args.version && args.error.empty()) {
     PrintVersion(out);
+    WarnOfKeyFiles(err);
     return EXIT_DONE;
   }
   if (args.completionWords && args.error.empty()) {

@@ -26,7 +26,15 @@ void PrintKeySources(std::ostream& out) {
   out << '\n';
 }
 
+void WarnOfKeyFiles(std::ostream& err) {
+  for (const SealKeysNote& note : LoadSealKeys().warnings) {
+    err << CLI_NAME << ": " << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "warning: %1"), {TrIn(SEAL_KEYS_TEXT_CONTEXT, note.text, note.args)})
+        << '\n';
+  }
+}
+
 void WarnOfPlaceholder(std::ostream& err) {
+  WarnOfKeyFiles(err);
   const SealKeysResult keys = LoadSealKeys();
   if (!keys.placeholderInForce()) return;
   const char* warning;

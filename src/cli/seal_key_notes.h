@@ -21,7 +21,12 @@ void PrintVersion(std::ostream& out);
 // The --version line: "sealing key: SOURCE; seal filler: SOURCE", and what is wrong with them.
 void PrintKeySources(std::ostream& out);
 
-// The one-line warning before a record goes out sealed under a key no reader firmware uses.
+// A line for each warning about a configuration file the keys are read from (one every user can
+// read), after --version and before a record goes out.
+void WarnOfKeyFiles(std::ostream& err);
+
+// Before a record goes out: the warnings above, and the one-line warning while it would be sealed
+// under a key no reader firmware uses.
 void WarnOfPlaceholder(std::ostream& err);
 
 }  // namespace cardsetup

@@ -164,10 +164,13 @@ bool ProfileMenu::Save(const QString& path) {
   CollectForDevice(form_, collected, actions_.keys());
   const FileWriteResult written = SaveProfile(actions_.working().ForSending(collected), path.toStdString());
   if (written.result != SaveResult::Saved) {
-    Refuse(tr("Cannot save %1: %2").arg(path, QString::fromStdString(written.reason)));
+    const QString why = written.refusal.empty() ? QString::fromStdString(written.reason) : TranslatedMessage(written.refusal);
+    Refuse(tr("Cannot save %1: %2").arg(path, why));
     return false;
   }
-  form_.SetInfo(tr("Saved %1").arg(FileName(path)));
+  // Through a link the file written is another: it is named in full.
+  const QString saved = QString::fromStdString(written.path);
+  form_.SetInfo(tr("Saved %1").arg(saved == path ? FileName(path) : saved));
   return true;
 }
 

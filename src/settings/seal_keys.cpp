@@ -1,12 +1,17 @@
 #include "settings/seal_keys.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QString>
 #include <QVariant>
 #include <cstddef>
+#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 
 #include "settings/hex_text.h"
 #include "settings/settings_text.h"
@@ -51,11 +56,63 @@ constexpr const char* UNREADABLE_FILE =
 constexpr const char* MALFORMED_FILE =
     QT_TRANSLATE_NOOP("cardsetup::SealKeys", "%1 is not a well-formed INI file");
 
+constexpr const char* SHARED_FILE = QT_TRANSLATE_NOOP(
+    "cardsetup::SealKeys", "%1 can be changed by other users (writable by its group or by everyone): make it writable by you alone");
+constexpr const char* SHARED_FOLDER = QT_TRANSLATE_NOOP(
+    "cardsetup::SealKeys", "%1 is in a folder other users can write to: keep it in a folder only you can change");
+constexpr const char* FOREIGN_FILE =
+    QT_TRANSLATE_NOOP("cardsetup::SealKeys", "%1 belongs to another user: it must be yours or root's");
+constexpr const char* NOT_REGULAR_FILE =
+    QT_TRANSLATE_NOOP("cardsetup::SealKeys", "%1 is not a regular file: it is not read");
+constexpr const char* READABLE_FILE = QT_TRANSLATE_NOOP(
+    "cardsetup::SealKeys", "%1 can be read by every user and holds the sealing key: make it readable by you alone (chmod 600)");
+
 bool Fail(SealKeysResult& result, const char* text, std::vector<std::string> args) {
   result.errorText = text;
   result.error = FillArguments(text, args);
   result.errorArgs = std::move(args);
   return false;
+}
+
+void Warn(SealKeysResult& result, const char* text, std::vector<std::string> args) {
+  for (const SealKeysNote& note : result.warnings) {
+    if (note.text == text && note.args == args) return;  // each file is looked at once for each value
+  }
+  result.warnings.push_back({text, FillArguments(text, args), std::move(args)});
+}
+
+// The folder a file is in may not let others replace it: writable by group or others without the
+// sticky bit, or by everyone whatever the sticky bit says.
+bool FolderOthersCanWrite(const struct stat& folder) {
+  if ((folder.st_mode & S_IWOTH) != 0) return true;
+  return (folder.st_mode & S_IWGRP) != 0 && (folder.st_mode & S_ISVTX) == 0;
+}
+
+// Whether the file at path may give a key: false, with the error in `result`, when it is refused;
+// `exists` tells whether there is a file at all. Looked at before it is opened, so that a named
+// pipe is never waited on.
+bool TrustedFile(const std::string& path, bool& exists, SealKeysResult& result) {
+  namespace fs = std::filesystem;
+  struct stat file {};
+  exists = ::stat(path.c_str(), &file) == 0;
+  if (!exists) {
+    if (errno == ENOENT || errno == ENOTDIR) return true;
+    return Fail(result, UNREADABLE_FILE, {path});
+  }
+  if (!S_ISREG(file.st_mode)) return Fail(result, NOT_REGULAR_FILE, {path});
+  if (file.st_uid != ::geteuid() && file.st_uid != 0) return Fail(result, FOREIGN_FILE, {path});
+  if ((file.st_mode & (S_IWGRP | S_IWOTH)) != 0) return Fail(result, SHARED_FILE, {path});
+  // The folder of the name given and, where that is a link, the folder of the file it names.
+  std::vector<fs::path> folders{fs::path(path).parent_path()};
+  std::error_code error;
+  const fs::path real = fs::canonical(path, error);
+  if (!error) folders.push_back(real.parent_path());
+  for (const fs::path& folder : folders) {
+    struct stat held {};
+    if (::stat(folder.c_str(), &held) != 0 || FolderOthersCanWrite(held)) return Fail(result, SHARED_FOLDER, {path});
+  }
+  if ((file.st_mode & S_IROTH) != 0) Warn(result, READABLE_FILE, {path});
+  return true;
 }
 
 // A configuration file that may give the values.
@@ -79,12 +136,18 @@ bool Resolve(const char* variable, const char* entry, const std::vector<KeyFile>
   }
   for (const KeyFile& file : files) {
     const QString path = QString::fromStdString(file.path);
-    if (!QFile::exists(path)) continue;
+    bool exists = false;
+    if (!TrustedFile(file.path, exists, result)) return false;
+    if (!exists) continue;
     if (QFile readable(path); !readable.open(QIODevice::ReadOnly)) return Fail(result, UNREADABLE_FILE, {file.path});
     const QSettings settings(path, QSettings::IniFormat);
     if (settings.status() != QSettings::NoError) return Fail(result, MALFORMED_FILE, {file.path});
-    const QVariant given = settings.value(QStringLiteral("%1/%2").arg(QLatin1String(KEY_FILE_GROUP), QLatin1String(entry)));
-    if (!given.isValid()) continue;
+    const QString key = QStringLiteral("%1/%2").arg(QLatin1String(KEY_FILE_GROUP), QLatin1String(entry));
+    if (!settings.contains(key)) continue;
+    // An entry that is there is taken, whatever it holds: one that reads as no value (@Invalid())
+    // is malformed like any other that is not a string of hex digits, never passed over for a
+    // lower source.
+    const QVariant given = settings.value(key);
     // A value with a comma reads as a list, which is not a string: malformed as well.
     const auto parsed = given.typeId() == QMetaType::QString ? KeyBytes<N>(given.toString().toStdString())
                                                              : std::nullopt;

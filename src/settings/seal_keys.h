@@ -34,6 +34,14 @@ inline constexpr char SEAL_KEYS_TEXT_CONTEXT[] = "cardsetup::SealKeys";
 // no real reader firmware uses: a record sealed under them cannot be opened by a reader.
 enum class KeySource { Placeholder, BuildSetting, Environment, UserFile, SystemFile };
 
+// A warning about a source that is still used: the text as marked for translation (context
+// SEAL_KEYS_TEXT_CONTEXT), the same filled in, and what fills its %1, %2, ...
+struct SealKeysNote {
+  const char* text = nullptr;
+  std::string message;
+  std::vector<std::string> args;
+};
+
 struct SealKeysResult {
   std::optional<SealKeys> keys;  // set on success
   // Names the variable or the file at fault otherwise; never repeats the value, which may be a
@@ -46,6 +54,9 @@ struct SealKeysResult {
   KeySource sealFillerSource = KeySource::Placeholder;
   std::string deviceKeyFile;   // the configuration file the value came from, or empty
   std::string sealFillerFile;
+  // What is unwise about a configuration file that was read (it can be read by every user), each
+  // once; given whether or not the keys could be used.
+  std::vector<SealKeysNote> warnings;
 
   // True while either value in force is the built-in placeholder.
   bool placeholderInForce() const {
@@ -67,7 +78,11 @@ std::vector<std::string> SealKeyFiles();
 // Each value from the highest source that gives it: the environment variable of its name, the
 // user's configuration file, the system's, else the build. The source that gives a value must give
 // it well-formed: a malformed value is an error that names its variable or its file (a lower source
-// is not fallen back on), and so is a configuration file that exists but cannot be read.
+// is not fallen back on), and so is a configuration file that exists but cannot be read. Refused
+// too, before it is opened, naming it: anything but a regular file, a file writable by its group or
+// by everyone, one that belongs to another user than the one running or root, one in a folder others
+// can write to (group or everyone without the sticky bit, everyone even with it). An entry that is
+// present but not a plain text value is malformed.
 SealKeysResult LoadSealKeys();
 
 }  // namespace cardsetup

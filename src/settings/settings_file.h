@@ -20,7 +20,9 @@ inline constexpr std::size_t SETTINGS_FILE_SIZE = SETTINGS_FILE_HEADER.size() + 
 // The exact 68 bytes of the file for a (sealed) record.
 std::string SettingsFileText(const SettingsRecord& record);
 
-// Replaces the file at path atomically (temporary file in the same folder, flushed, renamed over).
+// Replaces the file at path atomically (temporary file in the same folder, flushed, renamed over),
+// on the terms of WriteFileAtomically: a link only where no one else can have put it, only a
+// regular file replaced.
 SaveResult WriteSettingsFile(const SettingsRecord& record, const std::string& path = SETTINGS_FILE_NAME);
 
 }  // namespace cardsetup

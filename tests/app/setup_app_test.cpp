@@ -170,6 +170,35 @@ TEST(SetupApp, TheInformationLineWarnsOfAPlaceholderKeyAtStart) {
   qunsetenv("XDG_CONFIG_DIRS");
 }
 
+// A key file every user can read is still used, and the form says so on stderr at start; one only
+// its owner can read draws nothing.
+TEST(SetupApp, AKeyFileEveryoneCanReadIsWarnedOfOnStderr) {
+  const QTemporaryDir config;
+  ASSERT_TRUE(config.isValid());
+  qputenv("XDG_CONFIG_HOME", config.filePath(QStringLiteral("home")).toUtf8());
+  qputenv("XDG_CONFIG_DIRS", config.filePath(QStringLiteral("system")).toUtf8());
+  const QString userFile = config.filePath(QStringLiteral("home/card-setup/card-setup.conf"));
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(userFile).path()));
+  {
+    QFile file(userFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Sealing]\nDeviceKey=0123456789ABCDEF\nSealFiller=1234\n");
+  }
+  const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+  for (const bool everyoneReads : {true, false}) {
+    ASSERT_TRUE(QFile::setPermissions(userFile, everyoneReads ? ownerOnly | QFileDevice::ReadOther : ownerOnly));
+    WhenModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(App().InitInstance());
+    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string warning = "card-setup: " + userFile.toStdString() +
+                                " can be read by every user and holds the sealing key: make it readable by you alone (chmod 600)\n";
+    EXPECT_EQ(said.find(warning) != std::string::npos, everyoneReads) << said;
+  }
+  qunsetenv("XDG_CONFIG_HOME");
+  qunsetenv("XDG_CONFIG_DIRS");
+}
+
 TEST(AboutBox, IsLaidOutFromDialog100) {
   AboutBox box;
   const DialogBaseUnits units = BaseUnitsOf(box.font());

@@ -20,7 +20,10 @@ class KeyFiles : public ::testing::Test {
   // The configuration file under folder ("home" for the user's, "system" for the system's).
   std::string ConfigFile(const std::string& folder, const std::string& content) {
     std::filesystem::create_directories(scratch_.path() / folder / "card-setup");
-    return scratch_.File(folder + "/card-setup/card-setup.conf", content);
+    const std::string file = scratch_.File(folder + "/card-setup/card-setup.conf", content);
+    // Readable by its owner alone, as a key file should be: one every user can read draws a warning.
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    return file;
   }
 
  private:
@@ -73,6 +76,33 @@ TEST_F(KeyFiles, AMalformedValueIsAnErrorNamingTheFileAndNothingIsSent) {
   const CliResult version = RunCliWith(access, {"--version"});
   EXPECT_EQ(version.code, EXIT_DONE);
   EXPECT_NE(version.out.find("(SealFiller in " + user + " must be"), std::string::npos) << version.out;
+}
+
+// A key file every user can read is still used, and said so on stderr: after --version and before a
+// record goes out. Other refusals of the file stop the commands that seal as a malformed value does.
+TEST_F(KeyFiles, AFileEveryoneCanReadIsWarnedOfAndAFileOthersCanChangeIsRefused) {
+  const std::string user = ConfigFile("home", "[Sealing]\nDeviceKey=133457799BBCDFF1\nSealFiller=F00D\n");
+  std::filesystem::permissions(user, std::filesystem::perms(0644));
+  const std::string warning = "card-setup-cli: warning: " + user +
+                              " can be read by every user and holds the sealing key: make it readable by you alone (chmod 600)\n";
+  VirtualAccess access(DistinctRecord());
+  const CliResult version = RunCliWith(access, {"--version"});
+  EXPECT_EQ(version.code, EXIT_DONE);
+  EXPECT_EQ(version.err, warning);
+  const CliResult set = RunCliWith(access, {"set", "password=a1b2c3d4e5f6"});
+  ASSERT_EQ(set.code, EXIT_DONE) << set.err;
+  EXPECT_EQ(set.err.rfind(warning, 0), 0U) << set.err;
+  const SealKeys fileKeys{{0x13, 0x34, 0x57, 0x79, 0x9B, 0xBC, 0xDF, 0xF1}, {0xF0, 0x0D}};
+  EXPECT_TRUE(OpenSealedPassword(access.reader.model().record, fileKeys).has_value());
+
+  std::filesystem::permissions(user, std::filesystem::perms(0666));
+  VirtualAccess untouched;
+  const CliResult refused = RunCliWith(untouched, {"defaults"});
+  EXPECT_EQ(refused.code, EXIT_BAD_INPUT);
+  EXPECT_EQ(refused.err, "card-setup-cli: cannot seal the password: " + user +
+                             " can be changed by other users (writable by its group or by everyone): make it writable by "
+                             "you alone; nothing was sent\n");
+  EXPECT_EQ(untouched.reader.openAttempts(), 0);
 }
 
 }  // namespace

@@ -168,6 +168,47 @@ TEST(Profile, SaveFailuresSayWhyAndLeaveTheEarlierFile) {
   EXPECT_EQ(Contents(earlier), "earlier");
 }
 
+// A save through a link goes to the file it names only where no one else can have put the link
+// there; the message names the file written.
+TEST(Profile, ASaveThroughALinkOthersCouldHavePutIsRefused) {
+  struct Case {
+    const char* what;
+    std::filesystem::perms folderMode;
+    bool saved;
+  };
+  const Case cases[] = {
+      {"link in a folder everyone can write to", std::filesystem::perms(0777), false},
+      {"link in a sticky folder everyone can write to", std::filesystem::perms(01777), false},
+      {"link in the user's own folder", std::filesystem::perms(0755), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    const std::string target = folder.File("kept.json", "earlier");
+    const std::filesystem::path shared = folder.path() / "shared";
+    std::filesystem::create_directory(shared);
+    std::filesystem::permissions(shared, c.folderMode);
+    const std::filesystem::path link = shared / "p.json";
+    std::filesystem::create_symlink(target, link);
+
+    VirtualAccess access(DistinctRecord());
+    const CliResult r = RunCliWith(access, {"read", "--save", link.string()});
+    if (c.saved) {
+      EXPECT_EQ(r.code, EXIT_DONE) << r.err;
+      EXPECT_EQ(r.out, "Saved the settings of reader 1 to " + std::filesystem::canonical(target).string() + ".\n");
+      EXPECT_EQ(Contents(target), ProfileText(DistinctRecord()));
+    } else {
+      EXPECT_EQ(r.code, 1);
+      EXPECT_NE(r.err.find(link.string() + " is a symbolic link in a folder other users can write to"), std::string::npos)
+          << r.err;
+      EXPECT_NE(r.err.find("the profile was not saved"), std::string::npos) << r.err;
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(Contents(target), "earlier");
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+  }
+}
+
 // Passes everything on; after the `keepUntil`-th close the reader loses its output length, as a
 // reader that did not store the settings would.
 class ForgetfulReader : public testing_support::ForwardingTransport {

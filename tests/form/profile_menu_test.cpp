@@ -4,6 +4,7 @@
 // form alone, and a saved profile opens to what was saved.
 #include "form/profile_menu.h"
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -252,6 +253,56 @@ TEST_F(ProfileMenuTest, ASavedProfileOpensToWhatWasSaved) {
 
   EXPECT_EQ(Text(ID_CHAR_DELAY), QStringLiteral("7"));
   EXPECT_EQ(Sent(), expected);
+}
+
+// A profile saved through a link goes to the file the link names, and the information line names
+// that file; a link others could have put there is refused, saying why in the user's language.
+TEST_F(ProfileMenuTest, ASaveThroughALinkNamesTheFileOrSaysWhyItWasRefused) {
+  namespace fs = std::filesystem;
+  const fs::path base(PathOf("."));
+  const std::string target = PathOf("kept.json");
+  WriteText(target, "earlier");
+  fs::create_directory(base / "own");
+  fs::create_directory(base / "shared");
+  fs::permissions(base / "shared", fs::perms(0777));
+  const std::string ownLink = (base / "own" / "p.json").lexically_normal().string();
+  const std::string sharedLink = (base / "shared" / "p.json").lexically_normal().string();
+  fs::create_symlink(target, ownLink);
+  fs::create_symlink(target, sharedLink);
+
+  struct Case {
+    const char* what;
+    const char* locale;
+    std::string link;
+    QString message;  // empty: saved
+  };
+  const Case cases[] = {
+      {"link in a folder everyone can write to", "en_US", sharedLink,
+       QStringLiteral("Cannot save %1: %1 is a symbolic link in a folder other users can write to; it is not followed")},
+      {"the same in Chinese", "zh_CN", sharedLink,
+       QString::fromUtf8("无法保存 %1：%1 是位于其他用户可写文件夹中的符号链接；不跟随该链接")},
+      {"link in the user's own folder", "en_US", ownLink, QString()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Translation language{QLocale(QString::fromLatin1(c.locale))};
+    messages.clear();
+    form.SetInfo(QStringLiteral("before"));
+
+    Choose(menu.saveItem(), c.link);
+
+    EXPECT_TRUE(fs::is_symlink(c.link));
+    if (!c.message.isEmpty()) {
+      ASSERT_EQ(messages.size(), 1);
+      EXPECT_EQ(messages[0], c.message.arg(QString::fromStdString(c.link)));
+      EXPECT_EQ(Info(), QStringLiteral("before"));
+      EXPECT_EQ(ReadText(target), "earlier");
+      continue;
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    EXPECT_EQ(Info(), QStringLiteral("Saved %1").arg(QString::fromStdString(fs::canonical(target).string())));
+    EXPECT_TRUE(ParseProfile(ReadText(target)).record.has_value());
+  }
 }
 
 TEST_F(ProfileMenuTest, TheItemsAreDisabledWhileAnExchangeRuns) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <filesystem>
 
 #include "child_process.h"
@@ -55,6 +59,10 @@ class SealKeysEnvironment : public ::testing::Test {
     const std::filesystem::path file = config_.path() / folder / "card-setup" / "card-setup.conf";
     std::filesystem::create_directories(file.parent_path());
     testing_support::WriteWholeFile(file, content);
+    // The modes a umask of 022 gives, whatever the umask the tests run under.
+    std::filesystem::permissions(file.parent_path(), std::filesystem::perms(0755));
+    std::filesystem::permissions(file.parent_path().parent_path(), std::filesystem::perms(0755));
+    std::filesystem::permissions(file, std::filesystem::perms(0644));
     return file.string();
   }
   const std::filesystem::path& configFolder() const { return config_.path(); }
@@ -267,6 +275,119 @@ TEST_F(SealKeysEnvironment, AFileThatCannotBeReadIsAnErrorNamingIt) {
     return !loaded.keys.has_value() && named ? 0 : 1;
   });
   EXPECT_EQ(code, 0);
+}
+
+// An entry that is there must give the value: one QSettings reads as no value is malformed, and
+// a lower source is not fallen back on.
+TEST_F(SealKeysEnvironment, AnEntryThatHoldsNoStringIsMalformed) {
+  struct Case {
+    const char* entry;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"DeviceKey", "@Invalid()"},
+      {"SealFiller", "@Invalid()"},
+      {"DeviceKey", "@ByteArray(0123456789ABCDEF)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.entry) + "=" + c.value);
+    std::filesystem::remove_all(configFolder() / "home");
+    std::filesystem::remove_all(configFolder() / "system");
+    ConfigFile("system", "[Sealing]\nDeviceKey=0123456789ABCDEF\nSealFiller=1234\n");
+    const std::string file = ConfigFile("home", std::string("[Sealing]\n") + c.entry + "=" + c.value + "\n");
+    const SealKeysResult loaded = LoadSealKeys();
+    EXPECT_FALSE(loaded.keys.has_value());
+    EXPECT_NE(loaded.error.find(c.entry + std::string(" in ") + file), std::string::npos) << loaded.error;
+    ASSERT_NE(loaded.errorText, nullptr);
+  }
+}
+
+// A file that others can change, or put in the place of, gives no key: refused, naming it, and the
+// lower sources are not fallen back on.
+TEST_F(SealKeysEnvironment, AFileOthersCanChangeIsRefusedNamingIt) {
+  struct Case {
+    const char* what;
+    mode_t fileMode;
+    mode_t folderMode;
+    uid_t owner;  // 0: left as the test's own
+    const char* because;  // nullptr: taken
+  };
+  const Case cases[] = {
+      {"file everyone can write", 0666, 0755, 0, "can be changed by other users"},
+      {"file its group can write", 0664, 0755, 0, "can be changed by other users"},
+      {"folder everyone can write", 0644, 0777, 0, "is in a folder other users can write to"},
+      {"folder everyone can write, sticky", 0644, 01777, 0, "is in a folder other users can write to"},
+      {"folder its group can write", 0644, 0775, 0, "is in a folder other users can write to"},
+      {"file of another user", 0644, 0755, 65534, "belongs to another user"},
+      // Controls: the same file taken when no one else can change it.
+      {"file and folder only the owner can change", 0600, 0700, 0, nullptr},
+      {"folder its group can write, sticky", 0644, 01775, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(configFolder() / "home");
+    std::filesystem::remove_all(configFolder() / "system");
+    ConfigFile("system", "[Sealing]\nDeviceKey=FEDCBA9876543210\nSealFiller=4321\n");
+    const std::string file = ConfigFile("home", "[Sealing]\nDeviceKey=0123456789ABCDEF\nSealFiller=1234\n");
+    ASSERT_EQ(::chmod(file.c_str(), c.fileMode), 0);
+    ASSERT_EQ(::chmod(std::filesystem::path(file).parent_path().c_str(), c.folderMode), 0);
+    if (c.owner != 0) {
+      if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
+      ASSERT_EQ(::chown(file.c_str(), c.owner, c.owner), 0);
+    }
+    const SealKeysResult loaded = LoadSealKeys();
+    if (c.because == nullptr) {
+      ASSERT_TRUE(loaded.keys.has_value()) << loaded.error;
+      EXPECT_EQ(loaded.keys->deviceKey, BytesOf<8>("0123456789ABCDEF"));
+      EXPECT_EQ(loaded.deviceKeyFile, file);
+      continue;
+    }
+    EXPECT_FALSE(loaded.keys.has_value());
+    EXPECT_NE(loaded.error.find(file + ' ' + c.because), std::string::npos) << loaded.error;
+    ASSERT_NE(loaded.errorText, nullptr);
+    ASSERT_EQ(loaded.errorArgs.size(), 1U);
+    EXPECT_EQ(loaded.errorArgs[0], file);
+  }
+}
+
+// Only a regular file is read: a named pipe is refused before it is opened, so nothing waits for a
+// writer. The look runs in a child that an alarm ends should it wait after all.
+TEST_F(SealKeysEnvironment, ANamedPipeIsRefusedWithoutWaitingOnIt) {
+  const std::string file = ConfigFile("home", "");
+  std::filesystem::remove(file);
+  ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+  const int code = testing_support::RunInChild([&file] {
+    ::alarm(20);
+    const SealKeysResult loaded = LoadSealKeys();
+    const bool named = loaded.error.find(file + " is not a regular file") != std::string::npos;
+    return !loaded.keys.has_value() && named ? 0 : 1;
+  });
+  EXPECT_EQ(code, 0) << "-1: the child waited on the pipe until the alarm ended it";
+}
+
+// A key file every user can read is still used, with a warning that names it, once.
+TEST_F(SealKeysEnvironment, AFileEveryoneCanReadDrawsAWarning) {
+  struct Case {
+    mode_t fileMode;
+    bool warned;
+  };
+  const Case cases[] = {{0644, true}, {0604, true}, {0640, false}, {0600, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fileMode);
+    const std::string file = ConfigFile("home", "[Sealing]\nDeviceKey=0123456789ABCDEF\nSealFiller=1234\n");
+    ASSERT_EQ(::chmod(file.c_str(), c.fileMode), 0);
+    const SealKeysResult loaded = LoadSealKeys();
+    ASSERT_TRUE(loaded.keys.has_value()) << loaded.error;
+    if (!c.warned) {
+      EXPECT_TRUE(loaded.warnings.empty()) << loaded.warnings.front().message;
+      continue;
+    }
+    ASSERT_EQ(loaded.warnings.size(), 1U);
+    EXPECT_NE(loaded.warnings[0].message.find(file + " can be read by every user"), std::string::npos)
+        << loaded.warnings[0].message;
+    ASSERT_NE(loaded.warnings[0].text, nullptr);
+    EXPECT_EQ(loaded.warnings[0].args, std::vector<std::string>{file});
+  }
 }
 
 }  // namespace

@@ -229,6 +229,26 @@
         <source>system configuration file</source>
         <translation>系统配置文件</translation>
     </message>
+    <message>
+        <source>%1 can be changed by other users (writable by its group or by everyone): make it writable by you alone</source>
+        <translation>%1 可被其他用户修改（其所属组或所有人可写）：请设为只有您可写</translation>
+    </message>
+    <message>
+        <source>%1 is in a folder other users can write to: keep it in a folder only you can change</source>
+        <translation>%1 位于其他用户可写的文件夹中：请将它放在只有您能修改的文件夹中</translation>
+    </message>
+    <message>
+        <source>%1 belongs to another user: it must be yours or root&apos;s</source>
+        <translation>%1 属于其他用户：它必须属于您或 root</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file: it is not read</source>
+        <translation>%1 不是普通文件：不予读取</translation>
+    </message>
+    <message>
+        <source>%1 can be read by every user and holds the sealing key: make it readable by you alone (chmod 600)</source>
+        <translation>%1 所有用户均可读取，而其中存有加密密钥：请设为只有您可读（chmod 600）</translation>
+    </message>
 </context>
 <context>
     <name>cardsetup::SetupApp</name>
@@ -1227,6 +1247,10 @@ their labels on the form.
         <source>unknown setting &quot;%1&quot;: &apos;card-setup-cli help settings&apos; lists the names</source>
         <translation>未知参数 &quot;%1&quot;：&apos;card-setup-cli help settings&apos; 列出了所有参数名称</translation>
     </message>
+    <message>
+        <source>warning: %1</source>
+        <translation>警告：%1</translation>
+    </message>
 </context>
 <context>
     <name>cardsetup::settings</name>
@@ -1557,6 +1581,30 @@ their labels on the form.
     <message>
         <source>setting &quot;%1&quot; takes %2 (the value given is not shown)</source>
         <translation>参数 &quot;%1&quot; 需要%2（所给的值不予显示）</translation>
+    </message>
+    <message>
+        <source>%1 is a symbolic link in a folder other users can write to; it is not followed</source>
+        <translation>%1 是位于其他用户可写文件夹中的符号链接；不跟随该链接</translation>
+    </message>
+    <message>
+        <source>%1 is a symbolic link that belongs to another user; it is not followed</source>
+        <translation>%1 是属于其他用户的符号链接；不跟随该链接</translation>
+    </message>
+    <message>
+        <source>%1 is a named pipe, not a regular file; it is not replaced</source>
+        <translation>%1 是命名管道，不是普通文件；不予替换</translation>
+    </message>
+    <message>
+        <source>%1 is a device, not a regular file; it is not replaced</source>
+        <translation>%1 是设备，不是普通文件；不予替换</translation>
+    </message>
+    <message>
+        <source>%1 is a folder, not a regular file; it is not replaced</source>
+        <translation>%1 是文件夹，不是普通文件；不予替换</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file; it is not replaced</source>
+        <translation>%1 不是普通文件；不予替换</translation>
     </message>
 </context>
 </TS>
