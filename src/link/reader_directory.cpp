@@ -14,12 +14,6 @@
 namespace cardsetup {
 namespace {
 
-// A borrowed transport: every transport handed out for the one reader in software is this.
-class BorrowedTransport : public ForwardingTransport {
- public:
-  using ForwardingTransport::ForwardingTransport;
-};
-
 // The virtual reader the environment asks for, owned by its directory.
 class VirtualReaderDirectory : public SingleReaderDirectory {
  public:
@@ -49,7 +43,8 @@ std::unique_ptr<HidTransport> HidapiReaderDirectory::NewTransport() { return std
 
 std::vector<ReaderInterface> SingleReaderDirectory::List() { return {ReaderInterface(path_, 1)}; }
 
-std::unique_ptr<HidTransport> SingleReaderDirectory::NewTransport() { return std::make_unique<BorrowedTransport>(reader_); }
+// Borrowed: every transport handed out reaches the one reader.
+std::unique_ptr<HidTransport> SingleReaderDirectory::NewTransport() { return std::make_unique<ForwardingTransport>(reader_); }
 
 std::unique_ptr<ReaderArrivals> SingleReaderDirectory::Arrivals(ArrivalsProblem&) { return std::make_unique<NoArrivals>(); }
 

@@ -15,13 +15,7 @@ extern char** environ;
 
 namespace cardsetup::cli_testing {
 
-bool WaitUntil(const std::function<bool()>& done) {
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(FAILING_LIMIT_MS);
-  while (!done() && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
-  return done();
-}
-
-ChildProgram::ChildProgram(const std::vector<std::string>& args, const std::vector<std::string>& environment) {
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& extra) {
   std::vector<std::string> settings;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string setting = *entry;
@@ -29,15 +23,34 @@ ChildProgram::ChildProgram(const std::vector<std::string>& args, const std::vect
     if (name == "LANG" || name == "LANGUAGE" || name.rfind("LC_", 0) == 0 || name == "CARD_SETUP_READER") continue;
     settings.push_back(setting);
   }
-  settings.insert(settings.end(), environment.begin(), environment.end());
-  std::vector<char*> envp;
-  for (std::string& setting : settings) envp.push_back(setting.data());
-  envp.push_back(nullptr);
+  settings.insert(settings.end(), extra.begin(), extra.end());
+  return settings;
+}
+
+std::vector<std::string> ChildArguments(const std::vector<std::string>& args) {
   std::vector<std::string> argv{TEST_CLI_PROGRAM};
   argv.insert(argv.end(), args.begin(), args.end());
-  std::vector<char*> argp;
-  for (std::string& arg : argv) argp.push_back(arg.data());
-  argp.push_back(nullptr);
+  return argv;
+}
+
+std::vector<char*> ExecPointers(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (std::string& text : strings) pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+bool WaitUntil(const std::function<bool()>& done) {
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(FAILING_LIMIT_MS);
+  while (!done() && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
+  return done();
+}
+
+ChildProgram::ChildProgram(const std::vector<std::string>& args, const std::vector<std::string>& environment) {
+  std::vector<std::string> settings = ChildEnvironment(environment);
+  const std::vector<char*> envp = ExecPointers(settings);
+  std::vector<std::string> argv = ChildArguments(args);
+  const std::vector<char*> argp = ExecPointers(argv);
 
   int out[2];
   int err[2];

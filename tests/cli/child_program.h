@@ -15,6 +15,13 @@ namespace cardsetup::cli_testing {
 // How long a test waits for what should come at once; reached only when it fails.
 inline constexpr int FAILING_LIMIT_MS = 20000;
 
+// This process's environment less every locale setting and CARD_SETUP_READER, plus `extra`.
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& extra);
+// The companion's command line: the program, then `args`.
+std::vector<std::string> ChildArguments(const std::vector<std::string>& args);
+// The strings as exec takes them, ending with a null pointer; valid while `strings` lives unchanged.
+std::vector<char*> ExecPointers(std::vector<std::string>& strings);
+
 // Waits for `done` to hold, up to FAILING_LIMIT_MS; gives its last value.
 bool WaitUntil(const std::function<bool()>& done);
 

@@ -2,6 +2,8 @@
 
 #include <stdlib.h>
 
+#include <csignal>
+
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -94,6 +96,17 @@ HidHandle TwoReaders::OpenHidDevice(const std::string& path) {
   if (path != "/dev/hidraw1") return NO_DEVICE;
   const HidHandle handle = second.OpenHidDevice(path);
   return handle == NO_DEVICE ? NO_DEVICE : handle + SECOND;
+}
+
+std::optional<std::string> QueuedArrivals::WaitForArrival(std::chrono::milliseconds) {
+  if (woken_.exchange(false)) return std::nullopt;
+  if (!paths_.empty()) {
+    std::string path = paths_.front();
+    paths_.pop_front();
+    return path;
+  }
+  ::raise(SIGINT);
+  return std::nullopt;
 }
 
 ScopedVariable::ScopedVariable(const char* name, const char* value) : name_(name) {

@@ -1,6 +1,9 @@
 // The program run in-process against virtual readers on a manual clock.
 #pragma once
 
+#include <atomic>
+#include <chrono>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -8,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "link/reader_arrivals.h"
 #include "link/reader_directory.h"
 #include "forwarding_transport.h"
 #include "link/clock.h"
@@ -114,6 +118,18 @@ class TwoReaders : public HidTransport {
   static constexpr HidHandle SECOND = 1000;  // handles of the second reader are shifted by this
   VirtualReader& Of(HidHandle handle) { return handle >= SECOND ? second : first; }
   static HidHandle Local(HidHandle handle) { return handle >= SECOND ? handle - SECOND : handle; }
+};
+
+// Readers plugged in: hands out the queued paths, then sends this process SIGINT, as Ctrl-C would.
+class QueuedArrivals : public ReaderArrivals {
+ public:
+  explicit QueuedArrivals(std::deque<std::string> paths) : paths_(std::move(paths)) {}
+  std::optional<std::string> WaitForArrival(std::chrono::milliseconds timeout) override;
+  void Wake() override { woken_ = true; }
+
+ private:
+  std::deque<std::string> paths_;
+  std::atomic<bool> woken_{false};
 };
 
 // An environment variable set for one scope, restored afterwards.

@@ -16,17 +16,21 @@
 
 #include <gtest/gtest.h>
 
+#include "child_program.h"
+
 #include "cli/command_table.h"
 #include "cli/settings_source.h"
 #include "settings/profile.h"
 #include "text/cli_text.h"
 
-extern char** environ;
 
 namespace cardsetup {
 namespace {
 
 namespace fs = std::filesystem;
+using cli_testing::ChildArguments;
+using cli_testing::ChildEnvironment;
+using cli_testing::ExecPointers;
 
 struct ChildRun {
   int code = -1;
@@ -44,23 +48,12 @@ std::string ReadAll(const fs::path& path) {
 // The program with the caller's environment less every locale variable, plus `locale` (such as
 // "LANG=zh_CN.UTF-8") and the virtual reader.
 ChildRun RunProgram(const std::vector<std::string>& locale, const std::vector<std::string>& args) {
-  std::vector<std::string> environment;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    const std::string setting = *entry;
-    const std::string name = setting.substr(0, setting.find('='));
-    if (name == "LANG" || name == "LANGUAGE" || name.rfind("LC_", 0) == 0 || name == "CARD_SETUP_READER") continue;
-    environment.push_back(setting);
-  }
-  environment.insert(environment.end(), locale.begin(), locale.end());
-  environment.push_back("CARD_SETUP_READER=virtual");
-  std::vector<char*> envp;
-  for (std::string& setting : environment) envp.push_back(setting.data());
-  envp.push_back(nullptr);
-  std::vector<std::string> argv{TEST_CLI_PROGRAM};
-  argv.insert(argv.end(), args.begin(), args.end());
-  std::vector<char*> argp;
-  for (std::string& arg : argv) argp.push_back(arg.data());
-  argp.push_back(nullptr);
+  std::vector<std::string> extra = locale;
+  extra.push_back("CARD_SETUP_READER=virtual");
+  std::vector<std::string> environment = ChildEnvironment(extra);
+  const std::vector<char*> envp = ExecPointers(environment);
+  std::vector<std::string> argv = ChildArguments(args);
+  const std::vector<char*> argp = ExecPointers(argv);
 
   const fs::path folder = fs::temp_directory_path();
   const fs::path outPath = folder / ("cli-language-out-" + std::to_string(::getpid()));

@@ -139,34 +139,13 @@ TEST(AllReaders, EightReadersAreServedAtTheSameTime) {
   }
 }
 
-// Hands out the queued paths, then sends this process SIGINT, as Ctrl-C would.
-class FakeArrivals : public ReaderArrivals {
- public:
-  explicit FakeArrivals(std::deque<std::string> paths) : paths_(std::move(paths)) {}
-  std::optional<std::string> WaitForArrival(std::chrono::milliseconds) override {
-    if (woken_.exchange(false)) return std::nullopt;
-    if (!paths_.empty()) {
-      std::string path = paths_.front();
-      paths_.pop_front();
-      return path;
-    }
-    ::raise(SIGINT);
-    return std::nullopt;
-  }
-  void Wake() override { woken_ = true; }
-
- private:
-  std::deque<std::string> paths_;
-  std::atomic<bool> woken_{false};
-};
-
 TEST(Watch, WritesEachReaderPluggedInUntilCtrlC) {
   for (const bool includePresent : {false, true}) {
     SCOPED_TRACE(includePresent);
     FleetAccess fleet;
     for (int i = 0; i < 3; ++i) fleet.Add();
     fleet.At(2).reader.Unplug();
-    fleet.arrivals = [] { return std::make_unique<FakeArrivals>(std::deque<std::string>{"/dev/hidraw1", "/dev/hidraw2", "/dev/hidraw9"}); };
+    fleet.arrivals = [] { return std::make_unique<QueuedArrivals>(std::deque<std::string>{"/dev/hidraw1", "/dev/hidraw2", "/dev/hidraw9"}); };
     TempFolder folder;
     const std::string profile = folder.File("p.json", ProfileText(DistinctRecord()));
     std::vector<std::string> args{"watch", profile};
@@ -226,7 +205,7 @@ TEST(Watch, EndsWithAMessageWhenTheArrivalsFail) {
 TEST(Watch, JsonGivesOneObjectPerReaderAndLine) {
   FleetAccess fleet;
   for (int i = 0; i < 2; ++i) fleet.Add();
-  fleet.arrivals = [] { return std::make_unique<FakeArrivals>(std::deque<std::string>{"/dev/hidraw1", "/dev/hidraw9"}); };
+  fleet.arrivals = [] { return std::make_unique<QueuedArrivals>(std::deque<std::string>{"/dev/hidraw1", "/dev/hidraw9"}); };
   TempFolder folder;
   const CliResult r = RunCliWith(fleet, {"watch", folder.File("p.json", ProfileText(DistinctRecord())), "--json"});
   EXPECT_EQ(r.code, EXIT_NO_READER) << r.err;

@@ -18,7 +18,6 @@
 #include "child_program.h"
 #include "cli/exit_codes.h"
 
-extern char** environ;
 
 namespace cardsetup::cli_testing {
 namespace {
@@ -28,22 +27,10 @@ namespace {
 class Started {
  public:
   Started(const std::vector<std::string>& args, int in, int out, int err) {
-    std::vector<std::string> settings;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-      const std::string setting = *entry;
-      const std::string name = setting.substr(0, setting.find('='));
-      if (name == "LANG" || name == "LANGUAGE" || name.rfind("LC_", 0) == 0 || name == "CARD_SETUP_READER") continue;
-      settings.push_back(setting);
-    }
-    settings.insert(settings.end(), {"CARD_SETUP_READER=virtual", "LC_ALL=C"});
-    std::vector<char*> envp;
-    for (std::string& setting : settings) envp.push_back(setting.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> argv{TEST_CLI_PROGRAM};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> argp;
-    for (std::string& arg : argv) argp.push_back(arg.data());
-    argp.push_back(nullptr);
+    std::vector<std::string> settings = ChildEnvironment({"CARD_SETUP_READER=virtual", "LC_ALL=C"});
+    const std::vector<char*> envp = ExecPointers(settings);
+    std::vector<std::string> argv = ChildArguments(args);
+    const std::vector<char*> argp = ExecPointers(argv);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in, 0);

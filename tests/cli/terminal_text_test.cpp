@@ -100,34 +100,13 @@ TEST(TerminalText, ChoosingByAnUnknownSerialNumberWritesItOut) {
   EXPECT_NE(r.err.find("no reader with serial number " + SHOWN_SERIAL), std::string::npos) << r.err;
 }
 
-// Hands out one path, then sends this process SIGINT, as Ctrl-C would.
-class OneArrival : public ReaderArrivals {
- public:
-  explicit OneArrival(std::string path) : paths_{std::move(path)} {}
-  std::optional<std::string> WaitForArrival(std::chrono::milliseconds) override {
-    if (woken_.exchange(false)) return std::nullopt;
-    if (!paths_.empty()) {
-      std::string path = paths_.front();
-      paths_.pop_front();
-      return path;
-    }
-    ::raise(SIGINT);
-    return std::nullopt;
-  }
-  void Wake() override { woken_ = true; }
-
- private:
-  std::deque<std::string> paths_;
-  std::atomic<bool> woken_{false};
-};
-
 TEST(TerminalText, WatchWritesTheSerialNumberAndPathOut) {
   FleetAccess fleet;
   fleet.Add().listed.serial = HOSTILE_SERIAL;
   fleet.Add().listed.path = "/dev/\x1B[2Jhidraw1";
   fleet.At(1).listed.openable = false;  // listed, but it cannot be opened
   fleet.arrivals = [] {
-    auto arrivals = std::make_unique<OneArrival>("/dev/hidraw0");
+    auto arrivals = std::make_unique<QueuedArrivals>(std::deque<std::string>{"/dev/hidraw0"});
     return arrivals;
   };
   TempFolder folder;
@@ -138,7 +117,7 @@ TEST(TerminalText, WatchWritesTheSerialNumberAndPathOut) {
   ExpectNoneActed(r.out);
   EXPECT_NE(r.out.find("  /dev/hidraw0  " + SHOWN_SERIAL + "  done\n"), std::string::npos) << r.out;
 
-  fleet.arrivals = [] { return std::make_unique<OneArrival>("/dev/\x1B[2Jhidraw1"); };
+  fleet.arrivals = [] { return std::make_unique<QueuedArrivals>(std::deque<std::string>{"/dev/\x1B[2Jhidraw1"}); };
   const CliResult unopenable = RunCliWith(fleet, {"watch", profile});
   EXPECT_EQ(unopenable.code, EXIT_NO_READER) << unopenable.err;
   ExpectNoneActed(unopenable.out);
