@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
-#include <cstdio>
 #include <vector>
 
 #include "link/hidapi_access.h"
@@ -18,26 +17,6 @@ namespace cardsetup {
 namespace {
 
 std::atomic<HidWriteCall> g_hidWrite{nullptr};
-
-// The sysfs folder of a hidraw node's HID device, e.g. "/sys/class/hidraw/hidraw3/device/";
-// empty when the path does not name a hidraw node.
-std::string HidDeviceFolder(const std::string& devicePath) {
-  const auto slash = devicePath.rfind('/');
-  const std::string node = devicePath.substr(slash == std::string::npos ? 0 : slash + 1);
-  if (node.rfind("hidraw", 0) != 0 || node.size() == 6) return {};
-  return "/sys/class/hidraw/" + node + "/device/";
-}
-
-std::string ReadWholeFile(const std::string& path) {
-  std::string contents;
-  if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
-    char chunk[4096];
-    std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) contents.append(chunk, got);
-    std::fclose(file);
-  }
-  return contents;
-}
 
 // hid_read_timeout, with a wait that a signal cuts short resumed for what is left of its time
 // limit. hidapi gives -1 for it, with errno EINTR from poll(); errno is cleared first, as hidapi
@@ -54,26 +33,6 @@ int ReadReport(hid_device* device, std::uint8_t* buffer, std::size_t length, std
 }
 
 }  // namespace
-
-std::string ReadHidrawReportDescriptor(const std::string& devicePath) {
-  const std::string folder = HidDeviceFolder(devicePath);
-  return folder.empty() ? std::string() : ReadWholeFile(folder + "report_descriptor");
-}
-
-std::optional<HidIdentifiers> ReadHidrawIdentifiers(const std::string& devicePath) {
-  const std::string folder = HidDeviceFolder(devicePath);
-  if (folder.empty()) return std::nullopt;
-  const std::string uevent = ReadWholeFile(folder + "uevent");
-  // HID_ID=bus:vendor:product, in hex, e.g. HID_ID=0003:00000801:00000005
-  const auto at = uevent.find("HID_ID=");
-  if (at == std::string::npos) return std::nullopt;
-  unsigned bus = 0;
-  unsigned vendor = 0;
-  unsigned product = 0;
-  if (std::sscanf(uevent.c_str() + at, "HID_ID=%x:%x:%x", &bus, &vendor, &product) != 3) return std::nullopt;
-  if (vendor > 0xFFFF || product > 0xFFFF) return std::nullopt;
-  return HidIdentifiers{static_cast<std::uint16_t>(vendor), static_cast<std::uint16_t>(product)};
-}
 
 std::string HidapiVersion() { return hid_version_str(); }
 
@@ -96,13 +55,14 @@ HidHandle HidapiTransport::Keep(hid_device_* device, const ReaderReports& report
 
 HidHandle HidapiTransport::OpenHidDevice(const std::string& devicePath) {
   // The node may belong to another device since it was listed.
-  const auto ids = ReadHidrawIdentifiers(devicePath);
-  if (!ids || ids->vendorId != READER_VID || ids->productId != READER_PID) return NO_DEVICE;
-  return OpenReaderNode(devicePath);
+  return OpenNode(devicePath, ReaderReportsOfReaderNode(devicePath));
 }
 
 HidHandle HidapiTransport::OpenReaderNode(const std::string& devicePath) {
-  const auto reports = ReaderReportsOfNode(devicePath);
+  return OpenNode(devicePath, ReaderReportsOfNode(devicePath));
+}
+
+HidHandle HidapiTransport::OpenNode(const std::string& devicePath, const std::optional<ReaderReports>& reports) {
   if (!reports) return NO_DEVICE;
   hid_device* device = OpenPresentNode(devicePath);
   return device == nullptr ? NO_DEVICE : Keep(device, *reports, devicePath);

@@ -52,6 +52,8 @@ class HidapiTransport : public HidTransport {
     DeviceIdentity identity;
   };
   OpenDevice* Find(HidHandle handle);
+  // Opens the node when `reports` says it is a reader interface.
+  HidHandle OpenNode(const std::string& devicePath, const std::optional<ReaderReports>& reports);
   HidHandle Keep(hid_device_* device, const ReaderReports& reports, const std::string& devicePath);
 
   std::map<HidHandle, OpenDevice> open_;
@@ -60,17 +62,5 @@ class HidapiTransport : public HidTransport {
 
 // The version of the hidapi library in use, e.g. "0.13.1".
 std::string HidapiVersion();
-
-// The report descriptor of a hidraw node such as "/dev/hidraw3", read from sysfs; empty when it
-// cannot be read.
-std::string ReadHidrawReportDescriptor(const std::string& devicePath);
-
-// The vendor and product identifiers of a hidraw node's device, read from sysfs; empty when they
-// cannot be read.
-struct HidIdentifiers {
-  std::uint16_t vendorId = 0;
-  std::uint16_t productId = 0;
-};
-std::optional<HidIdentifiers> ReadHidrawIdentifiers(const std::string& devicePath);
 
 }  // namespace cardsetup

@@ -5,34 +5,16 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "link/hid_transport.h"
+#include "link/reader_reports.h"
 
 struct hid_device_;
 
 namespace cardsetup {
-
-// The reports a reader interface carries the framed protocol in.
-struct ReaderReports {
-  std::uint8_t outputReportId = 0;  // goes in byte 0 of every output report (0 when unnumbered)
-  std::uint16_t outputLength = 0;   // that output report's length with its id byte
-  std::uint16_t inputLength = 0;    // the largest input report's length with its id byte
-  bool numbered = false;            // the node numbers its reports
-};
-
-// Decides from a device node's report descriptor whether the node is a reader interface: it has an
-// output report that holds a full piece after its leading byte (the lowest such id is taken) and
-// an input report of at least 2 bytes, and none of its top-level collections is a keyboard, keypad,
-// mouse or consumer control. Empty when it is not, or when the descriptor is malformed.
-std::optional<ReaderReports> ReaderReportsOf(std::span<const std::uint8_t> descriptor);
-
-// The same for a device node such as "/dev/hidraw3", from its report descriptor in sysfs; empty
-// when it cannot be read. Every decision whether a node is a reader is this one.
-std::optional<ReaderReports> ReaderReportsOfNode(const std::string& devicePath);
 
 struct ReaderInterface {
   ReaderInterface() = default;

@@ -19,6 +19,14 @@ inline const std::vector<std::uint8_t> VENDOR_READER_DESCRIPTOR{
     0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x09, 0x02, 0x15, 0x00, 0x26, 0xFF, 0x00, 0x75, 0x08, 0x95,
     0x08, 0x81, 0x02, 0x09, 0x03, 0x15, 0x00, 0x26, 0xFF, 0x00, 0x75, 0x08, 0x95, 0x08, 0x91, 0x02, 0xC0};
 
+// One node: an empty keyboard collection, then the configuration interface's collection. Its
+// reports would fit the protocol, but the node is a keyboard's.
+inline const std::vector<std::uint8_t> KEYBOARD_BESIDE_READER_DESCRIPTOR = [] {
+  std::vector<std::uint8_t> d{0x05, 0x01, 0x09, 0x06, 0xA1, 0x01, 0xC0};
+  d.insert(d.end(), VENDOR_READER_DESCRIPTOR.begin(), VENDOR_READER_DESCRIPTOR.end());
+  return d;
+}();
+
 // Vendor page with report ids: id 1 a 1-byte output report, id 5 8 bytes each way (the one a
 // frame piece fits in).
 inline const std::vector<std::uint8_t> NUMBERED_READER_DESCRIPTOR{
