@@ -15,6 +15,7 @@ for f in \
   usr/bin/card-setup \
   usr/bin/card-setup-cli \
   usr/lib/udev/rules.d/70-card-setup-reader.rules \
+  usr/lib/udev/card-setup-reader-probe \
   usr/share/applications/$app_id.desktop \
   usr/share/metainfo/$app_id.metainfo.xml \
   usr/share/icons/hicolor/16x16/apps/$app_id.png \
@@ -29,7 +30,7 @@ for f in \
   usr/share/doc/card-setup/examples/card-setup.conf; do
   if [ -f "$root/$f" ]; then echo "ok: /$f"; else fail "missing /$f"; fi
 done
-for f in usr/bin/card-setup usr/bin/card-setup-cli; do
+for f in usr/bin/card-setup usr/bin/card-setup-cli usr/lib/udev/card-setup-reader-probe; do
   [ -x "$root/$f" ] || fail "/$f is not executable"
   file -b "$root/$f" | grep -q 'not stripped' && fail "/$f is not stripped"
 done
@@ -41,16 +42,14 @@ schema_uri=$(sed -nE 's/.*PROFILE_SCHEMA_URI\[\] = "([^"]+)";.*/\1/p' "$source/s
 grep -qF "\"\$id\": \"$schema_uri\"" "$root/usr/share/card-setup/card-setup-profile.schema.json" ||
   fail "the installed schema does not give its own address as \$id"
 
-# The rule must name the reader the code looks for, in udev's lowercase four-digit hex.
-hex_of() { grep -E "constexpr std::uint16_t $1 = 0x" "$source/src/link/reader_protocol.h" |
-             sed -E 's/.*= 0x([0-9A-Fa-f]+);.*/\1/' | tr 'A-F' 'a-f'; }
-vid=$(printf '%04x' "0x$(hex_of READER_VID)")
-pid=$(printf '%04x' "0x$(hex_of READER_PID)")
-[ "$vid" = 0801 ] && [ "$pid" = 0005 ] || fail "could not read the reader ids from the code ($vid:$pid)"
+# The rule runs the probe the package installs (udev_rule.sh checks the rule's lines), and that
+# probe runs on its own: for a name that is no node's it answers no (1), not a loader failure.
 rule="$root/usr/lib/udev/rules.d/70-card-setup-reader.rules"
-grep -E "^[^#]*SUBSYSTEM==\"hidraw\"" "$rule" | grep -F "ATTRS{idVendor}==\"$vid\"" |
-  grep -F "ATTRS{idProduct}==\"$pid\"" | grep -qF 'TAG+="uaccess"' ||
-  fail "the udev rule does not give the seat access to hidraw $vid:$pid"
+probe=$(sed -nE 's/.*PROGRAM=="([^ "]+) %k".*/\1/p' "$rule")
+[ "$probe" = /usr/lib/udev/card-setup-reader-probe ] || fail "the rule runs '$probe' as its probe"
+"$root/usr/lib/udev/card-setup-reader-probe" ../hidraw0
+status=$?
+[ $status -eq 1 ] || fail "the installed probe ends with status $status for '../hidraw0', not 1"
 
 # The desktop entry starts the program and groups its windows: on X11 the window's class is the
 # program's name, on Wayland its app id is the desktop id the program sets.
