@@ -60,21 +60,6 @@ std::string ReadHidrawReportDescriptor(const std::string& devicePath) {
   return folder.empty() ? std::string() : ReadWholeFile(folder + "report_descriptor");
 }
 
-std::optional<HidIdentifiers> ReadHidrawIdentifiers(const std::string& devicePath) {
-  const std::string folder = HidDeviceFolder(devicePath);
-  if (folder.empty()) return std::nullopt;
-  const std::string uevent = ReadWholeFile(folder + "uevent");
-  // HID_ID=bus:vendor:product, in hex, e.g. HID_ID=0003:00000801:00000005
-  const auto at = uevent.find("HID_ID=");
-  if (at == std::string::npos) return std::nullopt;
-  unsigned bus = 0;
-  unsigned vendor = 0;
-  unsigned product = 0;
-  if (std::sscanf(uevent.c_str() + at, "HID_ID=%x:%x:%x", &bus, &vendor, &product) != 3) return std::nullopt;
-  if (vendor > 0xFFFF || product > 0xFFFF) return std::nullopt;
-  return HidIdentifiers{static_cast<std::uint16_t>(vendor), static_cast<std::uint16_t>(product)};
-}
-
 std::string HidapiVersion() { return hid_version_str(); }
 
 HidapiTransport::HidapiTransport() = default;
@@ -95,17 +80,42 @@ HidHandle HidapiTransport::Keep(hid_device_* device, const ReaderReports& report
 }
 
 HidHandle HidapiTransport::OpenHidDevice(const std::string& devicePath) {
-  // The node may belong to another device since it was listed.
-  const auto ids = ReadHidrawIdentifiers(devicePath);
-  if (!ids || ids->vendorId != READER_VID || ids->productId != READER_PID) return NO_DEVICE;
-  return OpenReaderNode(devicePath);
+  // The node may belong to another device since it was listed: its open file says.
+  return OpenNode(devicePath, HidIdentifiers{READER_VID, READER_PID});
 }
 
-HidHandle HidapiTransport::OpenReaderNode(const std::string& devicePath) {
+HidHandle HidapiTransport::OpenReaderNode(const std::string& devicePath) { return OpenNode(devicePath, std::nullopt); }
+
+HidHandle HidapiTransport::OpenNode(const std::string& devicePath, std::optional<HidIdentifiers> required) {
   const auto reports = ReaderReportsOfNode(devicePath);
   if (!reports) return NO_DEVICE;
-  hid_device* device = OpenPresentNode(devicePath);
+  hid_device* device = OpenPresentNode(devicePath, required);
   return device == nullptr ? NO_DEVICE : Keep(device, *reports, devicePath);
+}
+
+ReaderClaim HidapiTransport::ClaimReader(const std::string& path) {
+  if (lock_.held() && claimed_ == path) return {};
+  ReleaseReader();
+  ReaderLock lock;
+  switch (ReaderLock::Take(path, lock)) {
+    case LockTaking::Taken:
+      break;
+    case LockTaking::InUse:
+      return {ReaderClaim::Result::InUse, {}};
+    case LockTaking::Failed:
+      return {ReaderClaim::Result::Unopened, {}};
+  }
+  const std::optional<HidIdentifiers> found = NodeIdentifiers(lock.fd());
+  if (!found) return {ReaderClaim::Result::Unopened, {}};
+  if (*found != HidIdentifiers{READER_VID, READER_PID}) return {ReaderClaim::Result::OtherDevice, *found};
+  lock_ = std::move(lock);
+  claimed_ = path;
+  return {};
+}
+
+void HidapiTransport::ReleaseReader() {
+  lock_.Release();
+  claimed_.clear();
 }
 
 std::uint16_t HidapiTransport::GetInputReportLength(HidHandle handle) {
