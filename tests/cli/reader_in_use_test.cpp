@@ -12,6 +12,7 @@
 #include "cli_fixture.h"
 #include "held_elsewhere.h"
 #include "link/reader_lock.h"
+#include "link/reader_protocol.h"
 #include "settings/profile.h"
 
 namespace cardsetup::cli_testing {

@@ -86,7 +86,7 @@ TEST(Usage, EachOptionGoesOnlyWithTheCommandsThatTakeIt) {
       if (command.operands == Operands::OneFile) args.push_back(folder.File("settings.json", "{}"));
       if (command.operands == Operands::Assignments) args.push_back("soundOn=true");
       args.emplace_back(option.name);
-      if (option.name == "--index") args.push_back("1");
+      if (option.name == "--index" || option.name == "--wait") args.push_back("1");
       else if (option.name == "--save") args.push_back((folder.path() / "profile.json").string());
       else if (!option.value.empty()) args.push_back("/dev/hidraw9");
       SCOPED_TRACE(std::string(command.name) + " " + std::string(option.name));
