@@ -8,6 +8,9 @@
 
 namespace cardsetup {
 
+// The longest --wait: a day.
+inline constexpr std::uint32_t MAX_WAIT_SECONDS = 24 * 60 * 60;
+
 struct CliArguments {
   std::string command;  // empty when none was given
   std::vector<std::string> operands;
@@ -26,6 +29,7 @@ struct CliArguments {
   std::string path;    // --path: the reader at this device path
   std::string serial;  // --serial: the reader with this serial number
   std::string save;    // read --save: the profile file
+  std::uint32_t waitSeconds = 0;  // --wait: how long to wait for a reader another card-setup program has
   unsigned given = 0;  // the groups of the options given (bits of `takes`, command_table.h)
   std::string error;   // what is wrong with the command line; empty when nothing is
 };

@@ -23,7 +23,7 @@ the permissions of the path, or whether another program holds it (see 'man card-
            opened), path, manufacturer, product, serial, openable
 Exit status 2 when no reader can be opened.
 )")},
-    {"read", Operands::None, takes::JSON | takes::SAVE | takes::CHOOSE | takes::VERBOSE, RunRead, ReaderUse::Exchanges, true,
+    {"read", Operands::None, takes::JSON | takes::SAVE | takes::CHOOSE | takes::VERBOSE | takes::WAIT, RunRead, ReaderUse::Exchanges, true,
      QT_TRANSLATE_NOOP("cardsetup::cli", "the reader's settings, as hex and as named fields, or saved as a profile"),
      QT_TRANSLATE_NOOP("cardsetup::cli", R"(Reads the reader's settings record and prints it as one line of hex and then setting by
 setting: every flag as yes or no, sentinels as characters (in quotes; others as their code),
@@ -34,7 +34,7 @@ numbers in decimal. The password is shown only sealed, as the reader keeps it.
                 the password sealed, bits that no setting owns as "spare"), replacing FILE in
                 one step; 'write FILE' sends it to other readers exactly as it is
 )")},
-    {"defaults", Operands::None, takes::CHOOSE | takes::NO_VERIFY | takes::JSON | takes::VERBOSE, RunDefaults, ReaderUse::Exchanges, true,
+    {"defaults", Operands::None, takes::CHOOSE | takes::NO_VERIFY | takes::JSON | takes::VERBOSE | takes::WAIT, RunDefaults, ReaderUse::Exchanges, true,
      QT_TRANSLATE_NOOP("cardsetup::cli", "send the factory settings to the reader"),
      QT_TRANSLATE_NOOP("cardsetup::cli", R"(Sends the factory settings, with the password sealed under the sealing key, to the reader.
 A failed send is tried again, three attempts in all. Then the settings are read back and
@@ -42,7 +42,7 @@ compared byte for byte: a difference is exit status 5, with both records in hex.
   --json        print the outcome as JSON instead (see 'verify --help')
   --no-verify   do not read them back
 )")},
-    {"write", Operands::OneFile, takes::CHOOSE | takes::NO_VERIFY | takes::JSON | takes::VERBOSE, RunWrite, ReaderUse::Exchanges, true,
+    {"write", Operands::OneFile, takes::CHOOSE | takes::NO_VERIFY | takes::JSON | takes::VERBOSE | takes::WAIT, RunWrite, ReaderUse::Exchanges, true,
      QT_TRANSLATE_NOOP("cardsetup::cli", "send the settings of FILE: a profile, or a \"Card setup.txt\""),
      QT_TRANSLATE_NOOP("cardsetup::cli", R"(Sends the settings of FILE to the reader. FILE is either
   - a profile ('read --save' or 'read --json', perhaps edited by hand): every setting is sent
@@ -59,7 +59,7 @@ difference is exit status 5, with both records in hex and the settings that diff
   --json        print the outcome as JSON instead (see 'verify --help')
   --no-verify   do not read them back
 )")},
-    {"set", Operands::Assignments, takes::CHOOSE | takes::NO_VERIFY | takes::JSON | takes::VERBOSE, RunSet, ReaderUse::Exchanges, true,
+    {"set", Operands::Assignments, takes::CHOOSE | takes::NO_VERIFY | takes::JSON | takes::VERBOSE | takes::WAIT, RunSet, ReaderUse::Exchanges, true,
      QT_TRANSLATE_NOOP("cardsetup::cli", "change single settings on the reader (the names 'read --json' shows)"),
      QT_TRANSLATE_NOOP("cardsetup::cli", R"(Changes single settings on the reader: reads its record, changes the named settings, sends it
 and reads it back to check it. NAME is a name that 'read --json' shows and 'help settings'
@@ -81,7 +81,7 @@ status 1 with a message naming the setting, and nothing is sent.
   --json        print the outcome as JSON instead (see 'verify --help')
   --no-verify   do not read the record back
 )")},
-    {"verify", Operands::OneFile, takes::CHOOSE | takes::JSON | takes::VERBOSE, RunVerify, ReaderUse::Exchanges, false,
+    {"verify", Operands::OneFile, takes::CHOOSE | takes::JSON | takes::VERBOSE | takes::WAIT, RunVerify, ReaderUse::Exchanges, false,
      QT_TRANSLATE_NOOP("cardsetup::cli", "compare the reader with FILE as 'write' would send it; sends nothing"),
      QT_TRANSLATE_NOOP("cardsetup::cli", R"(Reads the reader's settings and compares them with FILE (a profile or a "Card setup.txt") as
 'write' would send it: a profile as the record rules correct it, a "Card setup.txt" with the
@@ -92,7 +92,8 @@ Exit status 0 when they are equal, 5 when any setting differs.
            index, path, serial, outcome, exitStatus, and where settings differ "differs",
            their names; 'write', 'set' and 'defaults' print the same, with "status" (the
            reader's status byte, 241 for no reader, 255 for a link failure), "stage" (where
-           it stopped: open, read, build, pacing, write, read-back, or done) and "sent"
+           it stopped: lock, when another card-setup program is using the reader, open,
+           read, build, pacing, write, read-back, or done) and "sent"
            (whether the reader took the record); with no reader found, still one answer
 )")},
     {"show", Operands::OneFile, takes::JSON, RunShow, ReaderUse::None, false,
@@ -101,7 +102,7 @@ Exit status 0 when they are equal, 5 when any setting differs.
 no reader. The password stays sealed: only its sealed bytes are shown.
   --json   print the profile of its settings, as 'read --json' does
 )")},
-    {"watch", Operands::OneFile, takes::INCLUDE_PRESENT | takes::POLL | takes::JSON | takes::VERBOSE, RunWatch, ReaderUse::Exchanges, true,
+    {"watch", Operands::OneFile, takes::INCLUDE_PRESENT | takes::POLL | takes::JSON | takes::VERBOSE | takes::WAIT, RunWatch, ReaderUse::Exchanges, true,
      QT_TRANSLATE_NOOP("cardsetup::cli", "write FILE to every reader plugged in, until Ctrl-C"),
      QT_TRANSLATE_NOOP("cardsetup::cli", R"(Waits for readers to be plugged in and writes FILE (a profile or a "Card setup.txt", as
 'write' does) to each one as it appears, reading it back to check it. One line per reader:
@@ -149,6 +150,18 @@ std::string StoreSave(CliArguments& args, const std::string& value) {
   return NonEmpty<&CliArguments::save>(args, value, QT_TRANSLATE_NOOP("cardsetup::cli", "--save needs a file name"));
 }
 
+// Seconds to wait for a reader: decimal digits only, 0 to MAX_WAIT_SECONDS.
+std::string StoreWait(CliArguments& args, const std::string& value) {
+  const bool digits = !value.empty() && value.size() <= 5 && std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+  const unsigned long seconds = digits ? std::stoul(value) : MAX_WAIT_SECONDS + 1;
+  if (seconds > MAX_WAIT_SECONDS) {
+    return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "--wait takes a number of seconds from 0 to %1, not \"%2\""),
+              {std::to_string(MAX_WAIT_SECONDS), value});
+  }
+  args.waitSeconds = static_cast<std::uint32_t>(seconds);
+  return {};
+}
+
 // A reader index: decimal digits only, 1 to 65535.
 std::string StoreIndex(CliArguments& args, const std::string& value) {
   args.indexGiven = true;
@@ -181,6 +194,9 @@ constexpr OptionSpec kOptions[] = {
     {"--poll", "", takes::POLL, OptionPlace::AfterCommand,
      QT_TRANSLATE_NOOP("cardsetup::cli", "look for new readers every half second instead of asking udev"), true, nullptr,
      On<&CliArguments::poll>},
+    {"--wait", "SECONDS", takes::WAIT, OptionPlace::Described,
+     QT_TRANSLATE_NOOP("cardsetup::cli", "wait up to SECONDS for a reader that another card-setup program is using"), false,
+     QT_TRANSLATE_NOOP("cardsetup::cli", "--wait goes only with commands that talk to a reader"), StoreWait},
     {"--verbose", "", takes::VERBOSE, OptionPlace::Described,
      QT_TRANSLATE_NOOP("cardsetup::cli", "trace every report to and from the reader on standard error"), false,
      QT_TRANSLATE_NOOP("cardsetup::cli", "--verbose goes only with commands that talk to a reader"), On<&CliArguments::verbose>},

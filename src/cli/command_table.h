@@ -24,6 +24,7 @@ inline constexpr unsigned NO_VERIFY = 1u << 3;        // --no-verify
 inline constexpr unsigned INCLUDE_PRESENT = 1u << 4;  // --include-present
 inline constexpr unsigned POLL = 1u << 6;             // --poll
 inline constexpr unsigned VERBOSE = 1u << 5;          // --verbose
+inline constexpr unsigned WAIT = 1u << 7;             // --wait SECONDS
 }  // namespace takes
 
 enum class Operands {

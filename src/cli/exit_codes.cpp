@@ -31,9 +31,12 @@ constexpr ExitStatusSpec kStatuses[] = {
      "twice.",
      {}},
     {EXIT_NO_READER, QT_TRANSLATE_NOOP("cardsetup::cli", "no reader (status 0xF1)"),
-     QT_TRANSLATE_NOOP("cardsetup::cli", "no reader found (status F1): not plugged in, not permitted, or held by another program"),
-     "Watch ends so as well, before any reader is written, when it cannot hear of readers being plugged in: where no "
-     "udev daemon runs (\\fB\\-\\-poll\\fR looks for them without one).",
+     QT_TRANSLATE_NOOP("cardsetup::cli", "no reader found (status F1): not plugged in, not permitted, held by another program, or "
+                                         "in use by another card-setup program"),
+     "A reader that another card\\-setup program is using is left alone: the message says so, and \\-\\-json gives the "
+     "stage \\fBlock\\fR; \\fB\\-\\-wait\\fR \\fISECONDS\\fR waits for it instead. Watch ends so as well, before "
+     "any reader is written, when it cannot hear of readers being plugged in: where no udev daemon runs "
+     "(\\fB\\-\\-poll\\fR looks for them without one).",
      {}, false, ReaderUse::Lists},
     {EXIT_LINK_FAILED, QT_TRANSLATE_NOOP("cardsetup::cli", "link failure (status 0xFF)"),
      QT_TRANSLATE_NOOP("cardsetup::cli", "link failure (status FF): the reader did not answer, or not soundly"), nullptr,

@@ -95,6 +95,8 @@ int ReportSend(ReaderRun& run, const SendPlan& plan, const ActionOutcome& outcom
     return Stopped(run, Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "stopped before %1 went to reader %2; it was not changed"), {plan.what, reader}));
   }
   switch (outcome.stage) {
+    case Stage::Lock:
+      return Failed(run, outcome, Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "nothing was sent")));
     case Stage::Open:
     case Stage::Read:
       return Failed(run, outcome,

@@ -1,5 +1,6 @@
 #include "cli/reader_outcome.h"
 
+#include <cstdio>
 #include <string>
 
 #include "cli/cli_help.h"
@@ -19,6 +20,13 @@ std::string Described(const DeviceIdentity& identity) {
   return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1 at USB bus %2, device %3"), {PrintableText(identity.path), identity.usbBus, identity.usbDevice});
 }
 
+// A USB vendor or product identifier as lsusb writes it: "0801".
+std::string HexId(std::uint16_t id) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04x", static_cast<unsigned>(id));
+  return text;
+}
+
 std::string Named(const ReaderInterface& reader) {
   return reader.serial.empty() ? PrintableText(reader.path)
                               : Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1 (serial %2)"), {PrintableText(reader.path), PrintableText(reader.serial)});
@@ -27,6 +35,21 @@ std::string Named(const ReaderInterface& reader) {
 }  // namespace
 
 void ReportFailure(std::ostream& err, std::string_view failure, const ActionOutcome& outcome, const ReaderInterface& reader) {
+  if (outcome.readerInUse()) {
+    err << CLI_NAME << ": "
+        << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1: reader %2 is in use by another card-setup program; --wait SECONDS waits for it"),
+              {std::string(failure), Named(reader)})
+        << '\n';
+    return;
+  }
+  if (outcome.otherDevice) {
+    err << CLI_NAME << ": "
+        << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1: %2 belongs to device %3:%4, not to a reader (%5:%6); nothing was sent to it"),
+              {std::string(failure), PrintableText(reader.path), HexId(outcome.otherDevice->vendorId), HexId(outcome.otherDevice->productId),
+               HexId(READER_VID), HexId(READER_PID)})
+        << '\n';
+    return;
+  }
   if (outcome.pinChange) {
     err << CLI_NAME << ": "
         << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "the reader changed between two steps: it was %1, and is now %2; taken as no reader"),
@@ -60,6 +83,7 @@ void ReportFailure(std::ostream& err, std::string_view failure, const ActionOutc
 
 const char* StageName(Stage stage) {
   switch (stage) {
+    case Stage::Lock: return "lock";
     case Stage::Open: return "open";
     case Stage::Read: return "read";
     case Stage::Build: return "build";

@@ -11,12 +11,13 @@
 namespace cardsetup {
 
 // The lines on `err` for a step that failed: the `failure` ("reading the settings failed"), the
-// status in hex and what it means; a reader that answered short, or whose node met another
-// device, says so. The reader is named by its path and serial number.
+// status in hex and what it means; a reader that answered short, whose node met another device,
+// or that another card-setup program had, says so. The reader is named by its path and serial
+// number.
 void ReportFailure(std::ostream& err, std::string_view failure, const ActionOutcome& outcome, const ReaderInterface& reader);
 
-// The words for the stage an action stopped at, as --json gives them: "open", "read", "build",
-// "pacing", "write", "read-back", "done".
+// The words for the stage an action stopped at, as --json gives them: "lock", "open", "read",
+// "build", "pacing", "write", "read-back", "done".
 const char* StageName(Stage stage);
 
 }  // namespace cardsetup

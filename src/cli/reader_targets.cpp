@@ -42,9 +42,10 @@ std::optional<TraceSink> TraceFor(const CliArguments& args, std::ostream& err) {
   return std::optional<TraceSink>(std::in_place, err);
 }
 
-FleetOptions FleetOptionsFor(TraceSink* trace, bool labelled) {
+FleetOptions FleetOptionsFor(const CliArguments& args, TraceSink* trace, bool labelled) {
   FleetOptions options;
   options.stop = CompanionStop();
+  options.readerWaitMs = args.waitSeconds * 1000u;
   options.trace = trace;
   options.labelled = labelled;
   return options;
@@ -214,7 +215,7 @@ int RunOnChosen(const CommandCall& call, const Job& job, JsonAnswer answer) {
     return exitCode;
   }
   if (selected.oneOfSeveral) NoteUnchosenOfSeveral(listing, selected.readers.front(), call.err);
-  const FleetOptions options = FleetOptionsFor(trace ? &*trace : nullptr, call.args.all);
+  const FleetOptions options = FleetOptionsFor(call.args, trace ? &*trace : nullptr, call.args.all);
   return call.args.all ? RunOnAll(call, selected.readers, options, job, answer) : RunOnOne(call, selected.readers.front(), options, job, answer);
 }
 

@@ -25,9 +25,9 @@ ReaderChoice ChoiceOf(const CliArguments& args);
 // The trace of --verbose onto `err`; none without it.
 std::optional<TraceSink> TraceFor(const CliArguments& args, std::ostream& err);
 
-// The companion's stop request, and with a trace every report traced (its lines naming the reader
-// when `labelled`).
-FleetOptions FleetOptionsFor(TraceSink* trace, bool labelled);
+// The companion's stop request, the wait for a reader in use that --wait asks for, and with a trace
+// every report traced (its lines naming the reader when `labelled`).
+FleetOptions FleetOptionsFor(const CliArguments& args, TraceSink* trace, bool labelled);
 
 // What a command does on one reader; with --json it puts its result into `collect`.
 using Job = std::function<int(ReaderRun&, QJsonObject* collect)>;

@@ -15,7 +15,7 @@ void RunOnReader(ReaderDirectory& directory, const ReaderInterface& reader, cons
     traced = std::make_unique<TracingTransport>(*own, clock, clock.NowMs(), *options.trace, options.labelled ? reader.path : std::string());
   }
   ReaderLink link(traced ? *traced : *own, clock, ReaderPin(reader));
-  ReaderSession session(link, clock, options.stop);
+  ReaderSession session(link, clock, options.stop, options.readerWaitMs);
   work(reader, session);
 }
 

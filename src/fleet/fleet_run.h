@@ -3,6 +3,7 @@
 // own.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -22,6 +23,8 @@ struct FleetOptions {
   // naming the reader when `labelled`; none: no trace.
   TraceSink* trace = nullptr;
   bool labelled = false;
+  // How long each reader's actions wait for a reader another card-setup program has (0: not at all).
+  std::uint32_t readerWaitMs = 0;
 };
 
 // What is done with one reader: its session is pinned to it for the whole of the work.

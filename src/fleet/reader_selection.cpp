@@ -1,5 +1,6 @@
 #include "fleet/reader_selection.h"
 
+#include "link/node_path.h"
 #include "link/reader_directory.h"
 
 namespace cardsetup {
@@ -28,7 +29,8 @@ SelectedReaders SelectReaders(const std::vector<ReaderInterface>& listing, const
   selected.listed = listing.size();
   switch (choice.by) {
     case ReaderChoice::By::Path:
-      return OneOf(ReadersAtPath(listing, choice.value), selected);
+      // Whatever name the user gave, the node it leads to is the one listed, checked and opened.
+      return OneOf(ReadersAtPath(listing, FollowLinks(choice.value)), selected);
     case ReaderChoice::By::Serial:
       return OneOf(ReadersWithSerial(listing, choice.value), selected);
     case ReaderChoice::By::All:

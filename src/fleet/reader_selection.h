@@ -17,7 +17,7 @@ namespace cardsetup {
 struct ReaderChoice {
   enum class By { First, Index, Path, Serial, All } by = By::First;
   std::uint16_t index = 1;  // By::Index
-  std::string value;        // By::Path: the device path; By::Serial: the serial number
+  std::string value;        // By::Path: the device path (its links followed once, when chosen); By::Serial: the serial number
 };
 
 struct SelectedReaders {

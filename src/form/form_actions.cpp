@@ -100,7 +100,7 @@ void FormActions::ReportWrite(const ActionOutcome& outcome) {
     keptFrom_ = outcome.reader;
     form_.SetInfo(Text(info_text::SETUP_SUCCESS));
   } else if (outcome.status == STATUS_OPEN_FAILED) {
-    form_.SetInfo(Text(info_text::OPEN_USB_FAIL));  // also a reader that changed between two steps
+    form_.SetInfo(OpenFailure(outcome));  // also a reader that changed between two steps
   } else {
     form_.SetInfo(Text(info_text::SETUP_FAIL));
   }
@@ -149,7 +149,15 @@ void FormActions::ShowRead(const ActionOutcome& outcome) {
   }
   // Nothing of the reader read before may go to whichever reader is sent to next.
   working_.Forget();
-  form_.SetInfo(Text(outcome.stage == Stage::Open || outcome.status == STATUS_OPEN_FAILED ? info_text::OPEN_USB_FAIL : info_text::READ_FAIL));
+  form_.SetInfo(outcome.stage == Stage::Open || outcome.status == STATUS_OPEN_FAILED ? OpenFailure(outcome) : Text(info_text::READ_FAIL));
+}
+
+QString FormActions::OpenFailure(const ActionOutcome& outcome) {
+  const QString openFailed = Text(info_text::OPEN_USB_FAIL);
+  if (!outcome.readerInUse()) return openFailed;
+  const QString path = QString::fromStdString(outcome.reader.path);
+  if (outcome.reader.serial.empty()) return Text(info_text::READER_IN_USE_NO_SERIAL).arg(openFailed, path);
+  return Text(info_text::READER_IN_USE).arg(openFailed, path, QString::fromStdString(outcome.reader.serial));
 }
 
 void FormActions::OnSave() {

@@ -29,6 +29,12 @@ namespace info_text {
 inline constexpr const char* SETUP_SUCCESS = QT_TRANSLATE_NOOP("cardsetup::FormActions", "Setup Device Success");
 inline constexpr const char* SETUP_FAIL = QT_TRANSLATE_NOOP("cardsetup::FormActions", "Setup Device fail");
 inline constexpr const char* OPEN_USB_FAIL = QT_TRANSLATE_NOOP("cardsetup::FormActions", "Open USB Fail");
+// Another card-setup program (the companion, or another form) is using the reader: %1 is
+// OPEN_USB_FAIL, %2 the reader's device path, %3 its serial number.
+inline constexpr const char* READER_IN_USE =
+    QT_TRANSLATE_NOOP("cardsetup::FormActions", "%1: reader %2 (serial %3) is in use by another card-setup program");
+inline constexpr const char* READER_IN_USE_NO_SERIAL =
+    QT_TRANSLATE_NOOP("cardsetup::FormActions", "%1: reader %2 is in use by another card-setup program");
 inline constexpr const char* READ_SUCCESS = QT_TRANSLATE_NOOP("cardsetup::FormActions", "Read Configuration Success");
 inline constexpr const char* READ_FAIL = QT_TRANSLATE_NOOP("cardsetup::FormActions", "Read Configuration Fail");
 inline constexpr const char* SAVED =
@@ -113,6 +119,8 @@ class FormActions {
   void ExchangeEnded();
   void ReportWrite(const ActionOutcome& outcome);
   void ShowRead(const ActionOutcome& outcome);
+  // "Open USB Fail", with the reason where it is another program using the reader.
+  static QString OpenFailure(const ActionOutcome& outcome);
 
   SetupForm& form_;
   ReaderLink& link_;

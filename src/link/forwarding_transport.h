@@ -21,6 +21,8 @@ class ForwardingTransport : public HidTransport {
   }
   bool CloseHidDevice(HidHandle handle) override { return inner_->CloseHidDevice(handle); }
   std::optional<DeviceIdentity> IdentityOf(HidHandle handle) override { return inner_->IdentityOf(handle); }
+  ReaderClaim ClaimReader(const std::string& path) override { return inner_->ClaimReader(path); }
+  void ReleaseReader() override { inner_->ReleaseReader(); }
 
  protected:
   HidTransport& inner() { return *inner_; }

@@ -1,4 +1,4 @@
-// The six HID operations the reader link needs, behind one interface: the real one goes through
+// The HID operations the reader link needs, behind one interface: the real one goes through
 // hidapi, the virtual reader answers in software.
 #pragma once
 
@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+
+#include "link/hidraw_sysfs.h"
 
 namespace cardsetup {
 
@@ -23,6 +25,18 @@ struct DeviceIdentity {
 
 // The same node of the same device: by serial number where there is one, else by USB bus and device number.
 bool SameDevice(const DeviceIdentity& a, const DeviceIdentity& b);
+
+
+// What taking a reader for one action came to (reader_lock.h).
+struct ReaderClaim {
+  enum class Result {
+    Taken,        // this program has it until it lets go
+    InUse,        // another card-setup program has it
+    OtherDevice,  // the node is another device's: `found` says whose; nothing is sent to it
+    Unopened,     // the node could not be opened: the first open of the action says so
+  } result = Result::Taken;
+  HidIdentifiers found;
+};
 
 class HidTransport {
  public:
@@ -55,6 +69,12 @@ class HidTransport {
 
   // What an open handle reached; nothing when the transport cannot tell (a reader in software).
   virtual std::optional<DeviceIdentity> IdentityOf(HidHandle) { return std::nullopt; }
+
+  // Takes the reader at this node for this program alone among card-setup programs, until
+  // ReleaseReader or the transport goes; the reader it held before, if another, is let go.
+  // Taken at once while it holds this one. A transport with nothing to take grants it.
+  virtual ReaderClaim ClaimReader(const std::string& /*path*/) { return {}; }
+  virtual void ReleaseReader() {}
 };
 
 }  // namespace cardsetup

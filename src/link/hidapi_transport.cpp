@@ -54,18 +54,42 @@ HidHandle HidapiTransport::Keep(hid_device_* device, const ReaderReports& report
 }
 
 HidHandle HidapiTransport::OpenHidDevice(const std::string& devicePath) {
-  // The node may belong to another device since it was listed.
-  return OpenNode(devicePath, ReaderReportsOfReaderNode(devicePath));
+  // The node may belong to another device since it was listed: its open file says.
+  return OpenNode(devicePath, HidIdentifiers{READER_VID, READER_PID});
 }
 
-HidHandle HidapiTransport::OpenReaderNode(const std::string& devicePath) {
-  return OpenNode(devicePath, ReaderReportsOfNode(devicePath));
-}
+HidHandle HidapiTransport::OpenReaderNode(const std::string& devicePath) { return OpenNode(devicePath, std::nullopt); }
 
-HidHandle HidapiTransport::OpenNode(const std::string& devicePath, const std::optional<ReaderReports>& reports) {
+HidHandle HidapiTransport::OpenNode(const std::string& devicePath, std::optional<HidIdentifiers> required) {
+  const auto reports = ReaderReportsOfNode(devicePath);
   if (!reports) return NO_DEVICE;
-  hid_device* device = OpenPresentNode(devicePath);
+  hid_device* device = OpenPresentNode(devicePath, required);
   return device == nullptr ? NO_DEVICE : Keep(device, *reports, devicePath);
+}
+
+ReaderClaim HidapiTransport::ClaimReader(const std::string& path) {
+  if (lock_.held() && claimed_ == path) return {};
+  ReleaseReader();
+  ReaderLock lock;
+  switch (ReaderLock::Take(path, lock)) {
+    case LockTaking::Taken:
+      break;
+    case LockTaking::InUse:
+      return {ReaderClaim::Result::InUse, {}};
+    case LockTaking::Failed:
+      return {ReaderClaim::Result::Unopened, {}};
+  }
+  const std::optional<HidIdentifiers> found = NodeIdentifiers(lock.fd());
+  if (!found) return {ReaderClaim::Result::Unopened, {}};
+  if (*found != HidIdentifiers{READER_VID, READER_PID}) return {ReaderClaim::Result::OtherDevice, *found};
+  lock_ = std::move(lock);
+  claimed_ = path;
+  return {};
+}
+
+void HidapiTransport::ReleaseReader() {
+  lock_.Release();
+  claimed_.clear();
 }
 
 std::uint16_t HidapiTransport::GetInputReportLength(HidHandle handle) {

@@ -7,6 +7,7 @@
 
 #include "link/hid_transport.h"
 #include "link/reader_interfaces.h"
+#include "link/reader_lock.h"
 
 struct hid_device_;
 
@@ -41,6 +42,10 @@ class HidapiTransport : public HidTransport {
   bool CloseHidDevice(HidHandle handle) override;
   // The node and its USB device as they were when the handle was opened.
   std::optional<DeviceIdentity> IdentityOf(HidHandle handle) override;
+  // Locks the node (reader_lock.h) on an open file of it that is first asked which device it is:
+  // a node of another device is refused without being locked.
+  ReaderClaim ClaimReader(const std::string& path) override;
+  void ReleaseReader() override;
 
   // The output report id the node's writes go out under (0 when unnumbered or not open).
   std::uint8_t GetOutputReportId(HidHandle handle);
@@ -52,12 +57,15 @@ class HidapiTransport : public HidTransport {
     DeviceIdentity identity;
   };
   OpenDevice* Find(HidHandle handle);
-  // Opens the node when `reports` says it is a reader interface.
-  HidHandle OpenNode(const std::string& devicePath, const std::optional<ReaderReports>& reports);
+  // Opens the node when it is a reader interface whose open file answers as `required` (any
+  // device when not given).
+  HidHandle OpenNode(const std::string& devicePath, std::optional<HidIdentifiers> required);
   HidHandle Keep(hid_device_* device, const ReaderReports& reports, const std::string& devicePath);
 
   std::map<HidHandle, OpenDevice> open_;
   HidHandle nextHandle_ = 1;
+  std::string claimed_;  // the node `lock_` is on
+  ReaderLock lock_;
 };
 
 // The version of the hidapi library in use, e.g. "0.13.1".

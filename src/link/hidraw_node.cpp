@@ -5,6 +5,7 @@
 #include <libudev.h>
 #include <linux/hidraw.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "link/hidapi_access.h"
@@ -19,22 +20,41 @@ std::string Attribute(udev_device* device, const char* name) {
   return text;
 }
 
+// `fd` is an open file of what `path` leads to now: the same file, not merely a node of the same
+// device number (a node made anew for another device may get the number again).
+bool StillLeadsTo(const std::string& path, int fd) {
+  struct stat opened {};
+  struct stat named {};
+  return ::fstat(fd, &opened) == 0 && ::stat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+         opened.st_ino == named.st_ino;
+}
+
 }  // namespace
+
+std::optional<HidIdentifiers> NodeIdentifiers(int fd) {
+  hidraw_devinfo info{};
+  if (::ioctl(fd, HIDIOCGRAWINFO, &info) != 0) return std::nullopt;
+  return HidIdentifiers{static_cast<std::uint16_t>(info.vendor), static_cast<std::uint16_t>(info.product)};
+}
 
 bool SameDevice(const DeviceIdentity& a, const DeviceIdentity& b) {
   if (a.path != b.path || a.serial != b.serial) return false;
   return !a.serial.empty() || (a.usbBus == b.usbBus && a.usbDevice == b.usbDevice);
 }
 
-hid_device_* OpenPresentNode(const std::string& devicePath) {
-  const int fd = ::open(devicePath.c_str(), O_RDWR | O_CLOEXEC);
+hid_device_* OpenPresentNode(const std::string& devicePath, std::optional<HidIdentifiers> required) {
+  const int fd = ::open(devicePath.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return nullptr;
   hid_device_* device = nullptr;
-  hidraw_devinfo info{};
-  if (::ioctl(fd, HIDIOCGRAWINFO, &info) == 0) {
+  const std::optional<HidIdentifiers> found = NodeIdentifiers(fd);
+  if (found && (!required || *found == *required)) {
     // Held open meanwhile, so that the device is not closed and opened again in between.
     const auto hidapi = LockHidapi();
     device = hid_open_path(devicePath.c_str());
+  }
+  if (device != nullptr && !StillLeadsTo(devicePath, fd)) {
+    hid_close(device);
+    device = nullptr;
   }
   ::close(fd);
   return device;

@@ -12,12 +12,15 @@ namespace cardsetup {
 // cannot be read.
 std::string ReadHidrawReportDescriptor(const std::string& devicePath);
 
-// The vendor and product identifiers of a hidraw node's device, read from sysfs; empty when they
-// cannot be read.
+// The vendor and product identifiers of a HID device.
 struct HidIdentifiers {
   std::uint16_t vendorId = 0;
   std::uint16_t productId = 0;
+  bool operator==(const HidIdentifiers&) const = default;
 };
+
+// The vendor and product identifiers of a hidraw node's device, read from sysfs; empty when they
+// cannot be read.
 std::optional<HidIdentifiers> ReadHidrawIdentifiers(const std::string& devicePath);
 
 }  // namespace cardsetup

@@ -64,7 +64,7 @@ void WalkReaderInterfaces(
     const std::function<void(const ReaderInterface& found)>& unopened) {
   std::uint16_t index = 0;
   for (Candidate& candidate : Candidates(vendorId, productId)) {
-    hid_device* device = OpenPresentNode(candidate.found.path);
+    hid_device* device = OpenPresentNode(candidate.found.path, HidIdentifiers{vendorId, productId});
     if (device == nullptr) {  // an interface that cannot be opened does not count
       if (unopened) unopened(candidate.found);
       continue;

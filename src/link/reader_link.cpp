@@ -8,8 +8,20 @@
 namespace cardsetup {
 
 std::uint8_t ReaderLink::OpenReader() {
+  if (!claimed_ && Claim().result != ReaderClaim::Result::Taken) return STATUS_OPEN_FAILED;
   currentDevice = pin_.Open(transport_);
   return currentDevice == NO_DEVICE ? STATUS_OPEN_FAILED : STATUS_OK;
+}
+
+ReaderClaim ReaderLink::Claim() {
+  const ReaderClaim claim = transport_.ClaimReader(pin_.path());
+  claimed_ = claim.result == ReaderClaim::Result::Taken;
+  return claim;
+}
+
+void ReaderLink::Release() {
+  if (claimed_) transport_.ReleaseReader();
+  claimed_ = false;
 }
 
 void ReaderLink::CloseReader() {

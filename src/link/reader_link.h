@@ -12,7 +12,9 @@
 namespace cardsetup {
 
 // The link state of one reader: every command opens the reader the pin holds, runs one
-// ExchangeFrame and leaves currentDevice closed.
+// ExchangeFrame and leaves currentDevice closed. The reader is claimed for this program at the
+// first open, and stays claimed until Release: an action holds it from its first frame to its
+// last.
 class ReaderLink {
  public:
   ReaderLink(HidTransport& transport, Clock& clock, ReaderPin pin = {})
@@ -20,12 +22,22 @@ class ReaderLink {
   ReaderLink(const ReaderLink&) = delete;
   ReaderLink& operator=(const ReaderLink&) = delete;
 
-  // Opens the pinned reader into currentDevice: STATUS_OK, or STATUS_OPEN_FAILED (also when the
-  // pinned node now belongs to another device: see pin().change()).
+  // Opens the pinned reader into currentDevice, claiming it first where it is not claimed yet:
+  // STATUS_OK, or STATUS_OPEN_FAILED (also when the claim was refused, or the pinned node now
+  // belongs to another device: see pin().change()).
   std::uint8_t OpenReader();
 
-  // Another reader from now on (not while an exchange runs).
-  void PinTo(ReaderPin pin) { pin_ = std::move(pin); }
+  // Takes the pinned reader for this program alone among card-setup programs (reader_lock.h), at
+  // once when it has it already; without waiting.
+  ReaderClaim Claim();
+  // Lets the claimed reader go.
+  void Release();
+
+  // Another reader from now on (not while an exchange runs); the one claimed before is let go.
+  void PinTo(ReaderPin pin) {
+    Release();
+    pin_ = std::move(pin);
+  }
   const ReaderPin& pin() const { return pin_; }
 
   // Sends the first payloadLength bytes of FrameBuffer as one request frame and receives the
@@ -54,6 +66,7 @@ class ReaderLink {
   HidTransport& transport_;
   Clock& clock_;
   ReaderPin pin_;
+  bool claimed_ = false;
   // Bytes of the last input report after its first frame byte, not yet consumed.
   std::array<std::uint8_t, MAX_INPUT_REPORT> pendingInput_{};
   std::uint16_t pendingCount_ = 0;

@@ -104,6 +104,19 @@ void VirtualReader::HandedOut() {
   if (++inputReport_ == faults.unplugAfterInputReport) Unplug();
 }
 
+ReaderClaim VirtualReader::ClaimReader(const std::string& /*path*/) {
+  if (lockFile.empty() || lock_.held()) return {};
+  switch (ReaderLock::Take(lockFile, lock_, true)) {
+    case LockTaking::Taken:
+      return {};
+    case LockTaking::InUse:
+      return {ReaderClaim::Result::InUse, {}};
+    case LockTaking::Failed:
+      break;
+  }
+  return {ReaderClaim::Result::Unopened, {}};
+}
+
 bool VirtualReader::CloseHidDevice(HidHandle handle) {
   if (handles_.erase(handle) == 0) return false;
   ++closes_;

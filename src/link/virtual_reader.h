@@ -11,6 +11,7 @@
 
 #include "link/clock.h"
 #include "link/hid_transport.h"
+#include "link/reader_lock.h"
 #include "link/reader_model.h"
 #include "settings/seal_keys.h"
 
@@ -51,6 +52,10 @@ class VirtualReader : public HidTransport {
   bool WriteReportTimed(HidHandle handle, const std::uint8_t* buffer, std::size_t length, std::uint32_t timeoutMs) override;
   bool ReadReportTimed(HidHandle handle, std::uint8_t* buffer, std::size_t length, std::uint32_t timeoutMs) override;
   bool CloseHidDevice(HidHandle handle) override;
+  // Locks `lockFile` as a node is locked (reader_lock.h), so that programs sharing that file take
+  // turns; without one there is nothing to take.
+  ReaderClaim ClaimReader(const std::string& path) override;
+  void ReleaseReader() override { lock_.Release(); }
 
   void Unplug();
   void PlugIn() { plugged_ = true; }
@@ -58,6 +63,9 @@ class VirtualReader : public HidTransport {
   ReaderModel& model() { return model_; }
   VirtualReports reports;
   VirtualFaults faults;
+  // The file that stands for the reader's node when it is claimed; none: each program has a reader
+  // of its own in memory, which no other can reach.
+  std::string lockFile;
 
   int openAttempts() const { return openAttempts_; }
   int opens() const { return opens_; }
@@ -85,6 +93,7 @@ class VirtualReader : public HidTransport {
   int openAttempts_ = 0;
   int opens_ = 0;
   int closes_ = 0;
+  ReaderLock lock_;
 };
 
 }  // namespace cardsetup

@@ -16,6 +16,8 @@ namespace cardsetup {
 
 // The steps of an action, in the order they run.
 enum class Stage {
+  Lock,      // taking the reader: another card-setup program held it (for as long as the action
+             // would wait): nothing was exchanged
   Open,      // the reader could not be opened at the first step: nothing was exchanged
   Read,      // reading the record (a read, or the record a send builds on)
   Build,     // building the record to send on the reader's own: refused, nothing was sent
@@ -40,14 +42,16 @@ struct ActionOutcome {
   std::vector<SettingId> corrected;        // settings the record rules changed in what was sent
   std::size_t received = 0;                // a short answer: how many record bytes came
   std::optional<PinChange> pinChange;      // the reader's node met another device
+  std::optional<HidIdentifiers> otherDevice;  // the node answered as this device, not as a reader
   DeviceIdentity reader;                   // the reader the action was held to
 
   bool done() const { return stage == Stage::Done; }
+  // Another card-setup program had the reader: the action did not begin.
+  bool readerInUse() const { return stage == Stage::Lock; }
   // The read-back differs from what was sent.
   bool verifyFailed() const { return stage == Stage::ReadBack && status == STATUS_OK; }
   // A whole record could not be read: the reader sent fewer bytes than a record holds.
   bool shortAnswer() const { return status == STATUS_LINK_FAILED && received > 0 && received < RECORD_SIZE; }
-
 };
 
 }  // namespace cardsetup

@@ -1,5 +1,7 @@
 #include "session/reader_session.h"
 
+#include <algorithm>
+
 #include "link/reader_commands.h"
 #include "settings/password_seal.h"
 #include "settings/record_rules.h"
@@ -24,6 +26,30 @@ bool ReaderSession::StoppedBefore(ActionOutcome& outcome, Stage stage) {
   return true;
 }
 
+bool ReaderSession::Begin(ActionOutcome& outcome, Stage first) {
+  if (StoppedBefore(outcome, first)) return false;
+  const std::uint64_t start = clock_.NowMs();
+  std::uint32_t pause = FIRST_CLAIM_PAUSE_MS;
+  for (;;) {
+    const ReaderClaim claim = link_.Claim();
+    if (claim.result == ReaderClaim::Result::OtherDevice) {
+      outcome.otherDevice = claim.found;
+      Failed(outcome, Stage::Open, STATUS_OPEN_FAILED);
+      return false;
+    }
+    // A node that cannot be opened is left to the first step, whose open says so.
+    if (claim.result != ReaderClaim::Result::InUse) return true;
+    const std::uint64_t waited = clock_.NowMs() - start;
+    if (waited >= readerWaitMs_) break;
+    clock_.SleepMs(static_cast<std::uint32_t>(std::min<std::uint64_t>(pause, readerWaitMs_ - waited)));
+    pause = std::min(pause * 2, LONGEST_CLAIM_PAUSE_MS);
+    if (StoppedBefore(outcome, first)) return false;
+  }
+  outcome.status = STATUS_OPEN_FAILED;
+  outcome.stage = Stage::Lock;
+  return false;
+}
+
 void ReaderSession::Failed(ActionOutcome& outcome, Stage stage, std::uint8_t status) {
   outcome.status = status;
   // An open failure before anything was exchanged: the reader was never reached.
@@ -32,7 +58,8 @@ void ReaderSession::Failed(ActionOutcome& outcome, Stage stage, std::uint8_t sta
 }
 
 ActionOutcome ReaderSession::Finished(ActionOutcome outcome) {
-  link_.CloseReader();  // whatever happened, the reader is not left open
+  link_.CloseReader();  // whatever happened, the reader is not left open, nor held from others
+  link_.Release();
   outcome.reader = link_.pin().identity();
   exchanged_ = false;
   return outcome;
@@ -52,7 +79,7 @@ bool ReaderSession::ReadInto(ActionOutcome& outcome, Stage stage, std::optional<
 
 ActionOutcome ReaderSession::Read() {
   ActionOutcome outcome;
-  if (StoppedBefore(outcome, Stage::Read)) return Finished(outcome);
+  if (!Begin(outcome, Stage::Read)) return Finished(outcome);
   ReadInto(outcome, Stage::Read, outcome.record);
   return Finished(outcome);
 }
@@ -60,12 +87,14 @@ ActionOutcome ReaderSession::Read() {
 void ReaderSession::SendRecord(ActionOutcome& outcome, SettingsRecord record, const SendOptions& options) {
   outcome.corrected = ApplyRecordRules(record);
   outcome.record = record;
-  if (options.pacing == Pacing::Ask) {
-    if (StoppedBefore(outcome, Stage::Pacing)) return;
+  const bool askPacing = options.pacing == Pacing::Ask;
+  // After the read a record built on the reader's own needs, the reader is held already.
+  if (!Begin(outcome, askPacing ? Stage::Pacing : Stage::Write)) return;
+  if (askPacing) {
     // Its answer sets the pacing of the sends; they go ahead whatever it is.
     if (QueryPacing(link_) != STATUS_OPEN_FAILED) exchanged_ = true;
+    if (StoppedBefore(outcome, Stage::Write)) return;
   }
-  if (StoppedBefore(outcome, Stage::Write)) return;
   const std::uint8_t status = SendSettings(link_, record, Pacing::Keep);
   if (status != STATUS_OPEN_FAILED) exchanged_ = true;
   if (status != STATUS_OK) {
@@ -91,7 +120,7 @@ ActionOutcome ReaderSession::Send(const SettingsRecord& record, const SendOption
 
 ActionOutcome ReaderSession::SendBuiltOnReader(const BuildOnReader& build, const SendOptions& options, std::string* refusal) {
   ActionOutcome outcome;
-  if (StoppedBefore(outcome, Stage::Read)) return Finished(outcome);
+  if (!Begin(outcome, Stage::Read)) return Finished(outcome);
   if (!ReadInto(outcome, Stage::Read, outcome.before)) return Finished(outcome);
   std::string why;
   const std::optional<SettingsRecord> record = build(*outcome.before, why);

@@ -1,7 +1,8 @@
 // One action on one reader, for both faces: read its settings, or send a record (the pacing
 // question, the retries, the read-back), built on the reader's own where the action needs it. Each
-// returns what happened as an ActionOutcome and writes no text. The link is pinned to the reader;
-// it is left closed after every action, a failed one included.
+// returns what happened as an ActionOutcome and writes no text. The link is pinned to the reader,
+// which each action claims for this program from its first step to its last; it is left closed and
+// let go after every action, a failed one included.
 #pragma once
 
 #include <functional>
@@ -27,9 +28,17 @@ struct SendOptions {
 // cannot be built so.
 using BuildOnReader = std::function<std::optional<SettingsRecord>(const SettingsRecord& current, std::string& refusal)>;
 
+// While another card-setup program has the reader, an action that may wait tries again after
+// pauses that grow from the first to the longest.
+inline constexpr std::uint32_t FIRST_CLAIM_PAUSE_MS = 50;
+inline constexpr std::uint32_t LONGEST_CLAIM_PAUSE_MS = 800;
+
 class ReaderSession {
  public:
-  ReaderSession(ReaderLink& link, Clock& clock, StopToken stop = {}) : link_(link), clock_(clock), stop_(stop) {}
+  // `readerWaitMs`: how long an action waits, on `clock`, for a reader another card-setup program
+  // has; 0: it ends at once with Stage::Lock.
+  ReaderSession(ReaderLink& link, Clock& clock, StopToken stop = {}, std::uint32_t readerWaitMs = 0)
+      : link_(link), clock_(clock), stop_(stop), readerWaitMs_(readerWaitMs) {}
 
   // The reader's whole record, after the settling pause.
   ActionOutcome Read();
@@ -52,6 +61,9 @@ class ReaderSession {
   void SendRecord(ActionOutcome& outcome, SettingsRecord record, const SendOptions& options);
   // A stop was asked for before `stage`: marks the outcome so.
   bool StoppedBefore(ActionOutcome& outcome, Stage stage);
+  // Claims the reader before the action's first step, `first`, waiting while another program has
+  // it; false when the action cannot begin (the outcome says why).
+  bool Begin(ActionOutcome& outcome, Stage first);
   // The outcome of a failed step: the stage, the status and what the pin met.
   void Failed(ActionOutcome& outcome, Stage stage, std::uint8_t status);
   ActionOutcome Finished(ActionOutcome outcome);
@@ -59,6 +71,7 @@ class ReaderSession {
   ReaderLink& link_;
   Clock& clock_;
   StopToken stop_;
+  std::uint32_t readerWaitMs_;
   bool exchanged_ = false;  // the reader was reached in this action
 };
 

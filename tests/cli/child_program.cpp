@@ -106,10 +106,19 @@ bool ChildProgram::WaitForErr(const std::string& text) {
 
 void ChildProgram::Signal(int signal) { ::kill(pid_, signal); }
 
+bool ChildProgram::Ended() {
+  if (status_ >= 0) return true;
+  int status = 0;
+  if (::waitpid(pid_, &status, WNOHANG) != pid_) return false;
+  status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return true;
+}
+
 int ChildProgram::Wait() {
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(FAILING_LIMIT_MS);
   while (Pump(100) && std::chrono::steady_clock::now() < giveUp) {
   }
+  if (status_ >= 0) return status_;
   int status = 0;
   if (::waitpid(pid_, &status, outFd_ < 0 && errFd_ < 0 ? 0 : WNOHANG) != pid_) return -1;  // still running: failed
   status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

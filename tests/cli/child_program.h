@@ -35,6 +35,8 @@ class ChildProgram {
   // Waits until the program's standard error holds `text`; false when it ended first.
   bool WaitForErr(const std::string& text);
   void Signal(int signal);
+  // Whether the program has ended, without waiting (its status is kept for Wait).
+  bool Ended();
   // Waits for the program to end: its exit status, or 128 + the signal that killed it.
   int Wait();
 

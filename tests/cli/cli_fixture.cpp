@@ -62,10 +62,23 @@ FleetAccess::Member& FleetAccess::Find(const std::string& path) {
 }
 
 // The transport of one thread: each open goes to the member listed at that path, through a
-// `front` of its own, made for this transport.
+// `front` of its own, made for this transport; a claim goes to the member's reader itself.
 class FleetAccess::Desk : public testing_support::RoutingTransport {
  public:
   explicit Desk(FleetAccess& fleet) : fleet_(fleet) {}
+  ReaderClaim ClaimReader(const std::string& path) override {
+    ReleaseReader();
+    for (const auto& member : fleet_.members_) {
+      if (member->listed.path != path) continue;
+      claimed_ = &member->reader;
+      return claimed_->ClaimReader(path);
+    }
+    return {ReaderClaim::Result::Unopened, {}};
+  }
+  void ReleaseReader() override {
+    if (claimed_ != nullptr) claimed_->ReleaseReader();
+    claimed_ = nullptr;
+  }
 
  protected:
   HidTransport* Route(const std::string& path) override {
@@ -82,6 +95,7 @@ class FleetAccess::Desk : public testing_support::RoutingTransport {
  private:
   FleetAccess& fleet_;
   std::map<Member*, std::unique_ptr<HidTransport>> fronts_;
+  VirtualReader* claimed_ = nullptr;
 };
 
 std::unique_ptr<HidTransport> FleetAccess::NewTransport() { return std::make_unique<Desk>(*this); }

@@ -86,7 +86,7 @@ TEST(Usage, EachOptionGoesOnlyWithTheCommandsThatTakeIt) {
       if (command.operands == Operands::OneFile) args.push_back(folder.File("settings.json", "{}"));
       if (command.operands == Operands::Assignments) args.push_back("soundOn=true");
       args.emplace_back(option.name);
-      if (option.name == "--index") args.push_back("1");
+      if (option.name == "--index" || option.name == "--wait") args.push_back("1");
       else if (option.name == "--save") args.push_back((folder.path() / "profile.json").string());
       else if (!option.value.empty()) args.push_back("/dev/hidraw9");
       SCOPED_TRACE(std::string(command.name) + " " + std::string(option.name));
@@ -134,6 +134,11 @@ TEST(Usage, TheParserRecordsEachOptionOfTheTable) {
       {{"read", "--serial="}, [](const CliArguments&) { return true; }, takes::CHOOSE, "--serial needs a serial number"},
       {{"read", "--save="}, [](const CliArguments&) { return true; }, takes::SAVE, "--save needs a file name"},
       {{"--index", "70000", "read"}, [](const CliArguments&) { return true; }, takes::CHOOSE, "from 1 to 65535, not \"70000\""},
+      {{"write", "f", "--wait", "90"}, [](const CliArguments& a) { return a.waitSeconds == 90; }, takes::WAIT, ""},
+      {{"--wait=86400", "read"}, [](const CliArguments& a) { return a.waitSeconds == 86400; }, takes::WAIT, ""},
+      {{"read", "--wait", "86401"}, [](const CliArguments&) { return true; }, takes::WAIT, "from 0 to 86400, not \"86401\""},
+      {{"read", "--wait", "1.5"}, [](const CliArguments&) { return true; }, takes::WAIT, "from 0 to 86400, not \"1.5\""},
+      {{"read", "--wait="}, [](const CliArguments&) { return true; }, takes::WAIT, "from 0 to 86400, not \"\""},
       {{"--index", "2", "--serial", "S", "read"}, [](const CliArguments&) { return true; }, takes::CHOOSE, "one way only"},
       // The same selector twice would leave one of the two readers silently unchosen.
       {{"--serial", "A", "--serial", "B", "read"}, [](const CliArguments&) { return true; }, takes::CHOOSE, "one way only"},

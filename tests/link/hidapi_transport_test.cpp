@@ -150,6 +150,38 @@ TEST(HidapiReader, NoReaderGivesNoneAndLeavesNothingOpen) {
   EXPECT_EQ(OpenDeviceFiles(), devicesBefore);
 }
 
+// A node is claimed for one transport at a time (as for one program: the lock is on an open file
+// of the node), and let go with the file; a node given to another device since it was listed is
+// refused by what its open file answers, before hidapi is handed it, and is never claimed.
+TEST(HidapiReader, ClaimsANodeForOneTransportAtATimeAndRefusesAnotherDevicesNode) {
+  EmulatedUsbDevice device({READER, READER});
+  REQUIRE_EMULATION(device);
+  using Result = ReaderClaim::Result;
+  const int devicesBefore = OpenDeviceFiles();
+  {
+    HidapiTransport first;
+    HidapiTransport second;
+    EXPECT_EQ(first.ClaimReader("/dev/hidraw0").result, Result::Taken);
+    EXPECT_EQ(first.ClaimReader("/dev/hidraw0").result, Result::Taken);  // held already
+    EXPECT_EQ(second.ClaimReader("/dev/hidraw0").result, Result::InUse);
+    EXPECT_EQ(second.ClaimReader("/dev/hidraw1").result, Result::Taken);
+    EXPECT_EQ(second.ClaimReader("/dev/hidraw9").result, Result::Unopened);  // and hidraw1 is let go
+    EXPECT_EQ(first.ClaimReader("/dev/hidraw1").result, Result::Taken);      // so is hidraw0
+    EXPECT_EQ(second.ClaimReader("/dev/hidraw0").result, Result::Taken);
+    second.ReleaseReader();
+
+    device.GiveNodeTo(0, 0x1234, 0x5678);
+    const ReaderClaim other = second.ClaimReader("/dev/hidraw0");
+    EXPECT_EQ(other.result, Result::OtherDevice);
+    EXPECT_EQ(other.found, (HidIdentifiers{0x1234, 0x5678}));
+    EXPECT_EQ(first.ClaimReader("/dev/hidraw0").result, Result::OtherDevice);  // refused, not locked
+    EXPECT_EQ(second.OpenHidDevice("/dev/hidraw0"), NO_DEVICE);
+    EXPECT_EQ(device.opens(0), 0);
+    EXPECT_EQ(device.writes(0), 0);
+  }
+  EXPECT_EQ(OpenDeviceFiles(), devicesBefore);  // a transport that goes lets go of what it held
+}
+
 TEST(HidapiReader, ReadsStartWithTheReportIdAsOnWindows) {
   EmulatedUsbDevice device({READER, {NUMBERED_DESCRIPTOR}});
   REQUIRE_EMULATION(device);

@@ -23,7 +23,7 @@ struct EmulatedUsbDevice::Node {
   ReaderModel model;
   std::string devnode;
   std::string sysfsPath;  // the hidraw device
-  std::uint16_t vendorId = READER_VID;
+  std::uint16_t vendorId = READER_VID;  // what HIDIOCGRAWINFO answers
   std::uint16_t productId = READER_PID;
   int master = -1;  // the pty behind the node: one byte in it per queued report wakes poll()
   int slave = -1;

@@ -156,6 +156,12 @@ void EmulatedUsbDevice::Disconnect(std::size_t i) {
   nodes_[i]->RingDoorbell();  // a wait on the node ends, as hidraw's poll does when the device goes
 }
 
+void EmulatedUsbDevice::GiveNodeTo(std::size_t i, std::uint16_t vendorId, std::uint16_t productId) {
+  std::lock_guard guard(nodes_.at(i)->lock);
+  nodes_[i]->vendorId = vendorId;
+  nodes_[i]->productId = productId;
+}
+
 void EmulatedUsbDevice::SetUsbAttribute(std::size_t i, const char* name, const std::string& value) {
   umockdev_testbed_set_attribute(static_cast<UMockdevTestbed*>(testbed_), nodes_.at(i)->usbSysfsPath.c_str(), name,
                                  value.c_str());

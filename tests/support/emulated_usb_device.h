@@ -76,6 +76,9 @@ class EmulatedUsbDevice {
   // removes it: it opens, but every request on it fails (ENODEV), and a read finds nothing (EIO)
   // once what was queued before is taken.
   void Disconnect(std::size_t i);
+  // Node i's open files answer as device vendorId:productId from now on (HIDIOCGRAWINFO), while
+  // sysfs still shows what was listed: another device was given the node since.
+  void GiveNodeTo(std::size_t i, std::uint16_t vendorId, std::uint16_t productId);
   // Sets a sysfs attribute of node i's USB device, e.g. "serial".
   void SetUsbAttribute(std::size_t i, const char* name, const std::string& value);
 

@@ -26,7 +26,7 @@ int Watch(ReaderDirectory& directory, const CliArguments& args, TraceSink* trace
     return EXIT_NO_READER;
   }
   WarnOfPlaceholder(err);
-  const FleetOptions options = FleetOptionsFor(trace, true);
+  const FleetOptions options = FleetOptionsFor(args, trace, true);
   const ServeReader serve = [&](const ReaderInterface& reader, std::ostream& jobErr, QJsonObject* collect) {
     std::ostringstream jobOut;  // the reader's line in the watch says it all
     int exitCode = EXIT_DONE;

@@ -100,6 +100,14 @@
         <source>Placeholder sealing key in use (key: %1; filler: %2): set CARD_SETUP_DEVICE_KEY and CARD_SETUP_SEAL_FILLER, or card-setup.conf (man card-setup)</source>
         <translation>正在使用占位加密密钥（密钥：%1；填充值：%2）：请设置 CARD_SETUP_DEVICE_KEY 和 CARD_SETUP_SEAL_FILLER，或 card-setup.conf（见 man card-setup）</translation>
     </message>
+    <message>
+        <source>%1: reader %2 (serial %3) is in use by another card-setup program</source>
+        <translation>%1：读卡器 %2（序列号 %3）正被另一个 card-setup 程序使用</translation>
+    </message>
+    <message>
+        <source>%1: reader %2 is in use by another card-setup program</source>
+        <translation>%1：读卡器 %2 正被另一个 card-setup 程序使用</translation>
+    </message>
 </context>
 <context>
     <name>cardsetup::ProfileMenu</name>
@@ -1013,31 +1021,6 @@ difference is exit status 5, with both records in hex and the settings that diff
         <translation>将读卡器与 FILE 按 &apos;write&apos; 写入时的内容比较；不写入任何内容</translation>
     </message>
     <message>
-        <source>Reads the reader&apos;s settings and compares them with FILE (a profile or a &quot;Card setup.txt&quot;) as
-&apos;write&apos; would send it: a profile as the record rules correct it, a &quot;Card setup.txt&quot; with the
-reader&apos;s own values of the settings such a file cannot carry. Nothing is sent. Each setting
-that differs is named, as &apos;read --json&apos; names it, with its value in the file and on the reader.
-Exit status 0 when they are equal, 5 when any setting differs.
-  --json   print one JSON object instead (with --all: one array, an object per reader):
-           index, path, serial, outcome, exitStatus, and where settings differ &quot;differs&quot;,
-           their names; &apos;write&apos;, &apos;set&apos; and &apos;defaults&apos; print the same, with &quot;status&quot; (the
-           reader&apos;s status byte, 241 for no reader, 255 for a link failure), &quot;stage&quot; (where
-           it stopped: open, read, build, pacing, write, read-back, or done) and &quot;sent&quot;
-           (whether the reader took the record); with no reader found, still one answer
-</source>
-        <translation>读取读卡器的参数，与 FILE（配置档案或 &quot;Card setup.txt&quot;）按 &apos;write&apos; 写入时的
-内容比较：配置档案按记录规则更正，&quot;Card setup.txt&quot; 中不包含的参数取读卡器自己的值。
-不写入任何内容。每个不同的参数按 &apos;read --json&apos; 所示的名称列出，并给出文件中和读卡器上的值。
-相同时退出状态为 0，有任何参数不同时为 5。
-  --json   改为输出一个 JSON 对象（使用 --all 时为一个数组，每个读卡器一个对象）：
-           index、path、serial、outcome、exitStatus，参数不同时还有 &quot;differs&quot;，
-           即这些参数的名称；&apos;write&apos;、&apos;set&apos; 和 &apos;defaults&apos; 输出的格式相同，另有
-           &quot;status&quot;（读卡器的状态字节，无读卡器为 241，通信失败为 255）、&quot;stage&quot;
-           （停止的步骤：open、read、build、pacing、write、read-back 或 done）和 &quot;sent&quot;
-           （读卡器是否已接收记录）；未找到读卡器时也输出一个结果
-</translation>
-    </message>
-    <message>
         <source>Reader %1 holds the settings of %2.</source>
         <translation>读卡器 %1 的参数与 %2 相同。</translation>
     </message>
@@ -1132,10 +1115,6 @@ and ends with status 2.
     <message>
         <source>bad command line, settings file, profile, sealing key or password; nothing was sent</source>
         <translation>命令行、设置文件、配置档案、加密密钥或密码有误；未写入任何内容</translation>
-    </message>
-    <message>
-        <source>no reader found (status F1): not plugged in, not permitted, or held by another program</source>
-        <translation>未找到读卡器（状态 F1）：未插入、无权限，或被其他程序占用</translation>
     </message>
     <message>
         <source>link failure (status FF): the reader did not answer, or not soundly</source>
@@ -1250,6 +1229,61 @@ their labels on the form.
     <message>
         <source>warning: %1</source>
         <translation>警告：%1</translation>
+    </message>
+    <message>
+        <source>Reads the reader&apos;s settings and compares them with FILE (a profile or a &quot;Card setup.txt&quot;) as
+&apos;write&apos; would send it: a profile as the record rules correct it, a &quot;Card setup.txt&quot; with the
+reader&apos;s own values of the settings such a file cannot carry. Nothing is sent. Each setting
+that differs is named, as &apos;read --json&apos; names it, with its value in the file and on the reader.
+Exit status 0 when they are equal, 5 when any setting differs.
+  --json   print one JSON object instead (with --all: one array, an object per reader):
+           index, path, serial, outcome, exitStatus, and where settings differ &quot;differs&quot;,
+           their names; &apos;write&apos;, &apos;set&apos; and &apos;defaults&apos; print the same, with &quot;status&quot; (the
+           reader&apos;s status byte, 241 for no reader, 255 for a link failure), &quot;stage&quot; (where
+           it stopped: lock, when another card-setup program is using the reader, open,
+           read, build, pacing, write, read-back, or done) and &quot;sent&quot;
+           (whether the reader took the record); with no reader found, still one answer
+</source>
+        <translation>读取读卡器的参数，与 FILE（配置档案或 &quot;Card setup.txt&quot;）按 &apos;write&apos; 写入时的
+内容比较：配置档案按记录规则更正，&quot;Card setup.txt&quot; 中不包含的参数取读卡器自己的值。
+不写入任何内容。每个不同的参数按 &apos;read --json&apos; 所示的名称列出，并给出文件中和读卡器上的值。
+相同时退出状态为 0，有任何参数不同时为 5。
+  --json   改为输出一个 JSON 对象（使用 --all 时为一个数组，每个读卡器一个对象）：
+           index、path、serial、outcome、exitStatus，参数不同时还有 &quot;differs&quot;，
+           即这些参数的名称；&apos;write&apos;、&apos;set&apos; 和 &apos;defaults&apos; 输出的格式相同，另有
+           &quot;status&quot;（读卡器的状态字节，无读卡器为 241，通信失败为 255）、&quot;stage&quot;
+           （停止的步骤：lock（另一个 card-setup 程序正在使用读卡器）、open、read、
+           build、pacing、write、read-back 或 done）和 &quot;sent&quot;
+           （读卡器是否已接收记录）；未找到读卡器时也输出一个结果
+</translation>
+    </message>
+    <message>
+        <source>--wait takes a number of seconds from 0 to %1, not &quot;%2&quot;</source>
+        <translation>--wait 需要 0 到 %1 之间的秒数，而不是 &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>wait up to SECONDS for a reader that another card-setup program is using</source>
+        <translation>读卡器正被另一个 card-setup 程序使用时，最多等待 SECONDS 秒</translation>
+    </message>
+    <message>
+        <source>--wait goes only with commands that talk to a reader</source>
+        <translation>--wait 只能与访问读卡器的命令一起使用</translation>
+    </message>
+    <message>
+        <source>no reader found (status F1): not plugged in, not permitted, held by another program, or in use by another card-setup program</source>
+        <translation>未找到读卡器（状态 F1）：未插入、无权限、被其他程序占用，或正被另一个 card-setup 程序使用</translation>
+    </message>
+    <message>
+        <source>nothing was sent</source>
+        <translation>未写入任何内容</translation>
+    </message>
+    <message>
+        <source>%1: reader %2 is in use by another card-setup program; --wait SECONDS waits for it</source>
+        <translation>%1：读卡器 %2 正被另一个 card-setup 程序使用；--wait SECONDS 可等待其用完</translation>
+    </message>
+    <message>
+        <source>%1: %2 belongs to device %3:%4, not to a reader (%5:%6); nothing was sent to it</source>
+        <translation>%1：%2 属于设备 %3:%4，不是读卡器（%5:%6）；未向其写入任何内容</translation>
     </message>
 </context>
 <context>
