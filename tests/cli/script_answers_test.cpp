@@ -109,24 +109,33 @@ TEST(ScriptAnswers, WriteAllAsJsonIsOneArrayNamingEveryReader) {
 // What a script needs to tell one failure from another: the reader's own status byte, the step the
 // action stopped at, and whether the record reached the reader.
 TEST(ScriptAnswers, EachReadersObjectCarriesItsStatusTheStageAndWhetherTheRecordWasSent) {
+  TempFolder folder;
+  // Its password is not sealed here: it is sent without reading the reader first.
+  const std::string profile = folder.File("p.json", ProfileText(DistinctRecord()));
   const struct {
     const char* name;
     void (*arrange)(FleetAccess::Member&);
+    bool defaults;  // else the profile is written
     int status;
     const char* stage;
     bool sent;
   } cases[] = {
-      {"done", [](FleetAccess::Member&) {}, 0x00, "done", true},
-      {"refused by the reader", [](FleetAccess::Member& m) { m.reader.model().status = 0x42; }, 0x42, "write", false},
-      {"no reader", [](FleetAccess::Member& m) { m.reader.Unplug(); }, 0xF1, "open", false},
+      {"done", [](FleetAccess::Member&) {}, false, 0x00, "done", true},
+      {"defaults done", [](FleetAccess::Member&) {}, true, 0x00, "done", true},
+      {"refused by the reader", [](FleetAccess::Member& m) { m.reader.model().status = 0x42; }, false, 0x42, "write", false},
+      {"refused at the read defaults begin with", [](FleetAccess::Member& m) { m.reader.model().status = 0x42; }, true, 0x42,
+       "read", false},
+      {"no reader", [](FleetAccess::Member& m) { m.reader.Unplug(); }, false, 0xF1, "open", false},
+      {"no reader for defaults", [](FleetAccess::Member& m) { m.reader.Unplug(); }, true, 0xF1, "open", false},
       {"gone after the write: sent, then the read-back failed",
-       [](FleetAccess::Member& m) { m.reader.faults.unplugAfterInputReport = 4; }, 0xF1, "read-back", true},
+       [](FleetAccess::Member& m) { m.reader.faults.unplugAfterInputReport = 4; }, false, 0xF1, "read-back", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     FleetAccess fleet;
     c.arrange(fleet.Add());
-    const CliResult r = RunCliWith(fleet, {"defaults", "--json"});
+    const CliResult r = RunCliWith(fleet, c.defaults ? std::vector<std::string>{"defaults", "--json"}
+                                                     : std::vector<std::string>{"write", profile, "--json"});
     const QJsonObject answer = ParsedJson(r.out).object();
     EXPECT_EQ(answer["status"].toInt(-1), c.status) << r.out << r.err;
     EXPECT_EQ(answer["stage"].toString(), c.stage) << r.out << r.err;
