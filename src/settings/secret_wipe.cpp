@@ -16,10 +16,12 @@ void WipeSecret(std::string& text) {
 }
 
 void WipeSecret(QString& text) {
-  if (text.isDetached() && !text.isEmpty()) {
-    WipeSecret(std::as_writable_bytes(std::span(text.data(), static_cast<std::size_t>(text.size()))));
+  if (!text.isDetached() || text.isEmpty()) {
+    text.clear();  // let go of what another text still holds
+    return;
   }
-  text.clear();
+  WipeSecret(std::as_writable_bytes(std::span(text.data(), static_cast<std::size_t>(text.size()))));
+  text.resize(0);  // its buffer kept, zeroed, until the text goes
 }
 
 }  // namespace cardsetup

@@ -32,8 +32,9 @@ class SecretText {
   std::string text;
 };
 
-// Zeroes the characters when this copy is the only one, then leaves it empty. Qt shares the data
-// of copies: a copy another QString (a line edit's, say) still holds is not touched, only let go.
+// Zeroes the characters when this text alone holds them, then leaves it empty. Qt shares the data
+// of copies: characters another QString (a line edit's, say) still holds are not touched, only let
+// go; and what Qt copied inside itself (a line edit's undo steps) is out of reach.
 void WipeSecret(QString& text);
 
 }  // namespace cardsetup

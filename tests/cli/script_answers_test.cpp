@@ -208,6 +208,57 @@ TEST(ScriptAnswers, SingleReaderJsonIsOneObjectAndAnUnchosenReaderOfSeveralIsNot
   }
 }
 
+// A send that puts a password sealed here in the place of one in use that another key sealed says
+// so, on standard error and in --json; one that sends the reader's own back, or replaces one
+// sealed here or one not in use, says nothing.
+TEST(SealedPassword, ASendThatReplacesOneSealedUnderAnotherKeySaysSo) {
+  const std::optional<SealKeys> keys = LoadSealKeys().keys;
+  ASSERT_TRUE(keys);
+  const SettingsRecord theirs = DistinctRecord();  // memory reading on
+  ASSERT_TRUE(PasswordSealedUnderOtherKey(theirs, *keys));
+  SettingsRecord ours = theirs;
+  SealPassword(ours, *keys);
+  SettingsRecord unused = theirs;
+  SetValue(unused, SettingOf(SettingId::MemoryAutoRead), 0);
+  TempFolder folder;
+  const std::string profile = folder.File("ours.json", ProfileText(ours));
+  const std::string settingsFile = folder.File("Card setup.txt", SettingsFileText(ours));
+  const std::string note =
+      "card-setup-cli: replacedPasswordSealedUnderOtherKey: reader 1 held a password sealed under another key than this "
+      "program's; it now holds one sealed under this program's key\n";
+  const struct {
+    const char* name;
+    SettingsRecord held;
+    std::vector<std::string> args;
+    bool replaced;
+  } cases[] = {
+      {"defaults", theirs, {"defaults"}, true},
+      {"a profile sealed here", theirs, {"write", profile}, true},
+      {"a \"Card setup.txt\" sealed here", theirs, {"write", settingsFile}, true},
+      {"a password set", theirs, {"set", "password=a1b2c3d4e5f6"}, true},
+      {"another setting: the reader's own password sent back", theirs, {"set", "characterDelay=9"}, false},
+      {"onto a password sealed here", ours, {"defaults"}, false},
+      {"onto a password not in use", unused, {"defaults"}, false},
+  };
+  for (const auto& c : cases) {
+    for (const bool json : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (json ? " --json" : ""));
+      std::vector<std::string> args = c.args;
+      if (json) args.push_back("--json");
+      VirtualAccess access(c.held);
+      const CliResult r = RunCliWith(access, args);
+      ASSERT_EQ(r.code, EXIT_DONE) << r.err;
+      ASSERT_TRUE(access.reader.model().lastReceivedRecord);
+      EXPECT_EQ(r.err.find(note) != std::string::npos, c.replaced) << r.err;
+      if (json) {
+        const QJsonObject answer = ParsedJson(r.out).object();
+        EXPECT_EQ(answer.contains("replacedPasswordSealedUnderOtherKey"), c.replaced) << r.out;
+        EXPECT_EQ(answer["replacedPasswordSealedUnderOtherKey"].toBool(false), c.replaced) << r.out;
+      }
+    }
+  }
+}
+
 TEST(SealedPassword, ReadAndShowSayWhenAnotherKeySealedIt) {
   const std::optional<SealKeys> keys = LoadSealKeys().keys;
   ASSERT_TRUE(keys);
