@@ -38,8 +38,9 @@ numbers in decimal. The password is shown only sealed, as the reader keeps it.
      QT_TRANSLATE_NOOP("cardsetup::cli", "send the factory settings to the reader"),
      QT_TRANSLATE_NOOP("cardsetup::cli", R"(Sends the factory settings, with the password sealed under the sealing key, to the reader.
 The reader is read first: when the password it used was sealed under another key, standard
-error says that it has been replaced. A failed send is tried again, three attempts in all. Then the settings are read back and
-compared byte for byte: a difference is exit status 5, with both records in hex.
+error says that it has been replaced. A failed send is tried again, three attempts in all.
+Then the settings are read back and compared byte for byte: a difference is exit status 5,
+with both records in hex.
   --json        print the outcome as JSON instead (see 'verify --help')
   --no-verify   do not read them back
 )")},
