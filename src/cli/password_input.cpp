@@ -163,7 +163,6 @@ extern "C" void OnContinue(int) {
 class QuietPrompt {
  public:
   explicit QuietPrompt(int fd) {
-    caughtSignal = 0;
     state.fd = fd;
     tty_ = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
     // The prompt goes to the terminal itself, not to standard error, which may be a log.
@@ -237,6 +236,7 @@ std::string Why(LineRead read, bool fromTerminal, int readError) {
 
 bool ReadPlainPassword(PasswordFrom from, std::string& password, std::string& error, int input) {
   WipeSecret(password);
+  caughtSignal = 0;
   const bool terminal = ::isatty(input) == 1;
   if (from == PasswordFrom::Terminal && !terminal) {
     error = Tr(QT_TRANSLATE_NOOP("cardsetup::cli",

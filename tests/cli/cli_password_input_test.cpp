@@ -2,7 +2,8 @@
 // `set password` typed at a terminal with the echo off. The program runs as a child, as a user
 // starts it, reaching a reader emulated with umockdev through the real hidapi; what the reader
 // received is opened with the same keys, and the plain digits are looked for in every output, the
-// --verbose trace among it, and in the process's arguments.
+// --verbose trace among it, and in the process's arguments. At the terminal, Ctrl-Z and fg and
+// the signals that end the wait leave the terminal's settings as they should be.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -30,6 +31,7 @@
 #include <thread>
 
 #include "cli/exit_codes.h"
+#include "cli/password_input.h"
 #include "link/reader_directory.h"
 #include "child_program.h"
 #include "cli_fixture.h"
@@ -82,13 +84,6 @@ std::vector<std::string> ChildEnvironment() {
   return environment;
 }
 
-std::vector<char*> Pointers(std::vector<std::string>& texts) {
-  std::vector<char*> pointers;
-  for (std::string& text : texts) pointers.push_back(text.data());
-  pointers.push_back(nullptr);
-  return pointers;
-}
-
 std::string ReadAll(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
@@ -125,8 +120,8 @@ PipedRun RunWithInput(const std::vector<std::string>& args, const std::string& i
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<std::string> environment = ChildEnvironment();
   pid_t child = 0;
-  const int spawned = posix_spawn(&child, TEST_CLI_PROGRAM, &actions, nullptr, Pointers(argv).data(),
-                                  Pointers(environment).data());
+  const int spawned = posix_spawn(&child, TEST_CLI_PROGRAM, &actions, nullptr, ExecPointers(argv).data(),
+                                  ExecPointers(environment).data());
   posix_spawn_file_actions_destroy(&actions);
   ::close(toChild[0]);
   PipedRun run;
@@ -225,8 +220,8 @@ TEST(PasswordInput, ATerminalIsAskedWithTheEchoOff) {
   REQUIRE_EMULATION(device);
   std::vector<std::string> argv{TEST_CLI_PROGRAM, "set", "password"};
   std::vector<std::string> environment = ChildEnvironment();
-  std::vector<char*> argp = Pointers(argv);
-  std::vector<char*> envp = Pointers(environment);
+  std::vector<char*> argp = ExecPointers(argv);
+  std::vector<char*> envp = ExecPointers(environment);
   int master = -1;
   const pid_t child = ::forkpty(&master, nullptr, nullptr, nullptr);
   ASSERT_GE(child, 0);
@@ -235,7 +230,7 @@ TEST(PasswordInput, ATerminalIsAskedWithTheEchoOff) {
     ::_exit(127);
   }
   std::string shown;
-  const bool asked = ReadTerminalUntil(master, shown, "Reading password (12 hex digits, not shown): ");
+  const bool asked = ReadTerminalUntil(master, shown, PASSWORD_PROMPT);
   EXPECT_TRUE(asked) << shown;
   termios whileAsked{};
   ASSERT_EQ(::tcgetattr(master, &whileAsked), 0);  // a pty's master reports its terminal's settings
@@ -263,8 +258,8 @@ class TerminalJob {
     std::vector<std::string> argv{TEST_CLI_PROGRAM};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<std::string> environment = ChildEnvironment();
-    std::vector<char*> argp = Pointers(argv);
-    std::vector<char*> envp = Pointers(environment);
+    std::vector<char*> argp = ExecPointers(argv);
+    std::vector<char*> envp = ExecPointers(environment);
     rlimit core{};
     ::getrlimit(RLIMIT_CORE, &core);
     core.rlim_cur = core.rlim_max;
@@ -379,8 +374,6 @@ class TerminalJob {
   std::string shown_;
 };
 
-constexpr char PROMPT[] = "Reading password (12 hex digits, not shown): ";
-
 // Ctrl-Z at the prompt puts the terminal back while the program is stopped; once it goes on (fg)
 // the echo is off again and the prompt is shown again, and what is typed then is taken unseen.
 // While it waits, it is allowed no core file.
@@ -390,7 +383,7 @@ TEST(PasswordInput, AfterCtrlZAndFgTheEchoIsOffAgain) {
   REQUIRE_EMULATION(device);
   TerminalJob job({"set", "password"});
   ASSERT_TRUE(job.started());
-  ASSERT_TRUE(job.ShowsAtLeast(PROMPT, 1)) << job.shown();
+  ASSERT_TRUE(job.ShowsAtLeast(PASSWORD_PROMPT, 1)) << job.shown();
   EXPECT_FALSE(job.EchoOn());
   const std::string limits = ReadAll("/proc/" + std::to_string(job.pid()) + "/limits");
   EXPECT_TRUE(std::regex_search(limits, std::regex("Max core file size +0 +0 "))) << limits;
@@ -401,7 +394,7 @@ TEST(PasswordInput, AfterCtrlZAndFgTheEchoIsOffAgain) {
   EXPECT_EQ(job.now().c_lflag, job.before().c_lflag);
 
   ::kill(job.pid(), SIGCONT);
-  ASSERT_TRUE(job.ShowsAtLeast(PROMPT, 2)) << job.shown();
+  ASSERT_TRUE(job.ShowsAtLeast(PASSWORD_PROMPT, 2)) << job.shown();
   EXPECT_FALSE(job.EchoOn());
   const std::string typed = "a1b2c3d4e5f6\n";
   ASSERT_EQ(::write(job.master(), typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
@@ -425,7 +418,7 @@ TEST(PasswordInput, ASignalAtThePromptLeavesTheTerminalAsItWas) {
     SCOPED_TRACE(signal);
     TerminalJob job({"set", "password"});
     ASSERT_TRUE(job.started());
-    ASSERT_TRUE(job.ShowsAtLeast(PROMPT, 1)) << job.shown();
+    ASSERT_TRUE(job.ShowsAtLeast(PASSWORD_PROMPT, 1)) << job.shown();
     ASSERT_FALSE(job.EchoOn());
     ::kill(job.pid(), signal);
     EXPECT_EQ(job.Wait(), status) << job.shown();
