@@ -1,5 +1,6 @@
 // The fleet room serving many readers at once against one reader: a record, or the factory
-// defaults, sent after the pacing question and read back to check, as `write` and `defaults` do.
+// defaults, sent after the pacing question and read back to check, as `write` does (`defaults`
+// reads the reader's record before, to see what password it replaces).
 // A run lists the readers, picks them as the companion does (SelectReaders) and serves one on the
 // calling thread (RunOnReader) or several each on a thread of its own (RunOnReaders), on the real
 // clock, every reader asking for pacing. Two fleets: eight USB readers emulated with umockdev, each

@@ -37,8 +37,10 @@ numbers in decimal. The password is shown only sealed, as the reader keeps it.
     {"defaults", Operands::None, takes::CHOOSE | takes::NO_VERIFY | takes::JSON | takes::VERBOSE | takes::WAIT, RunDefaults, ReaderUse::Exchanges, true,
      QT_TRANSLATE_NOOP("cardsetup::cli", "send the factory settings to the reader"),
      QT_TRANSLATE_NOOP("cardsetup::cli", R"(Sends the factory settings, with the password sealed under the sealing key, to the reader.
-A failed send is tried again, three attempts in all. Then the settings are read back and
-compared byte for byte: a difference is exit status 5, with both records in hex.
+The reader is read first: when the password it used was sealed under another key, standard
+error says that it has been replaced. A failed send is tried again, three attempts in all.
+Then the settings are read back and compared byte for byte: a difference is exit status 5,
+with both records in hex.
   --json        print the outcome as JSON instead (see 'verify --help')
   --no-verify   do not read them back
 )")},
@@ -93,8 +95,10 @@ Exit status 0 when they are equal, 5 when any setting differs.
            their names; 'write', 'set' and 'defaults' print the same, with "status" (the
            reader's status byte, 241 for no reader, 255 for a link failure), "stage" (where
            it stopped: lock, when another card-setup program is using the reader, open,
-           read, build, pacing, write, read-back, or done) and "sent"
-           (whether the reader took the record); with no reader found, still one answer
+           read, build, pacing, write, read-back, or done), "sent" (whether the reader
+           took the record) and, true where the reader's password in use was sealed
+           under another key and one sealed here took its place,
+           "replacedPasswordSealedUnderOtherKey"; with no reader found, still one answer
 )")},
     {"show", Operands::OneFile, takes::JSON, RunShow, ReaderUse::None, false,
      QT_TRANSLATE_NOOP("cardsetup::cli", "decode a profile or a saved settings file; needs no reader"),

@@ -54,8 +54,9 @@ struct CommandSpec {
   // than "virtual" before its handler runs.
   ReaderUse readers;
   // Whether Ctrl-C and SIGTERM, while it runs, ask it to stop once the exchange with a reader in
-  // progress has ended (interruption.h): true for the commands whose steps with a reader look for
-  // that request. Any other ends at once on them, as a program does.
+  // progress has ended (interruption.h; before anything has gone to a reader they end it at once):
+  // true for the commands whose steps with a reader look for that request. Any other ends at once
+  // on them, as a program does.
   bool stopsBetweenExchanges;
   const char* summary;  // its line in the overview; marked for the catalogue, as is `help`
   const char* help;     // what follows its usage line in its own help

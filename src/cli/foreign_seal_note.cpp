@@ -27,4 +27,13 @@ void NoteForeignSeal(std::ostream& err, const SettingsRecord& record) {
       << '\n';
 }
 
+void NoteReplacedForeignSeal(std::ostream& err, const std::string& reader) {
+  err << CLI_NAME << ": " << REPLACED_FOREIGN_SEAL << ": "
+      << Tr(QT_TRANSLATE_NOOP("cardsetup::cli",
+                              "reader %1 held a password sealed under another key than this program's; it now holds "
+                              "one sealed under this program's key"),
+            {reader})
+      << '\n';
+}
+
 }  // namespace cardsetup

@@ -26,6 +26,7 @@ std::atomic<ReaderArrivals*> wakeTarget{nullptr};
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<ReaderArrivals*>::is_always_lock_free);
 std::string stoppingNote;
 std::string endingNote;
+std::string unsentNote;
 
 struct sigaction oldInterrupt;
 struct sigaction oldTerminate;
@@ -43,6 +44,12 @@ void EndAtOnce() {
   ::_exit(128 + endSignal.load());
 }
 
+// A signal that came before anything went to a reader: nothing to finish, so it ends at once.
+void EndUnsent() {
+  WriteNote(unsentNote);
+  ::_exit(128 + endSignal.load());
+}
+
 // The first signal: true when this one is it.
 bool TakeFirstStop(int signal) {
   int none = 0;
@@ -55,10 +62,11 @@ bool TakeFirstStop(int signal) {
 
 extern "C" void OnStopSignal(int signal) {
   const int savedErrno = errno;
-  if (!TakeFirstStop(signal)) {
-    endSignal.store(signal);
-    EndBetweenFrames(EndAtOnce);
-  }
+  endSignal.store(signal);
+  // Before the first request frame (waiting for a password on standard input, say) there is no
+  // exchange to let finish. A wait that a stop ends (watch's) is left to end so, with its report.
+  const bool ended = wakeTarget.load() == nullptr && EndBeforeAnyFrame(EndUnsent);
+  if (!ended && !TakeFirstStop(signal)) EndBetweenFrames(EndAtOnce);
   errno = savedErrno;
 }
 
@@ -77,6 +85,8 @@ StopOnSignals::StopOnSignals() {
                                     "ended at once: a reader that was being set up may hold its old settings or the "
                                     "new ones; read it to see which")) +
                "\n";
+  unsentNote = std::string(CLI_NAME) + ": " +
+               Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "ended at once: nothing had been sent to a reader")) + "\n";
   struct sigaction action {};
   action.sa_handler = OnStopSignal;
   sigemptyset(&action.sa_mask);

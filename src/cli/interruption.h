@@ -1,7 +1,10 @@
-// Ctrl-C (SIGINT) and SIGTERM while the companion works on readers. The first asks the work to
-// stop: the exchange with a reader in progress finishes, a reader whose settings went out is still
-// read back, and nothing further is begun; the command then says what was done. A second ends the
-// program at once, though never between two output reports of one request frame.
+// Ctrl-C (SIGINT) and SIGTERM while the companion works on readers. Before anything has gone to a
+// reader (no request frame yet: the program may be waiting for a password on standard input) the
+// first ends the program at once. After that it asks the work to stop: the exchange with a reader
+// in progress finishes, a reader whose settings went out is still read back, and nothing further
+// is begun; the command then says what was done. So does a first signal while `watch` waits for
+// readers. A second ends the program at once, though never between two output reports of one
+// request frame.
 #pragma once
 
 #include "session/stop_token.h"
@@ -26,7 +29,8 @@ bool StopRequested();
 // What the readers' sessions are handed: it tells them of that request.
 StopToken CompanionStop();
 
-// What a first signal does; tests call it to stop the work at a chosen point.
+// What a first signal does once a frame has gone out; tests call it to stop the work at a chosen
+// point.
 void RequestStop(int signal);
 
 // The exit status of work stopped before it was done: 128 + the signal, so 130 after Ctrl-C and

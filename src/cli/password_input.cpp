@@ -4,13 +4,13 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <string_view>
+#include <span>
 
+#include "settings/secret_wipe.h"
 #include "text/cli_text.h"
 
 namespace cardsetup {
@@ -21,23 +21,42 @@ constexpr std::size_t MAX_LINE = 256;
 
 enum class LineRead { Line, Empty, TooLong, Failed, Interrupted };
 
-// The signal that arrived while the terminal was waiting for the password, or 0.
+// The signal that ended the wait at the terminal, or 0.
 volatile std::sig_atomic_t caughtSignal = 0;
-void CatchSignal(int signal) { caughtSignal = signal; }
-constexpr std::array<int, 4> PROMPT_SIGNALS{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
-// One line from fd, without its line end and the blanks around it. A read interrupted by a signal
-// that this file caught ends the line; any other interruption is resumed.
+// Drops the blanks around the text where it stands, wiping the bytes it no longer holds.
+void KeepBetweenBlanks(std::string& text) {
+  const std::size_t first = text.find_first_not_of(" \t\r");
+  if (first == std::string::npos) {
+    WipeSecret(text);
+    return;
+  }
+  const std::size_t count = text.find_last_not_of(" \t\r") - first + 1;
+  std::memmove(text.data(), text.data() + first, count);
+  WipeSecret(std::as_writable_bytes(std::span(text.data() + count, text.size() - count)));
+  text.resize(count);
+}
+
+// One line from fd into `line`, without its line end and the blanks around it. The line is given
+// its room first, so that it is never moved (which would leave a copy behind). A read interrupted
+// by a signal goes on, unless that signal ended the wait at the terminal.
 LineRead ReadLine(int fd, std::string& line, int& readError) {
-  line.clear();
+  WipeSecret(line);
+  line.reserve(MAX_LINE);
   bool tooLong = false;
-  for (char c = 0;;) {
+  char c = 0;
+  LineRead result = LineRead::Line;
+  for (;;) {
+    if (caughtSignal != 0) {
+      result = LineRead::Interrupted;
+      break;
+    }
     const ssize_t got = ::read(fd, &c, 1);
-    if (got < 0 && errno == EINTR && caughtSignal == 0) continue;
-    if (got < 0 && errno == EINTR) return LineRead::Interrupted;
+    if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       readError = errno;
-      return LineRead::Failed;
+      result = LineRead::Failed;
+      break;
     }
     if (got == 0 || c == '\n') break;
     if (line.size() < MAX_LINE) {
@@ -46,49 +65,154 @@ LineRead ReadLine(int fd, std::string& line, int& readError) {
       tooLong = true;
     }
   }
-  if (tooLong) return LineRead::TooLong;
-  const std::size_t first = line.find_first_not_of(" \t\r");
-  line = first == std::string::npos ? std::string() : line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
+  WipeSecret(std::as_writable_bytes(std::span(&c, 1)));
+  if (result == LineRead::Line && tooLong) result = LineRead::TooLong;
+  if (result != LineRead::Line) {
+    WipeSecret(line);
+    return result;
+  }
+  KeepBetweenBlanks(line);
   return line.empty() ? LineRead::Empty : LineRead::Line;
 }
 
-void WriteText(int fd, const std::string& text) {
-  for (std::size_t done = 0; done < text.size();) {
-    const ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);
+// Only async-signal-safe calls: the handlers below write too.
+void WriteRaw(int fd, const char* text, std::size_t size) {
+  for (std::size_t done = 0; done < size;) {
+    const ssize_t wrote = ::write(fd, text + done, size - done);
     if (wrote < 0 && errno == EINTR) continue;
     if (wrote <= 0) return;
     done += static_cast<std::size_t>(wrote);
   }
 }
 
-// Asks on the terminal with its echo off. The prompt goes to the terminal itself (/dev/tty), not to
-// standard error, which may be a log. A signal that ends the wait puts the terminal back as it was
-// and is then raised again, for the program to take as it would have.
-LineRead AskOnTerminal(int fd, std::string& line, int& readError) {
-  const int tty = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
-  const int promptFd = tty >= 0 ? tty : STDERR_FILENO;
-  // The echo goes off before the prompt shows: what is typed as soon as it shows is never echoed.
-  termios shown{};
-  const bool quiet = ::tcgetattr(fd, &shown) == 0;
-  if (quiet) {
-    termios hidden = shown;
-    hidden.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL);
-    ::tcsetattr(fd, TCSAFLUSH, &hidden);
+// The terminal while the password is asked for, for the handlers below: set up before they go in.
+struct PromptState {
+  int fd = -1;        // the terminal the password is read from
+  int promptFd = -1;  // where the prompt goes: /dev/tty, else standard error
+  bool quiet = false; // its settings could be read: the echo is turned off
+  termios shown{};    // its settings before the prompt
+  termios hidden{};   // the same with the echo off
+  std::string prompt;
+};
+PromptState state;
+
+// The signals that end the wait (each then does what it would have done), and what each did before.
+constexpr std::array<int, 4> ENDING_SIGNALS{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+std::array<struct sigaction, ENDING_SIGNALS.size()> endingBefore{};
+std::array<bool, ENDING_SIGNALS.size()> endingCaught{};
+struct sigaction stopKeyBefore {};
+struct sigaction continueBefore {};
+
+void EchoOn() {
+  if (state.quiet) ::tcsetattr(state.fd, TCSANOW, &state.shown);
+}
+
+void EchoOff() {
+  if (state.quiet) ::tcsetattr(state.fd, TCSANOW, &state.hidden);
+}
+
+// The terminal goes back as it was, the signal gets back what it did before the prompt and comes
+// again as this handler returns (it is blocked until then): the companion's stop handler or the
+// default action then takes it as it would have.
+extern "C" void OnEndingSignal(int signal) {
+  const int savedErrno = errno;
+  EchoOn();
+  WriteRaw(state.promptFd, "\n", 1);  // the Enter that was not typed
+  for (std::size_t i = 0; i < ENDING_SIGNALS.size(); ++i) {
+    if (ENDING_SIGNALS[i] == signal) ::sigaction(signal, &endingBefore[i], nullptr);
   }
-  WriteText(promptFd, Tr(PASSWORD_PROMPT));
-  caughtSignal = 0;
-  std::array<struct sigaction, PROMPT_SIGNALS.size()> before{};
-  struct sigaction catcher{};
-  catcher.sa_handler = CatchSignal;  // no SA_RESTART: the read returns
-  sigemptyset(&catcher.sa_mask);
-  for (std::size_t i = 0; i < PROMPT_SIGNALS.size(); ++i) ::sigaction(PROMPT_SIGNALS[i], &catcher, &before[i]);
-  const LineRead read = ReadLine(fd, line, readError);
-  if (quiet) ::tcsetattr(fd, TCSANOW, &shown);
-  WriteText(promptFd, "\n");  // the Enter that was not echoed
-  for (std::size_t i = 0; i < PROMPT_SIGNALS.size(); ++i) ::sigaction(PROMPT_SIGNALS[i], &before[i], nullptr);
-  if (tty >= 0) ::close(tty);
-  if (caughtSignal != 0) ::raise(caughtSignal);
-  return read;
+  caughtSignal = signal;
+  ::raise(signal);
+  errno = savedErrno;
+}
+
+// Ctrl-Z: the terminal goes back as it was, then the program stops as it would have. Once it goes
+// on (SIGCONT, below) the echo is off again; it is turned off here too, for a stop the system
+// passed over (an orphaned process group is not stopped by SIGTSTP).
+extern "C" void OnStopKey(int) {
+  const int savedErrno = errno;
+  EchoOn();
+  WriteRaw(state.promptFd, "\n", 1);
+  struct sigaction byDefault {};
+  byDefault.sa_handler = SIG_DFL;
+  sigemptyset(&byDefault.sa_mask);
+  struct sigaction ours {};
+  ::sigaction(SIGTSTP, &byDefault, &ours);
+  ::raise(SIGTSTP);  // blocked while this handler runs: it stops the program as it is let through
+  sigset_t stopKey;
+  sigemptyset(&stopKey);
+  sigaddset(&stopKey, SIGTSTP);
+  sigset_t mask;
+  ::sigprocmask(SIG_UNBLOCK, &stopKey, &mask);
+  ::sigprocmask(SIG_SETMASK, &mask, nullptr);
+  ::sigaction(SIGTSTP, &ours, nullptr);
+  EchoOff();
+  errno = savedErrno;
+}
+
+// Going on after a stop: the echo off again, and the prompt again on a line of its own.
+extern "C" void OnContinue(int) {
+  const int savedErrno = errno;
+  EchoOff();
+  WriteRaw(state.promptFd, state.prompt.data(), state.prompt.size());
+  errno = savedErrno;
+}
+
+// While it lives the password is asked for on the terminal `fd` with its echo off; however the
+// scope is left the terminal and the signal handlers are put back as they were.
+class QuietPrompt {
+ public:
+  explicit QuietPrompt(int fd) {
+    state.fd = fd;
+    tty_ = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    // The prompt goes to the terminal itself, not to standard error, which may be a log.
+    state.promptFd = tty_ >= 0 ? tty_ : STDERR_FILENO;
+    state.prompt = Tr(PASSWORD_PROMPT);
+    state.quiet = ::tcgetattr(fd, &state.shown) == 0;
+    state.hidden = state.shown;
+    state.hidden.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL);
+    // The handlers go in before the echo goes off, so that no signal finds it off without them.
+    struct sigaction catcher {};
+    sigemptyset(&catcher.sa_mask);
+    catcher.sa_handler = OnEndingSignal;  // no SA_RESTART: the read returns
+    for (std::size_t i = 0; i < ENDING_SIGNALS.size(); ++i) {
+      ::sigaction(ENDING_SIGNALS[i], nullptr, &endingBefore[i]);
+      // A signal ignored (nohup) stays ignored: it ends nothing.
+      endingCaught[i] = endingBefore[i].sa_handler != SIG_IGN;
+      if (endingCaught[i]) ::sigaction(ENDING_SIGNALS[i], &catcher, nullptr);
+    }
+    catcher.sa_flags = SA_RESTART;
+    catcher.sa_handler = OnStopKey;
+    ::sigaction(SIGTSTP, &catcher, &stopKeyBefore);
+    catcher.sa_handler = OnContinue;
+    ::sigaction(SIGCONT, &catcher, &continueBefore);
+    // The echo goes off before the prompt shows: what is typed as soon as it shows is never echoed.
+    if (state.quiet) ::tcsetattr(fd, TCSAFLUSH, &state.hidden);
+    WriteRaw(state.promptFd, state.prompt.data(), state.prompt.size());
+  }
+
+  ~QuietPrompt() {
+    EchoOn();
+    if (caughtSignal == 0) WriteRaw(state.promptFd, "\n", 1);  // the Enter that was not echoed
+    ::sigaction(SIGCONT, &continueBefore, nullptr);
+    ::sigaction(SIGTSTP, &stopKeyBefore, nullptr);
+    for (std::size_t i = 0; i < ENDING_SIGNALS.size(); ++i) {
+      if (endingCaught[i]) ::sigaction(ENDING_SIGNALS[i], &endingBefore[i], nullptr);
+    }
+    if (tty_ >= 0) ::close(tty_);
+    state = PromptState{};
+  }
+
+  QuietPrompt(const QuietPrompt&) = delete;
+  QuietPrompt& operator=(const QuietPrompt&) = delete;
+
+ private:
+  int tty_ = -1;
+};
+
+LineRead AskOnTerminal(int fd, std::string& line, int& readError) {
+  const QuietPrompt prompt(fd);
+  return ReadLine(fd, line, readError);
 }
 
 std::string Why(LineRead read, bool fromTerminal, int readError) {
@@ -110,23 +234,23 @@ std::string Why(LineRead read, bool fromTerminal, int readError) {
 
 }  // namespace
 
-std::optional<std::string> ReadPlainPassword(PasswordFrom from, std::string& error, int input) {
+bool ReadPlainPassword(PasswordFrom from, std::string& password, std::string& error, int input) {
+  WipeSecret(password);
+  caughtSignal = 0;
   const bool terminal = ::isatty(input) == 1;
   if (from == PasswordFrom::Terminal && !terminal) {
     error = Tr(QT_TRANSLATE_NOOP("cardsetup::cli",
                                  "setting \"password\" without a value asks for it on a terminal, and standard input is "
                                  "not one: give password=- to read it from standard input"));
-    return std::nullopt;
+    return false;
   }
-  std::string line;
   int readError = 0;
-  const LineRead read = terminal ? AskOnTerminal(input, line, readError) : ReadLine(input, line, readError);
+  const LineRead read = terminal ? AskOnTerminal(input, password, readError) : ReadLine(input, password, readError);
   if (read != LineRead::Line) {
-    std::fill(line.begin(), line.end(), '\0');
     error = Why(read, terminal, readError);
-    return std::nullopt;
+    return false;
   }
-  return line;
+  return true;
 }
 
 }  // namespace cardsetup

@@ -10,6 +10,7 @@
 #include "cli/record_differences.h"
 #include "cli/record_report.h"
 #include "cli/settings_source.h"
+#include "settings/password_seal.h"
 #include "settings/profile.h"
 #include "settings/setting_assignment.h"
 #include "settings/settings_text.h"
@@ -56,7 +57,7 @@ std::optional<SettingsRecord> BuildOnReaders(ReaderRun& run, const SendPlan& pla
     return record;
   }
   record = current;
-  const AppliedAssignments applied = ApplyAssignments(record, plan.assignments, plan.keys ? &*plan.keys : nullptr);
+  const AppliedAssignments applied = ApplyAssignments(record, plan.assignments, nullptr);  // passwords sealed already
   if (!applied.error.empty()) {
     refusal = Tr(applied.error);
     return std::nullopt;
@@ -88,8 +89,17 @@ int ReportNotKept(ReaderRun& run, const ActionOutcome& outcome, QJsonObject* col
   return EXIT_VERIFY_FAILED;
 }
 
+// What failed when the first step did: the read of the reader's record, or the pacing query and
+// the sends after it.
+std::string FirstStepFailure(const SendPlan& plan, bool readFirst) {
+  if (!readFirst) return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "sending %1 failed %2 times"), {plan.what, std::to_string(WRITE_ATTEMPTS)});
+  if (plan.kind == SendPlan::Kind::Record) return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "reading the settings to be replaced failed; nothing was sent"));
+  return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "reading the settings to keep failed; nothing was sent"));
+}
+
 // Says what came of a send, and gives its exit status.
-int ReportSend(ReaderRun& run, const SendPlan& plan, const ActionOutcome& outcome, const std::string& refusal, QJsonObject* collect) {
+int ReportSend(ReaderRun& run, const SendPlan& plan, bool readFirst, const ActionOutcome& outcome, const std::string& refusal,
+               QJsonObject* collect) {
   const std::string reader = ReaderNumber(run);
   if (outcome.stopRequested && !outcome.sent) {
     return Stopped(run, Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "stopped before %1 went to reader %2; it was not changed"), {plan.what, reader}));
@@ -99,10 +109,7 @@ int ReportSend(ReaderRun& run, const SendPlan& plan, const ActionOutcome& outcom
       return Failed(run, outcome, Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "nothing was sent")));
     case Stage::Open:
     case Stage::Read:
-      return Failed(run, outcome,
-                    plan.kind == SendPlan::Kind::Record
-                        ? Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "sending %1 failed %2 times"), {plan.what, std::to_string(WRITE_ATTEMPTS)})
-                        : Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "reading the settings to keep failed; nothing was sent")));
+      return Failed(run, outcome, FirstStepFailure(plan, readFirst));
     case Stage::Build:
       run.err << CLI_NAME << ": " << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "reader %1: %2; nothing was sent"), {reader, refusal}) << '\n';
       return EXIT_BAD_INPUT;
@@ -165,16 +172,56 @@ int ReadJob(ReaderRun& run, const ReadPlan& plan) {
   return EXIT_DONE;
 }
 
+void KnowSealKeys(SendPlan& plan, std::ostream& err) {
+  WarnOfKeyFiles(err);
+  const SealKeysResult keys = LoadSealKeys();
+  plan.keys = keys.keys;
+  plan.placeholder = std::make_shared<PlaceholderWarning>(keys);
+}
+
+namespace {
+
+// The reader's record is read before sending: the record is built on it, or carries a password
+// sealed here that may take the place of one sealed under another key.
+bool ReadsFirst(const SendPlan& plan) {
+  return plan.kind != SendPlan::Kind::Record || (plan.keys && PasswordSealedUnder(plan.record, *plan.keys));
+}
+
+void WarnBeforeSending(ReaderRun& run, const SendPlan& plan, const SettingsRecord& sent, const SettingsRecord* held) {
+  if (plan.placeholder) plan.placeholder->BeforeSending(run.err, sent, held);
+}
+
+// A password sealed under another key, in use on the reader, gave way to one sealed here: said on
+// standard error and in --json.
+void NoteWhatTheSendReplaced(ReaderRun& run, const SendPlan& plan, const ActionOutcome& outcome, QJsonObject* collect) {
+  if (!outcome.sent || !outcome.before || !outcome.record || !plan.keys) return;
+  if (!ReplacesPasswordSealedUnderOtherKey(*outcome.before, *outcome.record, *plan.keys)) return;
+  NoteReplacedForeignSeal(run.err, ReaderNumber(run));
+  if (collect != nullptr) collect->insert(REPLACED_FOREIGN_SEAL, true);
+}
+
+}  // namespace
+
 int SendJob(ReaderRun& run, const SendPlan& plan, QJsonObject* collect) {
   const SendOptions options{Pacing::Ask, plan.verify};
+  const bool readFirst = ReadsFirst(plan);
   std::string refusal;
-  const ActionOutcome outcome =
-      plan.kind == SendPlan::Kind::Record
-          ? run.session.Send(plan.record, options)
-          : run.session.SendBuiltOnReader(
-                [&](const SettingsRecord& current, std::string& why) { return BuildOnReaders(run, plan, current, why); }, options, &refusal);
+  ActionOutcome outcome;
+  if (readFirst) {
+    outcome = run.session.SendBuiltOnReader(
+        [&](const SettingsRecord& current, std::string& why) {
+          std::optional<SettingsRecord> record = plan.kind == SendPlan::Kind::Record ? plan.record : BuildOnReaders(run, plan, current, why);
+          if (record) WarnBeforeSending(run, plan, *record, &current);
+          return record;
+        },
+        options, &refusal);
+  } else {
+    WarnBeforeSending(run, plan, plan.record, nullptr);
+    outcome = run.session.Send(plan.record, options);
+  }
   if (collect != nullptr) CollectOutcome(outcome, *collect);
-  return ReportSend(run, plan, outcome, refusal, collect);
+  NoteWhatTheSendReplaced(run, plan, outcome, collect);
+  return ReportSend(run, plan, readFirst, outcome, refusal, collect);
 }
 
 void CollectOutcome(const ActionOutcome& outcome, QJsonObject& collect) {

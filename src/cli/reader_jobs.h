@@ -5,11 +5,13 @@
 #pragma once
 
 #include <QJsonObject>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "cli/seal_key_notes.h"
 #include "link/reader_interfaces.h"
 #include "session/action_outcome.h"
 #include "session/reader_session.h"
@@ -38,13 +40,23 @@ int ReadJob(ReaderRun& run, const ReadPlan& plan);
 struct SendPlan {
   enum class Kind { Record, SettingsFile, Changes } kind = Kind::Record;
   SettingsRecord record;                // Record: sent as it is; SettingsFile: the file's record
-  std::vector<Assignment> assignments;  // Changes: applied to the reader's record
-  std::optional<SealKeys> keys;         // Changes with a plain password
+  std::vector<Assignment> assignments;  // Changes: applied to the reader's record, passwords sealed
   std::string what;                     // for messages: "the factory settings"
   bool verify = true;
+  // The keys in force, when they can be had: what tells a password sealed here from the reader's.
+  std::optional<SealKeys> keys;
+  // Shared by the readers of one command; none gives no warning.
+  std::shared_ptr<PlaceholderWarning> placeholder;
 };
 
-// With `collect`, what --json tells of the outcome beyond the exit status goes there (see
+// The keys in force into the plan, with the warnings about them (key files now; the placeholder
+// when a password sealed under it goes out).
+void KnowSealKeys(SendPlan& plan, std::ostream& err);
+
+// Sends the plan's record to the reader and reads it back. The reader's record is read first
+// where the record is built on it, and where the record carries a password sealed here (so that
+// replacing one sealed under another key can be told: --json's REPLACED_FOREIGN_SEAL). With
+// `collect`, what --json tells of the outcome beyond the exit status goes there (see
 // CollectOutcome).
 int SendJob(ReaderRun& run, const SendPlan& plan, QJsonObject* collect = nullptr);
 

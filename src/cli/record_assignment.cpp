@@ -6,6 +6,7 @@
 
 #include "cli/near_name.h"
 #include "cli/password_input.h"
+#include "settings/secret_wipe.h"
 #include "text/cli_text.h"
 
 namespace cardsetup {
@@ -21,14 +22,14 @@ std::string UnknownSettingText(const std::string& name) {
 }
 
 // Reads the passwords the command line left out, in the order given; false after saying why in
-// `error` when one cannot be had.
+// `error` when one cannot be had. The text read is wiped as soon as its bytes are taken.
 bool FillPasswords(std::vector<Assignment>& assignments, std::string& error, int input) {
+  SecretText digits;
   for (Assignment& assignment : assignments) {
     if (assignment.password == PasswordFrom::Given) continue;
-    std::optional<std::string> digits = ReadPlainPassword(assignment.password, error, input);
-    if (!digits) return false;
-    const SettingsText why = FillPlainPassword(assignment, *digits);
-    std::fill(digits->begin(), digits->end(), '\0');
+    if (!ReadPlainPassword(assignment.password, digits.text, error, input)) return false;
+    const SettingsText why = FillPlainPassword(assignment, digits.text);
+    WipeSecret(digits.text);
     if (!why.empty()) {
       error = Tr(why);
       return false;

@@ -2,8 +2,8 @@
 
 #include "link/hidapi_transport.h"
 
-
 #include "cli/cli_help.h"
+#include "settings/password_seal.h"
 #include "text/cli_text.h"
 
 namespace cardsetup {
@@ -33,10 +33,10 @@ void WarnOfKeyFiles(std::ostream& err) {
   }
 }
 
-void WarnOfPlaceholder(std::ostream& err) {
-  WarnOfKeyFiles(err);
-  const SealKeysResult keys = LoadSealKeys();
-  if (!keys.placeholderInForce()) return;
+namespace {
+
+// The one-line warning while `keys` have a built-in placeholder in force.
+std::string PlaceholderWarningText(const SealKeysResult& keys) {
   const char* warning;
   if (keys.deviceKeySource == KeySource::Placeholder && keys.sealFillerSource == KeySource::Placeholder) {
     warning = QT_TRANSLATE_NOOP("cardsetup::cli",
@@ -54,8 +54,21 @@ void WarnOfPlaceholder(std::ostream& err) {
                                 "open a password sealed under that (set %1 and %2, or %3 and %4 in card-setup.conf: "
                                 "see 'man card-setup-cli')");
   }
-  err << CLI_NAME << ": "
-      << Tr(warning, {DEVICE_KEY_VARIABLE, SEAL_FILLER_VARIABLE, DEVICE_KEY_ENTRY, SEAL_FILLER_ENTRY}) << '\n';
+  return Tr(warning, {DEVICE_KEY_VARIABLE, SEAL_FILLER_VARIABLE, DEVICE_KEY_ENTRY, SEAL_FILLER_ENTRY});
+}
+
+}  // namespace
+
+PlaceholderWarning::PlaceholderWarning(const SealKeysResult& keys) {
+  if (keys.keys && keys.placeholderInForce()) {
+    keys_ = keys.keys;
+    text_ = PlaceholderWarningText(keys);
+  }
+}
+
+void PlaceholderWarning::BeforeSending(std::ostream& err, const SettingsRecord& sent, const SettingsRecord* held) {
+  if (!keys_ || given_.load() || !SendsPasswordSealedUnder(sent, held, *keys_)) return;
+  if (!given_.exchange(true)) err << CLI_NAME << ": " << text_ << '\n';
 }
 
 #ifndef CARD_SETUP_VERSION

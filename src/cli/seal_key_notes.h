@@ -2,10 +2,13 @@
 // why it cannot be used, and the warning while a built-in placeholder is in force.
 #pragma once
 
+#include <atomic>
+#include <optional>
 #include <ostream>
 #include <string>
 
 #include "settings/seal_keys.h"
+#include "settings/settings_record.h"
 
 namespace cardsetup {
 
@@ -22,11 +25,24 @@ void PrintVersion(std::ostream& out);
 void PrintKeySources(std::ostream& out);
 
 // A line for each warning about a configuration file the keys are read from (one every user can
-// read), after --version and before a record goes out.
+// read), after --version and before the records of a command go out.
 void WarnOfKeyFiles(std::ostream& err);
 
-// Before a record goes out: the warnings above, and the one-line warning while it would be sealed
-// under a key no reader firmware uses.
-void WarnOfPlaceholder(std::ostream& err);
+// The one-line warning that a password going out is sealed under a key no reader firmware uses,
+// given once for a command (its readers may be served on threads of their own): by the first
+// reader a password sealed under a built-in placeholder goes to. Not for a reader's own sealed
+// password sent back unchanged, nor for one sealed under another key.
+class PlaceholderWarning {
+ public:
+  explicit PlaceholderWarning(const SealKeysResult& keys);
+
+  // Before `sent` goes to a reader that held `held` (nothing when it was not read).
+  void BeforeSending(std::ostream& err, const SettingsRecord& sent, const SettingsRecord* held);
+
+ private:
+  std::optional<SealKeys> keys_;  // set only while a placeholder is in force
+  std::string text_;
+  std::atomic<bool> given_{false};
+};
 
 }  // namespace cardsetup

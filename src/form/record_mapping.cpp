@@ -9,6 +9,7 @@
 #include "form/text_conversions.h"
 #include "settings/password_seal.h"
 #include "settings/record_rules.h"
+#include "settings/secret_wipe.h"
 #include "settings/setting_table.h"
 
 namespace cardsetup {
@@ -138,7 +139,11 @@ PasswordShown ShowRecord(SetupForm& form, const SettingsRecord& r, const SealKey
                         : field->padded           ? TextFromNumberPadded4(value)
                                                   : TextFromNumber(value);
   }
-  if (opened) form.m_strPassword = HexFromBytes(opened->data(), opened->size());
+  if (opened) {
+    WipeSecret(form.m_strPassword);  // the copy the field no longer shares, if any
+    form.m_strPassword = HexFromBytes(opened->data(), opened->size());
+    WipeSecret(std::span(*opened));
+  }
   form.UpdateData(false);
   return PasswordShownFor(r, keys);
 }

@@ -7,6 +7,7 @@
 #include "form/setup_form.h"
 #include "form/text_conversions.h"
 #include "form/typing_limit.h"
+#include "settings/secret_wipe.h"
 
 namespace cardsetup {
 
@@ -94,6 +95,8 @@ std::optional<SetupForm::TooLong> SetupForm::ReadFields() {
   std::optional<TooLong> tooLong;
   for (const FieldBinding& binding : BINDINGS) {
     const QString text = m_controls->Edit(binding.id)->text();
+    // A password the field no longer holds is wiped where this form alone still held it.
+    if (binding.content == Content::Password && text != this->*binding.member) WipeSecret(this->*binding.member);
     this->*binding.member = text;
     if (!tooLong && binding.maxChars != NO_LIMIT && text.size() > binding.maxChars) {
       tooLong = TooLong{binding.id, binding.maxChars};

@@ -90,7 +90,13 @@ bool IsHexDigitsText(const QString& text, std::size_t count) {
 }
 
 QString HexFromBytes(const std::uint8_t* bytes, std::size_t count) {
-  return QString::fromStdString(BytesToHex({bytes, count}));
+  // Written straight into the text: the password passes through no other buffer on its way.
+  QString text(static_cast<qsizetype>(2 * count), Qt::Uninitialized);
+  for (std::size_t i = 0; i < count; ++i) {
+    text[static_cast<qsizetype>(2 * i)] = QLatin1Char(HexDigit(bytes[i] >> 4));
+    text[static_cast<qsizetype>(2 * i + 1)] = QLatin1Char(HexDigit(bytes[i]));
+  }
+  return text;
 }
 
 QString TextFromNumber(std::uint8_t value) { return QString::number(value); }

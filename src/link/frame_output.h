@@ -29,4 +29,9 @@ class FrameOutput {
 // handler and normally ends the process. Safe to call from a signal handler.
 void EndBetweenFrames(void (*end)());
 
+// Runs `end` at once, and gives true, while no frame has started in this process yet (and no end
+// is waiting); a frame asked to start meanwhile does not start. False, with nothing done, once
+// one has. Safe to call from a signal handler.
+bool EndBeforeAnyFrame(void (*end)());
+
 }  // namespace cardsetup

@@ -19,6 +19,9 @@ constexpr int HexDigitValue(char c) {
   return -1;
 }
 
+// The capital hex digit of a value from 0 to 15 (higher bits are ignored).
+constexpr char HexDigit(unsigned value) { return "0123456789ABCDEF"[value & 0x0F]; }
+
 // Exactly 2 * bytes.size() hex digits and nothing else (no spaces, no "0x") into `bytes`. False
 // otherwise, with `bytes` partly written.
 constexpr bool ParseHexBytes(std::string_view text, std::span<std::uint8_t> bytes) {

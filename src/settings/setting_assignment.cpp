@@ -7,6 +7,7 @@
 
 #include "settings/hex_text.h"
 #include "settings/password_seal.h"
+#include "settings/secret_wipe.h"
 #include "settings/record_rules.h"
 
 namespace cardsetup {
@@ -142,6 +143,7 @@ ParsedAssignments ParseAssignments(std::span<const std::string> texts) {
       }
       parsed.needsKeys = true;
       parsed.assignments.push_back(assignment);
+      WipeSecret(std::span(assignment.bytes));  // this copy of a plain password
       continue;
     }
     const Setting* setting = FindSetting(name);
@@ -188,6 +190,19 @@ SettingsText FillPlainPassword(Assignment& assignment, std::string_view digits) 
   }
   assignment.password = PasswordFrom::Given;
   return {};
+}
+
+void SealPlainPasswords(std::span<Assignment> assignments, const SealKeys& keys) {
+  for (Assignment& a : assignments) {
+    if (a.setting != nullptr || a.password != PasswordFrom::Given) continue;
+    SettingsRecord scratch;
+    std::copy_n(a.bytes.begin(), PASSWORD_SIZE, scratch.data() + offset::PASSWORD);
+    WipeSecret(std::span(a.bytes));
+    SealPassword(scratch, keys);  // the scratch record now holds only the sealed bytes
+    const SealedBytes sealed = SealedPassword(scratch);
+    std::copy(sealed.begin(), sealed.end(), a.bytes.begin());
+    a.setting = &SettingOf(SettingId::PasswordSealed);
+  }
 }
 
 AppliedAssignments ApplyAssignments(SettingsRecord& record, std::span<const Assignment> assignments, const SealKeys* keys) {

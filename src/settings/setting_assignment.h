@@ -56,6 +56,11 @@ std::vector<std::string_view> AssignableNames();
 // them already dropped) into it; what it takes otherwise, without repeating the value given.
 SettingsText FillPlainPassword(Assignment& assignment, std::string_view digits);
 
+// Seals each plain password among them under `keys` at once, wiping its plain bytes: it becomes
+// the passwordSealed assignment that puts the same sealed bytes into a record, so that the plain
+// password is not kept while the readers are worked on. None may still wait to be read.
+void SealPlainPasswords(std::span<Assignment> assignments, const SealKeys& keys);
+
 struct AppliedAssignments {
   SettingsText error;                  // a setting the rules would not keep, and what it depends on
   std::vector<SettingId> alsoChanged;  // settings changed besides those assigned (the rules', the other mode), in table order

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 
@@ -46,7 +47,17 @@ bool WaitUntil(const std::function<bool()>& done) {
   return done();
 }
 
-ChildProgram::ChildProgram(const std::vector<std::string>& args, const std::vector<std::string>& environment) {
+bool CatchesSignal(pid_t pid, int signal) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("SigCgt:", 0) != 0) continue;
+    const unsigned long long caught = std::stoull(line.substr(7), nullptr, 16);
+    return (caught >> (signal - 1) & 1) != 0;
+  }
+  return false;
+}
+
+ChildProgram::ChildProgram(const std::vector<std::string>& args, const std::vector<std::string>& environment, int input) {
   std::vector<std::string> settings = ChildEnvironment(environment);
   const std::vector<char*> envp = ExecPointers(settings);
   std::vector<std::string> argv = ChildArguments(args);
@@ -57,6 +68,7 @@ ChildProgram::ChildProgram(const std::vector<std::string>& args, const std::vect
   if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  if (input >= 0) posix_spawn_file_actions_adddup2(&actions, input, 0);
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   posix_spawn_file_actions_adddup2(&actions, err[1], 2);
   const int spawned = posix_spawn(&pid_, argp[0], &actions, nullptr, argp.data(), envp.data());

@@ -25,9 +25,13 @@ std::vector<char*> ExecPointers(std::vector<std::string>& strings);
 // Waits for `done` to hold, up to FAILING_LIMIT_MS; gives its last value.
 bool WaitUntil(const std::function<bool()>& done);
 
+// Whether process `pid` has a handler of its own in place for `signal` (SigCgt of /proc/PID/status).
+bool CatchesSignal(pid_t pid, int signal);
+
 class ChildProgram {
  public:
-  ChildProgram(const std::vector<std::string>& args, const std::vector<std::string>& environment = {});
+  // Its standard input is `input` when one is given, else this process's.
+  ChildProgram(const std::vector<std::string>& args, const std::vector<std::string>& environment = {}, int input = -1);
   ~ChildProgram();  // kills the program if it still runs
   ChildProgram(const ChildProgram&) = delete;
   ChildProgram& operator=(const ChildProgram&) = delete;
@@ -37,6 +41,7 @@ class ChildProgram {
   void Signal(int signal);
   // Whether the program has ended, without waiting (its status is kept for Wait).
   bool Ended();
+  pid_t pid() const { return pid_; }
   // Waits for the program to end: its exit status, or 128 + the signal that killed it.
   int Wait();
 

@@ -2,11 +2,14 @@
 // `set password` typed at a terminal with the echo off. The program runs as a child, as a user
 // starts it, reaching a reader emulated with umockdev through the real hidapi; what the reader
 // received is opened with the same keys, and the plain digits are looked for in every output, the
-// --verbose trace among it, and in the process's arguments.
+// --verbose trace among it, and in the process's arguments. At the terminal, Ctrl-Z and fg and
+// the signals that end the wait leave the terminal's settings as they should be.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -19,6 +22,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,10 +31,11 @@
 #include <thread>
 
 #include "cli/exit_codes.h"
+#include "cli/password_input.h"
 #include "link/reader_directory.h"
+#include "child_program.h"
 #include "cli_fixture.h"
 #include "emulated_usb_device.h"
-#include "link/reader_directory.h"
 #include "settings/password_seal.h"
 #include "settings/seal_keys.h"
 
@@ -79,13 +84,6 @@ std::vector<std::string> ChildEnvironment() {
   return environment;
 }
 
-std::vector<char*> Pointers(std::vector<std::string>& texts) {
-  std::vector<char*> pointers;
-  for (std::string& text : texts) pointers.push_back(text.data());
-  pointers.push_back(nullptr);
-  return pointers;
-}
-
 std::string ReadAll(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
@@ -122,8 +120,8 @@ PipedRun RunWithInput(const std::vector<std::string>& args, const std::string& i
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<std::string> environment = ChildEnvironment();
   pid_t child = 0;
-  const int spawned = posix_spawn(&child, TEST_CLI_PROGRAM, &actions, nullptr, Pointers(argv).data(),
-                                  Pointers(environment).data());
+  const int spawned = posix_spawn(&child, TEST_CLI_PROGRAM, &actions, nullptr, ExecPointers(argv).data(),
+                                  ExecPointers(environment).data());
   posix_spawn_file_actions_destroy(&actions);
   ::close(toChild[0]);
   PipedRun run;
@@ -222,8 +220,8 @@ TEST(PasswordInput, ATerminalIsAskedWithTheEchoOff) {
   REQUIRE_EMULATION(device);
   std::vector<std::string> argv{TEST_CLI_PROGRAM, "set", "password"};
   std::vector<std::string> environment = ChildEnvironment();
-  std::vector<char*> argp = Pointers(argv);
-  std::vector<char*> envp = Pointers(environment);
+  std::vector<char*> argp = ExecPointers(argv);
+  std::vector<char*> envp = ExecPointers(environment);
   int master = -1;
   const pid_t child = ::forkpty(&master, nullptr, nullptr, nullptr);
   ASSERT_GE(child, 0);
@@ -232,7 +230,7 @@ TEST(PasswordInput, ATerminalIsAskedWithTheEchoOff) {
     ::_exit(127);
   }
   std::string shown;
-  const bool asked = ReadTerminalUntil(master, shown, "Reading password (12 hex digits, not shown): ");
+  const bool asked = ReadTerminalUntil(master, shown, PASSWORD_PROMPT);
   EXPECT_TRUE(asked) << shown;
   termios whileAsked{};
   ASSERT_EQ(::tcgetattr(master, &whileAsked), 0);  // a pty's master reports its terminal's settings
@@ -247,6 +245,191 @@ TEST(PasswordInput, ATerminalIsAskedWithTheEchoOff) {
   const std::optional<SettingsRecord> received = device.LastReceived(0);
   ASSERT_TRUE(received.has_value()) << shown;
   EXPECT_EQ(OpenSealedPassword(*received, KEYS), PLAIN);
+}
+
+// The program on a terminal of its own, run as a shell runs a job: in a process group of its own,
+// in the foreground of the terminal, the child of the session's leader, which stands for the shell
+// and waits for it. So Ctrl-Z stops it as it stops a job (the system does not stop a process
+// group that has no such parent). The program is allowed a core file where this process may give
+// it one.
+class TerminalJob {
+ public:
+  explicit TerminalJob(const std::vector<std::string>& args) {
+    std::vector<std::string> argv{TEST_CLI_PROGRAM};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<std::string> environment = ChildEnvironment();
+    std::vector<char*> argp = ExecPointers(argv);
+    std::vector<char*> envp = ExecPointers(environment);
+    rlimit core{};
+    ::getrlimit(RLIMIT_CORE, &core);
+    core.rlim_cur = core.rlim_max;
+    int report[2];
+    if (::openpty(&master_, &terminal_, nullptr, nullptr, nullptr) != 0 || ::pipe2(report, O_CLOEXEC) != 0) return;
+    ::fcntl(master_, F_SETFD, FD_CLOEXEC);
+    ::fcntl(terminal_, F_SETFD, FD_CLOEXEC);
+    ::tcgetattr(terminal_, &before_);
+    // Only calls a signal handler may make, between fork and exec: this process has threads.
+    shell_ = ::fork();
+    if (shell_ == 0) {
+      ::close(master_);
+      ::setsid();
+      ::ioctl(terminal_, TIOCSCTTY, 0);
+      const pid_t job = ::fork();
+      if (job == 0) {
+        ::setpgid(0, 0);
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        ::sigaction(SIGTTOU, &ignore, nullptr);  // taking the foreground from the background
+        ::tcsetpgrp(terminal_, ::getpid());
+        ignore.sa_handler = SIG_DFL;
+        ::sigaction(SIGTTOU, &ignore, nullptr);
+        ::setrlimit(RLIMIT_CORE, &core);
+        for (int fd = 0; fd < 3; ++fd) ::dup2(terminal_, fd);
+        ::execve(argp[0], argp.data(), envp.data());
+        ::_exit(127);
+      }
+      [[maybe_unused]] const ssize_t put = ::write(report[1], &job, sizeof job);
+      int status = 0;
+      while (::waitpid(job, &status, 0) < 0 && errno == EINTR) {
+      }
+      ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+    }
+    ::close(report[1]);
+    if (::read(report[0], &job_, sizeof job_) != static_cast<ssize_t>(sizeof job_)) job_ = -1;
+    ::close(report[0]);
+  }
+
+  ~TerminalJob() {
+    if (status_ < 0 && shell_ > 0) {
+      if (job_ > 0) ::kill(job_, SIGKILL);
+      ::kill(shell_, SIGKILL);
+      ::waitpid(shell_, nullptr, 0);
+    }
+    if (master_ >= 0) ::close(master_);
+    if (terminal_ >= 0) ::close(terminal_);
+  }
+  TerminalJob(const TerminalJob&) = delete;
+  TerminalJob& operator=(const TerminalJob&) = delete;
+
+  bool started() const { return job_ > 0; }
+  pid_t pid() const { return job_; }
+  int master() const { return master_; }
+  // The terminal's settings before the program ran, and now.
+  const termios& before() const { return before_; }
+  termios now() const {
+    termios settings{};
+    ::tcgetattr(terminal_, &settings);
+    return settings;
+  }
+  bool EchoOn() const { return (now().c_lflag & ECHO) != 0; }
+
+  // Reads what the terminal shows until it has shown `wanted` `times` times in all.
+  bool ShowsAtLeast(const std::string& wanted, std::size_t times) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(FAILING_LIMIT_MS);
+    while (Occurrences(wanted) < times && std::chrono::steady_clock::now() < giveUp) Pump(100);
+    return Occurrences(wanted) >= times;
+  }
+  const std::string& shown() const { return shown_; }
+
+  // The program's state letter in /proc/PID/stat: 'T' while it is stopped.
+  char State() const {
+    const std::string stat = ReadAll("/proc/" + std::to_string(job_) + "/stat");
+    const std::size_t name = stat.rfind(')');
+    return name != std::string::npos && name + 2 < stat.size() ? stat[name + 2] : '?';
+  }
+
+  // The program's exit status, or 128 + the signal that ended it; -1 when it does not end.
+  int Wait() {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(FAILING_LIMIT_MS);
+    int status = 0;
+    while (::waitpid(shell_, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() >= giveUp) return -1;
+      Pump(20);
+    }
+    Pump(0);
+    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return status_;
+  }
+
+ private:
+  std::size_t Occurrences(const std::string& wanted) const {
+    std::size_t count = 0;
+    for (std::size_t at = shown_.find(wanted); at != std::string::npos; at = shown_.find(wanted, at + 1)) ++count;
+    return count;
+  }
+  void Pump(int timeoutMs) {
+    pollfd ready{master_, POLLIN, 0};
+    if (::poll(&ready, 1, timeoutMs) <= 0) return;
+    char buffer[256];
+    const ssize_t got = ::read(master_, buffer, sizeof buffer);
+    if (got > 0) shown_.append(buffer, static_cast<std::size_t>(got));
+  }
+
+  int master_ = -1;
+  int terminal_ = -1;  // kept open here, so that its settings can be read after the program ended
+  termios before_{};
+  pid_t shell_ = -1;
+  pid_t job_ = -1;
+  int status_ = -1;
+  std::string shown_;
+};
+
+// Ctrl-Z at the prompt puts the terminal back while the program is stopped; once it goes on (fg)
+// the echo is off again and the prompt is shown again, and what is typed then is taken unseen.
+// While it waits, it is allowed no core file.
+TEST(PasswordInput, AfterCtrlZAndFgTheEchoIsOffAgain) {
+  ScopedVariable real(READER_VARIABLE, nullptr);
+  EmulatedUsbDevice device({READER});
+  REQUIRE_EMULATION(device);
+  TerminalJob job({"set", "password"});
+  ASSERT_TRUE(job.started());
+  ASSERT_TRUE(job.ShowsAtLeast(PASSWORD_PROMPT, 1)) << job.shown();
+  EXPECT_FALSE(job.EchoOn());
+  const std::string limits = ReadAll("/proc/" + std::to_string(job.pid()) + "/limits");
+  EXPECT_TRUE(std::regex_search(limits, std::regex("Max core file size +0 +0 "))) << limits;
+
+  ::kill(job.pid(), SIGTSTP);
+  ASSERT_TRUE(WaitUntil([&] { return job.State() == 'T'; })) << job.State();
+  EXPECT_TRUE(job.EchoOn());
+  EXPECT_EQ(job.now().c_lflag, job.before().c_lflag);
+
+  ::kill(job.pid(), SIGCONT);
+  ASSERT_TRUE(job.ShowsAtLeast(PASSWORD_PROMPT, 2)) << job.shown();
+  EXPECT_FALSE(job.EchoOn());
+  const std::string typed = "a1b2c3d4e5f6\n";
+  ASSERT_EQ(::write(job.master(), typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+
+  EXPECT_EQ(job.Wait(), EXIT_DONE) << job.shown();
+  EXPECT_EQ(job.now().c_lflag, job.before().c_lflag);
+  ExpectNoPlainPassword(job.shown(), "the terminal");
+  const std::optional<SettingsRecord> received = device.LastReceived(0);
+  ASSERT_TRUE(received.has_value()) << job.shown();
+  EXPECT_EQ(OpenSealedPassword(*received, KEYS), PLAIN);
+}
+
+// A signal at the prompt puts the terminal's settings back as they were before the program ran,
+// then does what it would have done: SIGINT and SIGTERM end the program at once with their
+// statuses (nothing had gone to the reader), SIGHUP by its default action.
+TEST(PasswordInput, ASignalAtThePromptLeavesTheTerminalAsItWas) {
+  ScopedVariable real(READER_VARIABLE, nullptr);
+  EmulatedUsbDevice device({READER});
+  REQUIRE_EMULATION(device);
+  for (const auto& [signal, status] : {std::pair{SIGTERM, 143}, std::pair{SIGINT, 130}, std::pair{SIGHUP, 128 + SIGHUP}}) {
+    SCOPED_TRACE(signal);
+    TerminalJob job({"set", "password"});
+    ASSERT_TRUE(job.started());
+    ASSERT_TRUE(job.ShowsAtLeast(PASSWORD_PROMPT, 1)) << job.shown();
+    ASSERT_FALSE(job.EchoOn());
+    ::kill(job.pid(), signal);
+    EXPECT_EQ(job.Wait(), status) << job.shown();
+    const termios after = job.now();
+    EXPECT_EQ(after.c_lflag, job.before().c_lflag);
+    EXPECT_EQ(after.c_iflag, job.before().c_iflag);
+    EXPECT_EQ(after.c_oflag, job.before().c_oflag);
+    const bool said = job.shown().find("ended at once: nothing had been sent to a reader") != std::string::npos;
+    EXPECT_EQ(said, signal != SIGHUP) << job.shown();
+  }
+  EXPECT_EQ(device.opens(0), 0);
 }
 
 }  // namespace

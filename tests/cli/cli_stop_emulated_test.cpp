@@ -2,8 +2,10 @@
 // hidapi to readers emulated here (ctest sets the umockdev preload; the child inherits it and the
 // testbed). A reader that answers late holds its answer until the program has taken the signal,
 // which it says on standard error; nothing waits on a guessed delay.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <regex>
 #include <string>
@@ -91,6 +93,31 @@ TEST(EmulatedStop, ASecondCtrlCEndsAtOnce) {
   EXPECT_EQ(write.Wait(), 130) << write.err();
   EXPECT_NE(write.err().find("card-setup-cli: ended at once: "), std::string::npos) << write.err();
   EXPECT_EQ(device.writes(0), 1 + 4);
+}
+
+// `sleep 30 | card-setup-cli set password=-`: while the program waits for its standard input,
+// nothing has gone to a reader, so there is no exchange to let finish; the first signal ends it at
+// once, and the reader never hears of it.
+TEST(EmulatedStop, AFirstSignalBeforeAnythingWasSentEndsAtOnce) {
+  EmulatedUsbDevice device({READER});
+  REQUIRE_EMULATION(device);
+  device.WithModel(0, [](ReaderModel& m) { m.record = DistinctRecord(); });
+  for (const auto& [signal, status] : {std::pair{SIGTERM, 143}, std::pair{SIGINT, 130}}) {
+    SCOPED_TRACE(signal);
+    int input[2];
+    ASSERT_EQ(::pipe2(input, O_CLOEXEC), 0);
+    ChildProgram set({"set", "password=-", "characterDelay=9"}, {}, input[0]);
+    ::close(input[0]);
+    // Once its handler is in place the signal is the program's to take, not the default action's.
+    ASSERT_TRUE(WaitUntil([&] { return CatchesSignal(set.pid(), signal); })) << set.err();
+    set.Signal(signal);
+    EXPECT_EQ(set.Wait(), status) << set.err();  // the pipe is still open: nothing else ends the wait
+    EXPECT_NE(set.err().find("card-setup-cli: ended at once: nothing had been sent to a reader\n"), std::string::npos) << set.err();
+    ::close(input[1]);
+  }
+  EXPECT_EQ(device.opens(0), 0);
+  EXPECT_EQ(device.writes(0), 0);
+  device.WithModel(0, [](ReaderModel& m) { EXPECT_EQ(m.record, DistinctRecord()); });
 }
 
 }  // namespace

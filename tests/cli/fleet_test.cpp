@@ -18,6 +18,7 @@
 #include "settings/profile.h"
 #include "cli_fixture.h"
 #include "link/reader_protocol.h"
+#include "session/reader_exchange.h"
 
 namespace cardsetup::cli_testing {
 namespace {
@@ -134,8 +135,9 @@ TEST(AllReaders, EightReadersAreServedAtTheSameTime) {
   EXPECT_EQ(met.load(), READERS);
   for (int i = 0; i < READERS; ++i) {
     EXPECT_TRUE(fleet.At(i).reader.model().lastReceivedRecord);
-    // Each reader's waits ran on its own clock: two pauses and four paced pieces, nothing more.
-    EXPECT_EQ(fleet.At(i).clock.NowMs(), 4u * PACING_PAUSE_MS + 200u);
+    // Each reader's waits ran on its own clock: the settling pauses of the read and the read-back
+    // and four paced pieces, nothing more.
+    EXPECT_EQ(fleet.At(i).clock.NowMs(), 4u * PACING_PAUSE_MS + 2u * READ_SETTLE_MS);
   }
 }
 

@@ -186,7 +186,7 @@ TEST(StopOnCtrlC, FailuresOutrankAStopAndAStopOutranksDone) {
 }
 
 // Writes a line to standard error for every output report, and raises Ctrl-C twice while the
-// second report of the write's frame goes out (the fourth is its last).
+// second report of the write's frame goes out (the sixth is its last).
 class TwiceInTheFrame : public ForwardingTransport {
  public:
   explicit TwiceInTheFrame(HidTransport& inner) : ForwardingTransport(inner) {}
@@ -194,7 +194,7 @@ class TwiceInTheFrame : public ForwardingTransport {
     const bool written = ForwardingTransport::WriteReportTimed(handle, buffer, length, timeoutMs);
     const std::string line = "report " + std::to_string(++reports_) + "\n";
     [[maybe_unused]] const ssize_t put = ::write(STDERR_FILENO, line.data(), line.size());
-    if (reports_ == 3) {  // the pacing query was report 1
+    if (reports_ == 4) {  // the read and the pacing query were reports 1 and 2
       ::raise(SIGINT);
       ::raise(SIGINT);
     }
@@ -216,7 +216,7 @@ TEST(StopOnCtrlCDeathTest, ASecondCtrlCEndsTheProgramOnceTheFrameIsOut) {
         std::_Exit(0);
       },
       testing::ExitedWithCode(130),
-      "report 3\ncard-setup-cli: stopping once .*\nreport 4\nreport 5\ncard-setup-cli: ended at once: ");
+      "report 4\ncard-setup-cli: stopping once .*\nreport 5\nreport 6\ncard-setup-cli: ended at once: ");
 }
 
 }  // namespace

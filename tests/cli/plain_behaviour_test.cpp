@@ -14,6 +14,8 @@
 #include "cli/run_cli.h"
 #include "cli_fixture.h"
 #include "link/reader_directory.h"
+#include "settings/password_seal.h"
+#include "settings/profile.h"
 #include "settings/seal_keys.h"
 
 namespace cardsetup::cli_testing {
@@ -39,18 +41,62 @@ TEST(Version, NamesVersionsAndWhereTheKeyComesFromButNotTheKey) {
   EXPECT_EQ(access.reader.openAttempts(), 0);
 }
 
-TEST(PlaceholderWarning, OneLineBeforeSendingUnlessTheKeysAreSet) {
-  for (const bool set : {false, true}) {
-    SCOPED_TRACE(set);
-    ScopedVariable key(DEVICE_KEY_VARIABLE, set ? "133457799BBCDFF1" : nullptr);
-    ScopedVariable filler(SEAL_FILLER_VARIABLE, set ? "A55A" : nullptr);
-    VirtualAccess access;
-    const CliResult sent = RunCliWith(access, {"defaults"});
-    ASSERT_EQ(sent.code, EXIT_DONE) << sent.err;
-    const std::size_t at = sent.err.find("warning: the password sealing key and filler are the built-in placeholders");
-    EXPECT_EQ(at != std::string::npos, !set) << sent.err;
-    EXPECT_EQ(RunCliWith(access, {"read"}).err, "");  // reading sends no record
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+constexpr char PLACEHOLDER_WARNING[] = "warning: the password sealing key and filler are the built-in placeholders";
+
+// The warning comes once a password sealed under the placeholder goes out, not for a reader's own
+// sealed password sent back unchanged, nor for one another key sealed.
+TEST(PlaceholderWarning, OnlyWhenAPasswordSealedUnderThePlaceholderGoesOut) {
+  ScopedVariable key(DEVICE_KEY_VARIABLE, nullptr);
+  ScopedVariable filler(SEAL_FILLER_VARIABLE, nullptr);
+  const SealKeysResult placeholder = LoadSealKeys();
+  ASSERT_TRUE(placeholder.keys && placeholder.placeholderInForce()) << placeholder.error;
+  SettingsRecord sealedHere = DistinctRecord();  // memory reading on
+  SealPassword(sealedHere, *placeholder.keys);
+  SettingsRecord sealedElsewhere = DistinctRecord();
+  ASSERT_FALSE(OpenSealedPassword(sealedElsewhere, *placeholder.keys));
+  TempFolder folder;
+  const std::string readersOwn = folder.File("own.json", ProfileText(sealedHere));
+  const std::string elsewhere = folder.File("elsewhere.json", ProfileText(sealedElsewhere));
+  const struct {
+    const char* name;
+    SettingsRecord held;
+    std::vector<std::string> args;
+    bool warned;
+  } cases[] = {
+      {"defaults", sealedElsewhere, {"defaults"}, true},
+      {"a password set", sealedHere, {"set", "password=a1b2c3d4e5f6"}, true},
+      {"another setting: the reader's own password sent back", sealedHere, {"set", "characterDelay=9"}, false},
+      {"the reader's own profile written back", sealedHere, {"write", readersOwn}, false},
+      {"a profile sealed here written to another reader", sealedElsewhere, {"write", readersOwn}, true},
+      {"a profile sealed under another key", sealedHere, {"write", elsewhere}, false},
+      {"reading", sealedHere, {"read"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    VirtualAccess access(c.held);
+    const CliResult r = RunCliWith(access, c.args);
+    ASSERT_EQ(r.code, EXIT_DONE) << r.err;
+    EXPECT_EQ(Count(r.err, PLACEHOLDER_WARNING), c.warned ? 1u : 0u) << r.err;
   }
+
+  // Once for a command, however many readers it goes to; not at all once the keys are set.
+  FleetAccess fleet;
+  for (int i = 0; i < 3; ++i) fleet.Add();
+  const CliResult all = RunCliWith(fleet, {"--all", "defaults"});
+  ASSERT_EQ(all.code, EXIT_DONE) << all.err;
+  EXPECT_EQ(Count(all.err, PLACEHOLDER_WARNING), 1u) << all.err;
+  ScopedVariable setKey(DEVICE_KEY_VARIABLE, "133457799BBCDFF1");
+  ScopedVariable setFiller(SEAL_FILLER_VARIABLE, "A55A");
+  VirtualAccess access;
+  const CliResult keysSet = RunCliWith(access, {"defaults"});
+  ASSERT_EQ(keysSet.code, EXIT_DONE) << keysSet.err;
+  EXPECT_EQ(keysSet.err.find("warning:"), std::string::npos) << keysSet.err;
 }
 
 TEST(ReaderVariable, OnlyVirtualOrUnset) {

@@ -17,17 +17,24 @@
 
 #include "child_program.h"
 #include "cli/exit_codes.h"
+#include "cli_fixture.h"
+#include "emulated_usb_device.h"
+#include "sample_descriptors.h"
+#include "settings/profile.h"
 
 
 namespace cardsetup::cli_testing {
 namespace {
 
 // A program started with the given descriptors as its standard input, output and error, with
-// SIGPIPE at its default action whatever this process does with it, and the reader in software.
+// SIGPIPE at its default action whatever this process does with it, and the reader in software
+// unless the emulated readers are asked for.
 class Started {
  public:
-  Started(const std::vector<std::string>& args, int in, int out, int err) {
-    std::vector<std::string> settings = ChildEnvironment({"CARD_SETUP_READER=virtual", "LC_ALL=C"});
+  enum class Readers { Virtual, Emulated };
+  Started(const std::vector<std::string>& args, int in, int out, int err, Readers readers = Readers::Virtual) {
+    std::vector<std::string> settings = ChildEnvironment({"LC_ALL=C"});
+    if (readers == Readers::Virtual) settings.emplace_back("CARD_SETUP_READER=virtual");
     const std::vector<char*> envp = ExecPointers(settings);
     std::vector<std::string> argv = ChildArguments(args);
     const std::vector<char*> argp = ExecPointers(argv);
@@ -102,6 +109,34 @@ TEST(ProcessGuards, AClosedPipeOnStandardOutputIsAnErrorAndNoSignal) {
   ::close(err[0]);
   EXPECT_EQ(program.Wait(), EXIT_BAD_INPUT) << said;
   EXPECT_NE(said.find("card-setup-cli: writing to standard output failed"), std::string::npos) << said;
+}
+
+// `card-setup-cli write p.json | true` to a reader: the record goes out and is read back as ever;
+// only what would have been printed cannot be, which is said with exit status 1 (a failed or
+// differing read-back would have had its own status).
+TEST(ProcessGuards, AClosedPipeDuringAWriteLeavesTheReaderSetAndReadBack) {
+  EmulatedUsbDevice device({EmulatedInterface{VENDOR_READER_DESCRIPTOR, true}});
+  REQUIRE_EMULATION(device);
+  TempFolder folder;
+  const std::string profile = folder.File("p.json", ProfileText(DistinctRecord()));
+  int out[2];
+  int err[2];
+  ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
+  ASSERT_EQ(::pipe2(err, O_CLOEXEC), 0);
+  const int nothing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(nothing, 0);
+  ::close(out[0]);  // nobody reads standard output
+  Started program({"write", profile}, nothing, out[1], err[1], Started::Readers::Emulated);
+  ::close(out[1]);
+  ::close(err[1]);
+  ::close(nothing);
+  ASSERT_TRUE(program.started());
+  const std::string said = ReadAll(err[0]);
+  ::close(err[0]);
+  EXPECT_EQ(program.Wait(), EXIT_BAD_INPUT) << said;
+  EXPECT_NE(said.find("card-setup-cli: writing to standard output failed: Broken pipe"), std::string::npos) << said;
+  EXPECT_EQ(device.requests(0), 3);  // the pacing query, the write and the read-back
+  device.WithModel(0, [](ReaderModel& m) { EXPECT_EQ(m.record, DistinctRecord()); });
 }
 
 // A child waiting for the password on its standard input has no core file allowed, soft or hard,

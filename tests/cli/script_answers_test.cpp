@@ -109,24 +109,33 @@ TEST(ScriptAnswers, WriteAllAsJsonIsOneArrayNamingEveryReader) {
 // What a script needs to tell one failure from another: the reader's own status byte, the step the
 // action stopped at, and whether the record reached the reader.
 TEST(ScriptAnswers, EachReadersObjectCarriesItsStatusTheStageAndWhetherTheRecordWasSent) {
+  TempFolder folder;
+  // Its password is not sealed here: it is sent without reading the reader first.
+  const std::string profile = folder.File("p.json", ProfileText(DistinctRecord()));
   const struct {
     const char* name;
     void (*arrange)(FleetAccess::Member&);
+    bool defaults;  // else the profile is written
     int status;
     const char* stage;
     bool sent;
   } cases[] = {
-      {"done", [](FleetAccess::Member&) {}, 0x00, "done", true},
-      {"refused by the reader", [](FleetAccess::Member& m) { m.reader.model().status = 0x42; }, 0x42, "write", false},
-      {"no reader", [](FleetAccess::Member& m) { m.reader.Unplug(); }, 0xF1, "open", false},
+      {"done", [](FleetAccess::Member&) {}, false, 0x00, "done", true},
+      {"defaults done", [](FleetAccess::Member&) {}, true, 0x00, "done", true},
+      {"refused by the reader", [](FleetAccess::Member& m) { m.reader.model().status = 0x42; }, false, 0x42, "write", false},
+      {"refused at the read defaults begin with", [](FleetAccess::Member& m) { m.reader.model().status = 0x42; }, true, 0x42,
+       "read", false},
+      {"no reader", [](FleetAccess::Member& m) { m.reader.Unplug(); }, false, 0xF1, "open", false},
+      {"no reader for defaults", [](FleetAccess::Member& m) { m.reader.Unplug(); }, true, 0xF1, "open", false},
       {"gone after the write: sent, then the read-back failed",
-       [](FleetAccess::Member& m) { m.reader.faults.unplugAfterInputReport = 4; }, 0xF1, "read-back", true},
+       [](FleetAccess::Member& m) { m.reader.faults.unplugAfterInputReport = 4; }, false, 0xF1, "read-back", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     FleetAccess fleet;
     c.arrange(fleet.Add());
-    const CliResult r = RunCliWith(fleet, {"defaults", "--json"});
+    const CliResult r = RunCliWith(fleet, c.defaults ? std::vector<std::string>{"defaults", "--json"}
+                                                     : std::vector<std::string>{"write", profile, "--json"});
     const QJsonObject answer = ParsedJson(r.out).object();
     EXPECT_EQ(answer["status"].toInt(-1), c.status) << r.out << r.err;
     EXPECT_EQ(answer["stage"].toString(), c.stage) << r.out << r.err;
@@ -196,6 +205,57 @@ TEST(ScriptAnswers, SingleReaderJsonIsOneObjectAndAnUnchosenReaderOfSeveralIsNot
     EXPECT_EQ(answer["serial"].toString(), "SN-0");
     EXPECT_EQ(answer["outcome"].toString(), "done");
     EXPECT_EQ(answer["exitStatus"].toInt(), EXIT_DONE);
+  }
+}
+
+// A send that puts a password sealed here in the place of one in use that another key sealed says
+// so, on standard error and in --json; one that sends the reader's own back, or replaces one
+// sealed here or one not in use, says nothing.
+TEST(SealedPassword, ASendThatReplacesOneSealedUnderAnotherKeySaysSo) {
+  const std::optional<SealKeys> keys = LoadSealKeys().keys;
+  ASSERT_TRUE(keys);
+  const SettingsRecord theirs = DistinctRecord();  // memory reading on
+  ASSERT_TRUE(PasswordSealedUnderOtherKey(theirs, *keys));
+  SettingsRecord ours = theirs;
+  SealPassword(ours, *keys);
+  SettingsRecord unused = theirs;
+  SetValue(unused, SettingOf(SettingId::MemoryAutoRead), 0);
+  TempFolder folder;
+  const std::string profile = folder.File("ours.json", ProfileText(ours));
+  const std::string settingsFile = folder.File("Card setup.txt", SettingsFileText(ours));
+  const std::string note =
+      "card-setup-cli: replacedPasswordSealedUnderOtherKey: reader 1 held a password sealed under another key than this "
+      "program's; it now holds one sealed under this program's key\n";
+  const struct {
+    const char* name;
+    SettingsRecord held;
+    std::vector<std::string> args;
+    bool replaced;
+  } cases[] = {
+      {"defaults", theirs, {"defaults"}, true},
+      {"a profile sealed here", theirs, {"write", profile}, true},
+      {"a \"Card setup.txt\" sealed here", theirs, {"write", settingsFile}, true},
+      {"a password set", theirs, {"set", "password=a1b2c3d4e5f6"}, true},
+      {"another setting: the reader's own password sent back", theirs, {"set", "characterDelay=9"}, false},
+      {"onto a password sealed here", ours, {"defaults"}, false},
+      {"onto a password not in use", unused, {"defaults"}, false},
+  };
+  for (const auto& c : cases) {
+    for (const bool json : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (json ? " --json" : ""));
+      std::vector<std::string> args = c.args;
+      if (json) args.push_back("--json");
+      VirtualAccess access(c.held);
+      const CliResult r = RunCliWith(access, args);
+      ASSERT_EQ(r.code, EXIT_DONE) << r.err;
+      ASSERT_TRUE(access.reader.model().lastReceivedRecord);
+      EXPECT_EQ(r.err.find(note) != std::string::npos, c.replaced) << r.err;
+      if (json) {
+        const QJsonObject answer = ParsedJson(r.out).object();
+        EXPECT_EQ(answer.contains("replacedPasswordSealedUnderOtherKey"), c.replaced) << r.out;
+        EXPECT_EQ(answer["replacedPasswordSealedUnderOtherKey"].toBool(false), c.replaced) << r.out;
+      }
+    }
   }
 }
 

@@ -2,9 +2,12 @@
 // kind of failure ends, for these and for `read`.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "cli/exit_codes.h"
 #include "cli_fixture.h"
 #include "link/reader_protocol.h"
+#include "session/reader_exchange.h"
 #include "settings/password_seal.h"
 #include "settings/seal_keys.h"
 #include "cli/settings_source.h"
@@ -84,20 +87,27 @@ TEST(WriteCommand, SendsASavedFileKeepingWhatTheFileCannotCarry) {
   EXPECT_NE(r.out.find("Read back from reader 1: it keeps them."), std::string::npos) << r.out;
 }
 
-// The pacing query comes first and opens the reader once; then the send may take three opens.
+// The pacing query opens the reader once (after the read of `defaults`, whose password is sealed
+// here); then the send may take three opens.
 TEST(SendCommands, FailedSendsAreRepeatedUpToThreeTimesWithTheSameRecord) {
   TempFolder folder;
-  const std::string path = folder.File("settings.txt", SettingsFileText(DistinctRecord()));
   const std::string profile = folder.File("profile.json", ProfileText(DistinctRecord()));
-  for (const auto& args : {std::vector<std::string>{"defaults", "--no-verify"},
-                           std::vector<std::string>{"write", profile, "--no-verify"}}) {
-    SCOPED_TRACE(args[0]);
+  const struct {
+    std::vector<std::string> args;
+    std::set<int> firstTwoSends;
+    int opens;  // the read, if any, the query, then the third send
+  } cases[] = {
+      {{"defaults", "--no-verify"}, {3, 4}, 3},
+      {{"write", profile, "--no-verify"}, {2, 3}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0]);
     VirtualAccess access;
-    FailingOpens flaky(access.reader, {2, 3});  // the first two sends find no reader
+    FailingOpens flaky(access.reader, c.firstTwoSends);  // these find no reader
     access.front = &flaky;
-    const CliResult r = RunCliWith(access, args);
+    const CliResult r = RunCliWith(access, c.args);
     EXPECT_EQ(r.code, EXIT_DONE) << r.err;
-    EXPECT_EQ(access.reader.opens(), 2);  // the query, then the third send
+    EXPECT_EQ(access.reader.opens(), c.opens);
     EXPECT_TRUE(access.reader.model().lastReceivedRecord);
   }
 }
@@ -108,18 +118,19 @@ TEST(SendCommands, AskForPacingFirstAndPaceTheSendWhenTheReaderNeedsIt) {
     VirtualAccess access;
     access.reader.model().pacingByte = pacing;
     ASSERT_EQ(RunCliWith(access, {"defaults", "--no-verify"}).code, EXIT_DONE);
-    // The record goes out in four full pieces, each followed by the pause when pacing is on.
-    EXPECT_EQ(access.clock.NowMs(), pacing == 0 ? 0u : 4u * PACING_PAUSE_MS);
+    // After the read's settling pause the record goes out in four full pieces, each followed by
+    // the pause when pacing is on.
+    EXPECT_EQ(access.clock.NowMs(), READ_SETTLE_MS + (pacing == 0 ? 0u : 4u * PACING_PAUSE_MS));
   }
 }
 
 struct FailureCase {
   const char* name;
-  std::vector<std::string> args;  // "FILE" stands for a good settings file
+  std::vector<std::string> args;  // "FILE" stands for a good settings file, "PROFILE" for a profile
   int fault;                      // 0 unplugged, 1 silent, 2 reader status 0x15
   int exitCode;
   const char* statusText;
-  int openAttempts;  // a "Card setup.txt" is written after reading what it cannot carry: one attempt
+  int openAttempts;  // a "Card setup.txt" and the defaults are sent after a read: one attempt
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
@@ -132,6 +143,7 @@ TEST_P(FailureTest, EndsWithTheExitCodeAndTheStatusInHex) {
   std::vector<std::string> args = c.args;
   for (std::string& arg : args) {
     if (arg == "FILE") arg = folder.File("settings.txt", SettingsFileText(DistinctRecord()));
+    if (arg == "PROFILE") arg = folder.File("profile.json", ProfileText(DistinctRecord()));
   }
   VirtualAccess access;
   if (c.fault == 0) access.reader.Unplug();
@@ -154,9 +166,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailureCase{"ReadNoReader", {"read"}, 0, EXIT_NO_READER, "status 0xF1", 1},
                       FailureCase{"ReadLinkFailure", {"read"}, 1, EXIT_LINK_FAILED, "status 0xFF", 1},
                       FailureCase{"ReadReaderStatus", {"read"}, 2, EXIT_READER_STATUS, "status 0x15", 1},
-                      FailureCase{"DefaultsNoReader", {"defaults"}, 0, EXIT_NO_READER, "status 0xF1", 4},
-                      FailureCase{"DefaultsLinkFailure", {"defaults"}, 1, EXIT_LINK_FAILED, "status 0xFF", 4},
-                      FailureCase{"DefaultsReaderStatus", {"defaults"}, 2, EXIT_READER_STATUS, "status 0x15", 4},
+                      FailureCase{"DefaultsNoReader", {"defaults"}, 0, EXIT_NO_READER, "status 0xF1", 1},
+                      FailureCase{"DefaultsLinkFailure", {"defaults"}, 1, EXIT_LINK_FAILED, "status 0xFF", 1},
+                      FailureCase{"DefaultsReaderStatus", {"defaults"}, 2, EXIT_READER_STATUS, "status 0x15", 1},
+                      FailureCase{"ProfileNoReader", {"write", "PROFILE"}, 0, EXIT_NO_READER, "status 0xF1", 4},
+                      FailureCase{"ProfileLinkFailure", {"write", "PROFILE"}, 1, EXIT_LINK_FAILED, "status 0xFF", 4},
+                      FailureCase{"ProfileReaderStatus", {"write", "PROFILE"}, 2, EXIT_READER_STATUS, "status 0x15", 4},
                       FailureCase{"WriteNoReader", {"write", "FILE"}, 0, EXIT_NO_READER, "status 0xF1", 1},
                       FailureCase{"WriteLinkFailure", {"write", "FILE"}, 1, EXIT_LINK_FAILED, "status 0xFF", 1},
                       FailureCase{"WriteReaderStatus", {"write", "FILE"}, 2, EXIT_READER_STATUS, "status 0x15", 1}),

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 
 #include "link/reader_commands.h"
@@ -73,6 +74,22 @@ TEST(FrameOutput, AnEndBetweenFramesComesAtOnce) {
   SettingsRecord record;
   EXPECT_EQ(ReadConfig(link, record), STATUS_OK);
   EXPECT_EQ(g_ends, 1);
+}
+
+[[noreturn]] void EndWithThree() { std::_Exit(3); }
+
+// Asked for before any frame has started in the process (a fresh one: the death test's), the end
+// comes at once; once a frame has gone out it is refused, nothing ends, and frames go on.
+TEST(FrameOutputDeathTest, AnEndBeforeAnyFrameComesOnlyWhileNoneHasGoneOut) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(EndBeforeAnyFrame(EndWithThree), testing::ExitedWithCode(3), "");
+  ManualClock clock;
+  VirtualReader reader(clock);
+  ReaderLink link(reader, clock);
+  SettingsRecord record;
+  ASSERT_EQ(ReadConfig(link, record), STATUS_OK);
+  EXPECT_FALSE(EndBeforeAnyFrame(EndWithThree));
+  EXPECT_EQ(ReadConfig(link, record), STATUS_OK);
 }
 
 }  // namespace

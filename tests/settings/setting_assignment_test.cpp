@@ -293,6 +293,33 @@ TEST(SettingAssignment, APlainPasswordIsSealedAndASealedOneKeptAsGiven) {
   EXPECT_EQ(SealedPassword(record), (SealedBytes{0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77}));
 }
 
+// Sealed as soon as the keys are known, a plain password puts the same bytes into a record as one
+// sealed while the record is built, keeps its place among the others, and leaves no plain byte.
+TEST(SettingAssignment, APlainPasswordSealedAtOnceGivesTheSameRecord) {
+  for (const std::vector<std::string>& texts :
+       {std::vector<std::string>{"password=a1b2c3d4e5f6", "characterDelay=2"},
+        std::vector<std::string>{"passwordSealed=0011223344556677", "password=a1b2c3d4e5f6"},
+        std::vector<std::string>{"password=a1b2c3d4e5f6", "passwordSealed=0011223344556677"}}) {
+    SCOPED_TRACE(texts.front());
+    const ParsedAssignments parsed = Parse(texts);
+    SettingsRecord later = MemoryMode();
+    ASSERT_TRUE(ApplyAssignments(later, parsed.assignments, &KEYS).error.empty());
+    std::vector<Assignment> sealed = parsed.assignments;
+    SealPlainPasswords(sealed, KEYS);
+    SettingsRecord atOnce = MemoryMode();
+    const AppliedAssignments applied = ApplyAssignments(atOnce, sealed, nullptr);
+    ASSERT_TRUE(applied.error.empty());
+    EXPECT_TRUE(applied.alsoChanged.empty());
+    EXPECT_EQ(atOnce, later);
+    for (const Assignment& a : sealed) {
+      ASSERT_NE(a.setting, nullptr);
+      if (a.setting->kind != SettingKind::Sealed) continue;
+      const std::array<std::uint8_t, PASSWORD_SIZE> plain{0xA1, 0xB2, 0xC3, 0xD4, 0xE5, 0xF6};
+      EXPECT_FALSE(std::search(a.bytes.begin(), a.bytes.end(), plain.begin(), plain.begin() + 3) != a.bytes.end());
+    }
+  }
+}
+
 // What the comparison of two records writes for a value is taken back as that value.
 TEST(SettingAssignment, EveryValueAsWrittenIsTakenBack) {
   SettingsRecord odd;

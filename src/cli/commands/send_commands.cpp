@@ -55,7 +55,7 @@ std::optional<SealKeys> KeysForSealing(std::ostream& err) {
 // Sends the plan to the readers the options choose, reading each back unless --no-verify.
 int Send(const CommandCall& call, SendPlan plan) {
   plan.verify = !call.args.noVerify;
-  WarnOfPlaceholder(call.err);
+  KnowSealKeys(plan, call.err);
   return RunOnChosen(
       call, [plan = std::move(plan)](ReaderRun& run, QJsonObject* collect) { return SendJob(run, plan, collect); }, JsonAnswer::Outcome);
 }
@@ -84,11 +84,12 @@ int RunSet(const CommandCall& call) {
     call.err << CLI_NAME << ": " << NothingSent(parsed.error) << '\n';
     return EXIT_BAD_INPUT;
   }
-  SendPlan plan;
   if (parsed.needsKeys) {
-    plan.keys = KeysForSealing(call.err);
-    if (!plan.keys) return EXIT_BAD_INPUT;
+    const std::optional<SealKeys> keys = KeysForSealing(call.err);
+    if (!keys) return EXIT_BAD_INPUT;
+    SealPlainPasswords(parsed.assignments, *keys);  // the plain password is not kept while readers are worked on
   }
+  SendPlan plan;
   plan.kind = SendPlan::Kind::Changes;
   plan.assignments = std::move(parsed.assignments);
   plan.what = Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "the changed settings"));

@@ -25,7 +25,7 @@ int Watch(ReaderDirectory& directory, const CliArguments& args, TraceSink* trace
     err << CLI_NAME << ": " << ArrivalsProblemText(problem) << "\n";
     return EXIT_NO_READER;
   }
-  WarnOfPlaceholder(err);
+  KnowSealKeys(*plan, err);
   const FleetOptions options = FleetOptionsFor(args, trace, true);
   const ServeReader serve = [&](const ReaderInterface& reader, std::ostream& jobErr, QJsonObject* collect) {
     std::ostringstream jobOut;  // the reader's line in the watch says it all

@@ -973,20 +973,6 @@ Exit status 2 when no reader can be opened.
         <translation>每半秒查找一次新读卡器，而不通过 udev 获知</translation>
     </message>
     <message>
-        <source>Sends the factory settings, with the password sealed under the sealing key, to the reader.
-A failed send is tried again, three attempts in all. Then the settings are read back and
-compared byte for byte: a difference is exit status 5, with both records in hex.
-  --json        print the outcome as JSON instead (see &apos;verify --help&apos;)
-  --no-verify   do not read them back
-</source>
-        <translation>向读卡器写入出厂参数，其中密码用加密密钥加密。
-写入失败时会重试，共尝试三次。随后回读参数并逐字节比较：
-如有差异，退出状态为 5，并以十六进制显示两条记录。
-  --json        以 JSON 输出结果（见 &apos;verify --help&apos;）
-  --no-verify   不回读参数
-</translation>
-    </message>
-    <message>
         <source>Sends the settings of FILE to the reader. FILE is either
   - a profile (&apos;read --save&apos; or &apos;read --json&apos;, perhaps edited by hand): every setting is sent
     as it stands; or
@@ -1241,8 +1227,10 @@ Exit status 0 when they are equal, 5 when any setting differs.
            their names; &apos;write&apos;, &apos;set&apos; and &apos;defaults&apos; print the same, with &quot;status&quot; (the
            reader&apos;s status byte, 241 for no reader, 255 for a link failure), &quot;stage&quot; (where
            it stopped: lock, when another card-setup program is using the reader, open,
-           read, build, pacing, write, read-back, or done) and &quot;sent&quot;
-           (whether the reader took the record); with no reader found, still one answer
+           read, build, pacing, write, read-back, or done), &quot;sent&quot; (whether the reader
+           took the record) and, true where the reader&apos;s password in use was sealed
+           under another key and one sealed here took its place,
+           &quot;replacedPasswordSealedUnderOtherKey&quot;; with no reader found, still one answer
 </source>
         <translation>读取读卡器的参数，与 FILE（配置档案或 &quot;Card setup.txt&quot;）按 &apos;write&apos; 写入时的
 内容比较：配置档案按记录规则更正，&quot;Card setup.txt&quot; 中不包含的参数取读卡器自己的值。
@@ -1253,8 +1241,10 @@ Exit status 0 when they are equal, 5 when any setting differs.
            即这些参数的名称；&apos;write&apos;、&apos;set&apos; 和 &apos;defaults&apos; 输出的格式相同，另有
            &quot;status&quot;（读卡器的状态字节，无读卡器为 241，通信失败为 255）、&quot;stage&quot;
            （停止的步骤：lock（另一个 card-setup 程序正在使用读卡器）、open、read、
-           build、pacing、write、read-back 或 done）和 &quot;sent&quot;
-           （读卡器是否已接收记录）；未找到读卡器时也输出一个结果
+           build、pacing、write、read-back 或 done）、&quot;sent&quot;
+           （读卡器是否已接收记录），以及当读卡器所用的密码由另一个密钥加密、
+           并已被本程序加密的密码取代时为 true 的
+           &quot;replacedPasswordSealedUnderOtherKey&quot;；未找到读卡器时也输出一个结果
 </translation>
     </message>
     <message>
@@ -1284,6 +1274,36 @@ Exit status 0 when they are equal, 5 when any setting differs.
     <message>
         <source>%1: %2 belongs to device %3:%4, not to a reader (%5:%6); nothing was sent to it</source>
         <translation>%1：%2 属于设备 %3:%4，不是读卡器（%5:%6）；未向其写入任何内容</translation>
+    </message>
+    <message>
+        <source>reader %1 held a password sealed under another key than this program&apos;s; it now holds one sealed under this program&apos;s key</source>
+        <translation>读卡器 %1 原有的密码是用另一个密钥加密的，不是本程序的密钥；现在它保存的是用本程序的密钥加密的密码</translation>
+    </message>
+    <message>
+        <source>ended at once: nothing had been sent to a reader</source>
+        <translation>已立即结束：尚未向读卡器写入任何内容</translation>
+    </message>
+    <message>
+        <source>reading the settings to be replaced failed; nothing was sent</source>
+        <translation>读取将被替换的参数失败；未写入任何内容</translation>
+    </message>
+    <message>
+        <source>Sends the factory settings, with the password sealed under the sealing key, to the reader.
+The reader is read first: when the password it used was sealed under another key, standard
+error says that it has been replaced. A failed send is tried again, three attempts in all.
+Then the settings are read back and compared byte for byte: a difference is exit status 5,
+with both records in hex.
+  --json        print the outcome as JSON instead (see &apos;verify --help&apos;)
+  --no-verify   do not read them back
+</source>
+        <translation>向读卡器写入出厂参数，其中密码用加密密钥加密。
+写入前先读取读卡器：如果它所用的密码是用另一个密钥加密的，标准错误会说明该密码已被替换。
+写入失败时会重试，共尝试三次。
+随后回读参数并逐字节比较：如有差异，退出状态为 5，
+并以十六进制显示两条记录。
+  --json        以 JSON 输出结果（见 &apos;verify --help&apos;）
+  --no-verify   不回读参数
+</translation>
     </message>
 </context>
 <context>
