@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "settings/setting_table.h"
@@ -21,6 +22,7 @@ struct ExpectedPart {
   char32_t literal = 0;                     // a sentinel or carriage return
   bool (*accepts)(char32_t) = nullptr;      // data: the characters it holds
   std::size_t longest = 0;                  // data: how many characters it holds at most
+  std::u32string sentinels;                 // data: the sentinels of the output, which it holds only at a cost
 };
 
 // The parts of a magnetic card that carries `tracks` (a subset of those the output sends, in order).
