@@ -7,6 +7,7 @@
 
 #include "cli/commands/commands.h"
 #include "text/cli_text.h"
+#include "typing/keyboard_layout.h"
 
 namespace cardsetup {
 namespace {
@@ -114,6 +115,45 @@ and ends with status 2.
   --include-present   also write the readers already plugged in when it starts
   --poll              look for new readers every half second instead of asking udev
 )")},
+    {"test", Operands::None, takes::CHOOSE | takes::SETTINGS | takes::LAYOUT | takes::SHOW_NUMBERS | takes::COUNT | takes::JSON | takes::VERBOSE,
+     RunTest, ReaderUse::Exchanges, false,
+     QT_TRANSLATE_NOOP("cardsetup::cli", "decode what the reader types on this desk: swipe cards, present tags"),
+     QT_TRANSLATE_NOOP("cardsetup::cli", R"(Shows what the reader types on this desk, card by card. Swipe cards or present tags, and each
+one is decoded against the reader's settings (read from the reader, or from --settings FILE
+without one): its tracks with their sentinels and carriage returns, or the tag's output, each
+part said to have arrived as the settings say or not; a card's number with its Luhn check, and
+a tag's number as it arrived and as "Dec Output enable" and "Reverse output" would have the
+reader type it, naming the settings for each.
+Card numbers and names are masked (411111******1111) unless --show-numbers is given. What
+arrives is read from the terminal without echo, so that no card number stays on the screen, or
+from standard input when that is not a terminal; it is written nowhere else. A card ends at its
+last carriage return, or after a pause longer than the character delay allows (from standard
+input that is not a terminal: at its end).
+  --settings FILE   decode with the settings of FILE (a profile or a "Card setup.txt")
+  --layout L[:V]    the keyboard layout what arrives came through (by default the one in
+                    force, as 'keys' finds it): the reader's characters are read back through
+                    it, and each one it changes is named
+  --show-numbers    show card numbers and names unmasked
+  --count N         stop after N cards
+  --json            one JSON object per card, one a line
+Exit status 0 when every card arrived as the settings say, 5 when something differs (each part
+named), 130 on Ctrl-C.
+)")},
+    {"keys", Operands::OptionalFile, takes::CHOOSE | takes::LAYOUT | takes::JSON | takes::VERBOSE, RunKeys, ReaderUse::Exchanges, false,
+     QT_TRANSLATE_NOOP("cardsetup::cli", "check what a keyboard layout makes of the keys the reader presses"),
+     QT_TRANSLATE_NOOP("cardsetup::cli", R"(The keyboard-layout check. The reader types as a US keyboard does (it sends keys, not
+characters), so the desk's layout decides what arrives. For each character the settings make
+the reader type (of the reader, or of FILE: a profile or a "Card setup.txt"): the sentinels,
+the carriage return, the digits and letters of the tracks and the tag's digits, it prints
+those the layout types otherwise, with the key and Shift the reader presses and what arrives:
+another character, nothing, or a dead key that waits for the next character; and, for each
+sentinel it changes, sentinels the layout types unchanged.
+  --layout L[:V]   check this layout of xkb-data ("de", "de:nodeadkeys") instead of the one in
+                   force: the X server's, else XKB_DEFAULT_LAYOUT and XKB_DEFAULT_VARIANT, else
+                   XKBLAYOUT and XKBVARIANT of /etc/default/keyboard, else the US layout
+  --json           print one JSON object instead
+Exit status 0 when the layout types every character as the reader means it, 5 otherwise.
+)")},
     {"help", Operands::HelpTopic, 0, RunHelp, ReaderUse::None, false,
      QT_TRANSLATE_NOOP("cardsetup::cli", "this text, or the help of one command"),
      QT_TRANSLATE_NOOP("cardsetup::cli", R"(Prints the overview, or the help of one command (the same as COMMAND --help).
@@ -149,6 +189,26 @@ std::string StoreSave(CliArguments& args, const std::string& value) {
   return NonEmpty<&CliArguments::save>(args, value, QT_TRANSLATE_NOOP("cardsetup::cli", "--save needs a file name"));
 }
 
+std::string StoreSettings(CliArguments& args, const std::string& value) {
+  return NonEmpty<&CliArguments::settings>(args, value, QT_TRANSLATE_NOOP("cardsetup::cli", "--settings needs a file name"));
+}
+
+std::string StoreLayout(CliArguments& args, const std::string& value) {
+  args.layout = value;
+  if (LayoutName::Parse(value)) return {};
+  return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "--layout takes a layout as xkb-data names it, with a variant after ':' if any (de, de:nodeadkeys), not \"%1\""),
+            {value});
+}
+
+// How many cards `test` waits for: 1 to 1000000.
+std::string StoreCount(CliArguments& args, const std::string& value) {
+  const bool digits = !value.empty() && value.size() <= 7 && std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+  const long number = digits ? std::stol(value) : 0;
+  if (number < 1 || number > 1000000) return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "--count takes a number from 1 to 1000000, not \"%1\""), {value});
+  args.count = static_cast<int>(number);
+  return {};
+}
+
 // A reader index: decimal digits only, 1 to 65535.
 std::string StoreIndex(CliArguments& args, const std::string& value) {
   args.indexGiven = true;
@@ -181,6 +241,14 @@ constexpr OptionSpec kOptions[] = {
     {"--poll", "", takes::POLL, OptionPlace::AfterCommand,
      QT_TRANSLATE_NOOP("cardsetup::cli", "look for new readers every half second instead of asking udev"), true, nullptr,
      On<&CliArguments::poll>},
+    {"--settings", "FILE", takes::SETTINGS, OptionPlace::AfterCommand,
+     QT_TRANSLATE_NOOP("cardsetup::cli", "decode with the settings of FILE instead of the reader's"), true, nullptr, StoreSettings},
+    {"--layout", "LAYOUT", takes::LAYOUT, OptionPlace::AfterCommand,
+     QT_TRANSLATE_NOOP("cardsetup::cli", "the desk's keyboard layout, as xkb-data names it (de, de:nodeadkeys)"), true, nullptr, StoreLayout},
+    {"--show-numbers", "", takes::SHOW_NUMBERS, OptionPlace::AfterCommand,
+     QT_TRANSLATE_NOOP("cardsetup::cli", "show card numbers and names unmasked"), true, nullptr, On<&CliArguments::showNumbers>},
+    {"--count", "N", takes::COUNT, OptionPlace::AfterCommand, QT_TRANSLATE_NOOP("cardsetup::cli", "stop after N cards"), true, nullptr,
+     StoreCount},
     {"--verbose", "", takes::VERBOSE, OptionPlace::Described,
      QT_TRANSLATE_NOOP("cardsetup::cli", "trace every report to and from the reader on standard error"), false,
      QT_TRANSLATE_NOOP("cardsetup::cli", "--verbose goes only with commands that talk to a reader"), On<&CliArguments::verbose>},

@@ -24,6 +24,10 @@ inline constexpr unsigned NO_VERIFY = 1u << 3;        // --no-verify
 inline constexpr unsigned INCLUDE_PRESENT = 1u << 4;  // --include-present
 inline constexpr unsigned POLL = 1u << 6;             // --poll
 inline constexpr unsigned VERBOSE = 1u << 5;          // --verbose
+inline constexpr unsigned LAYOUT = 1u << 7;           // --layout LAYOUT[:VARIANT]
+inline constexpr unsigned SETTINGS = 1u << 8;         // --settings FILE
+inline constexpr unsigned SHOW_NUMBERS = 1u << 9;     // --show-numbers
+inline constexpr unsigned COUNT = 1u << 10;           // --count N
 }  // namespace takes
 
 enum class Operands {
@@ -31,6 +35,7 @@ enum class Operands {
   OneFile,      // FILE
   Assignments,  // NAME=VALUE ..., at least one
   HelpTopic,    // [COMMAND]; every option is left alone, as with COMMAND --help
+  OptionalFile, // [FILE]
 };
 
 // What a handler is given: the command line, the readers, and where to write.
@@ -39,6 +44,7 @@ struct CommandCall {
   ReaderDirectory& readers;
   std::ostream& out;
   std::ostream& err;
+  int input;  // standard input, as a descriptor (what `test` reads the reader's typing from)
 };
 
 // Whether a command reaches readers: not at all, to list them, or to exchange frames with them.

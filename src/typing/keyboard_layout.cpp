@@ -98,7 +98,13 @@ void KeyboardLayout::Fill(xkb_keymap* keymap, std::uint32_t group) {
       effect.deadMark = effect.dead ? DeadMark(symbol) : 0;
       effect.character = effect.dead ? 0 : xkb_state_key_get_utf32(state.get(), code);
       keys_[{code, shift}] = effect;
-      if (effect.character != 0 && keyOf_.find(effect.character) == keyOf_.end()) keyOf_[effect.character] = PressedKey{code, shift};
+      // '*' and '+' are typed on the main keys, never on the keypad; and '<' with Shift and the
+      // comma key, since US keyboards have no key beside the left Shift (LSGT).
+      const bool keypad = keyNames_[code].rfind("KP", 0) == 0;
+      const bool extraKey = keyNames_[code] == "LSGT";
+      if (effect.character != 0 && !keypad && !extraKey && keyOf_.find(effect.character) == keyOf_.end()) {
+        keyOf_[effect.character] = PressedKey{code, shift};
+      }
     }
   }
 }

@@ -51,7 +51,8 @@ class KeyboardLayout {
   // What the key does on this layout.
   KeyEffect Press(const PressedKey& key) const;
   // The key, and Shift or not, that types the character on this layout (without Shift first, then
-  // by key code); none when no key does without AltGr.
+  // by key code; never a keypad key, nor the key beside the left Shift that US keyboards lack);
+  // none when no key does without AltGr.
   std::optional<PressedKey> KeyFor(char32_t character) const;
   // The key's name in the keymap ("AC10"); empty for a code it has no key for.
   std::string KeyName(std::uint32_t keycode) const;
