@@ -129,13 +129,14 @@ arrives is read from the terminal without echo, so that no card number stays on 
 from standard input when that is not a terminal; it is written nowhere else. A card ends at its
 last carriage return, or after a pause longer than the character delay allows (from standard
 input that is not a terminal: at its end).
+  --json            one JSON object per card, one a line
   --settings FILE   decode with the settings of FILE (a profile or a "Card setup.txt")
-  --layout L[:V]    the keyboard layout what arrives came through (by default the one in
-                    force, as 'keys' finds it): the reader's characters are read back through
-                    it, and each one it changes is named
+  --layout LAYOUT   the keyboard layout what arrives came through, as xkb-data names it ("de",
+                    "de:nodeadkeys"; by default the one in force, as 'keys' finds it): the
+                    reader's characters are read back through it, and each one it changes is
+                    named
   --show-numbers    show card numbers and names unmasked
   --count N         stop after N cards
-  --json            one JSON object per card, one a line
 Exit status 0 when every card arrived as the settings say, 5 when something differs (each part
 named), 130 on Ctrl-C.
 )")},
@@ -148,10 +149,10 @@ the carriage return, the digits and letters of the tracks and the tag's digits, 
 those the layout types otherwise, with the key and Shift the reader presses and what arrives:
 another character, nothing, or a dead key that waits for the next character; and, for each
 sentinel it changes, sentinels the layout types unchanged.
-  --layout L[:V]   check this layout of xkb-data ("de", "de:nodeadkeys") instead of the one in
-                   force: the X server's, else XKB_DEFAULT_LAYOUT and XKB_DEFAULT_VARIANT, else
-                   XKBLAYOUT and XKBVARIANT of /etc/default/keyboard, else the US layout
-  --json           print one JSON object instead
+  --json            print one JSON object instead
+  --layout LAYOUT   check this layout of xkb-data ("de", "de:nodeadkeys") instead of the one
+                    in force: the X server's, else XKB_DEFAULT_LAYOUT and XKB_DEFAULT_VARIANT,
+                    else XKBLAYOUT and XKBVARIANT of /etc/default/keyboard, else the US layout
 Exit status 0 when the layout types every character as the reader means it, 5 otherwise.
 )")},
     {"help", Operands::HelpTopic, 0, RunHelp, ReaderUse::None, false,

@@ -160,10 +160,10 @@ SettingsText GapText(const GapMeasure& gaps) {
 
 SettingsText LayoutOriginText(const LayoutInForce& found) {
   switch (found.origin) {
-    case LayoutOrigin::XServer: return {QT_TRANSLATE_NOOP("cardsetup::settings", "the X server's keymap (display %1)"), {found.where}};
-    case LayoutOrigin::Environment: return {QT_TRANSLATE_NOOP("cardsetup::settings", "the environment (%1)"), {found.where}};
-    case LayoutOrigin::ConsoleSettings: return {QT_TRANSLATE_NOOP("cardsetup::settings", "the console's keyboard settings (%1)"), {found.where}};
-    case LayoutOrigin::NoneFound: return Plain(QT_TRANSLATE_NOOP("cardsetup::settings", "nothing names one: the reader's own"));
+    case LayoutOrigin::XServer: return {QT_TRANSLATE_NOOP("cardsetup::settings", "the X server's keymap on display %1"), {found.where}};
+    case LayoutOrigin::Environment: return {QT_TRANSLATE_NOOP("cardsetup::settings", "the environment variable %1"), {found.where}};
+    case LayoutOrigin::ConsoleSettings: return {QT_TRANSLATE_NOOP("cardsetup::settings", "the console's keyboard settings in %1"), {found.where}};
+    case LayoutOrigin::NoneFound: return Plain(QT_TRANSLATE_NOOP("cardsetup::settings", "nothing names one, so the reader's own"));
     case LayoutOrigin::Chosen: return Plain(QT_TRANSLATE_NOOP("cardsetup::settings", "chosen"));
   }
   return {};

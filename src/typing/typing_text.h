@@ -38,8 +38,9 @@ SettingsText RenderingName(const NumberRendering& rendering);
 // The gaps measured: "typically 310 ms apart (300 to 320 ms); Character Delay (100ms) gives 300 ms".
 SettingsText GapText(const GapMeasure& gaps);
 
-// Where the layout in force came from: "the X server's keymap (display :0)", "XKB_DEFAULT_LAYOUT",
-// "the console's settings (/etc/default/keyboard)", "none found: the reader's own", "chosen".
+// Where the layout in force came from: "the X server's keymap on display :0", "the environment
+// variable XKB_DEFAULT_LAYOUT", "the console's keyboard settings in /etc/default/keyboard",
+// "nothing names one, so the reader's own", "chosen".
 SettingsText LayoutOriginText(const LayoutInForce& found);
 
 // What a layout makes of one of the reader's characters: "types 'ö'", "is a dead key (´) that

@@ -88,6 +88,8 @@ TEST(Usage, EachOptionGoesOnlyWithTheCommandsThatTakeIt) {
       args.emplace_back(option.name);
       if (option.name == "--index") args.push_back("1");
       else if (option.name == "--save") args.push_back((folder.path() / "profile.json").string());
+      else if (option.name == "--count") args.push_back("1");
+      else if (option.name == "--layout") args.push_back("us");
       else if (!option.value.empty()) args.push_back("/dev/hidraw9");
       SCOPED_TRACE(std::string(command.name) + " " + std::string(option.name));
       VirtualAccess access;
