@@ -29,10 +29,6 @@ std::optional<SettingsRecord> SettingsToCheck(const CommandCall& call, const std
     }
     return source.record;
   }
-  if (call.args.all) {
-    exitCode = UsageError(call.err, Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1 works with one reader: not with --all"), {call.args.command}));
-    return std::nullopt;
-  }
   std::optional<SettingsRecord> record;
   exitCode = RunOnChosen(call, [&record](ReaderRun& run, QJsonObject*) {
     int code = EXIT_DONE;

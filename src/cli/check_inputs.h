@@ -13,7 +13,7 @@
 namespace cardsetup {
 
 // The settings of `file` (a profile or a "Card setup.txt") when it is not empty, else of the
-// reader the options choose (one reader: not --all). None, with the exit status in `exitCode`
+// reader the options choose. None, with the exit status in `exitCode`
 // after saying why on call.err, when there are none.
 std::optional<SettingsRecord> SettingsToCheck(const CommandCall& call, const std::string& file, int& exitCode);
 

@@ -24,7 +24,7 @@ the permissions of the path, or whether another program holds it (see 'man card-
            opened), path, manufacturer, product, serial, openable
 Exit status 2 when no reader can be opened.
 )")},
-    {"read", Operands::None, takes::JSON | takes::SAVE | takes::CHOOSE | takes::VERBOSE, RunRead, ReaderUse::Exchanges, true,
+    {"read", Operands::None, takes::JSON | takes::SAVE | takes::CHOOSE | takes::ALL | takes::VERBOSE, RunRead, ReaderUse::Exchanges, true,
      QT_TRANSLATE_NOOP("cardsetup::cli", "the reader's settings, as hex and as named fields, or saved as a profile"),
      QT_TRANSLATE_NOOP("cardsetup::cli", R"(Reads the reader's settings record and prints it as one line of hex and then setting by
 setting: every flag as yes or no, sentinels as characters (in quotes; others as their code),
@@ -35,7 +35,7 @@ numbers in decimal. The password is shown only sealed, as the reader keeps it.
                 the password sealed, bits that no setting owns as "spare"), replacing FILE in
                 one step; 'write FILE' sends it to other readers exactly as it is
 )")},
-    {"defaults", Operands::None, takes::CHOOSE | takes::NO_VERIFY | takes::JSON | takes::VERBOSE, RunDefaults, ReaderUse::Exchanges, true,
+    {"defaults", Operands::None, takes::CHOOSE | takes::ALL | takes::NO_VERIFY | takes::JSON | takes::VERBOSE, RunDefaults, ReaderUse::Exchanges, true,
      QT_TRANSLATE_NOOP("cardsetup::cli", "send the factory settings to the reader"),
      QT_TRANSLATE_NOOP("cardsetup::cli", R"(Sends the factory settings, with the password sealed under the sealing key, to the reader.
 A failed send is tried again, three attempts in all. Then the settings are read back and
@@ -43,7 +43,7 @@ compared byte for byte: a difference is exit status 5, with both records in hex.
   --json        print the outcome as JSON instead (see 'verify --help')
   --no-verify   do not read them back
 )")},
-    {"write", Operands::OneFile, takes::CHOOSE | takes::NO_VERIFY | takes::JSON | takes::VERBOSE, RunWrite, ReaderUse::Exchanges, true,
+    {"write", Operands::OneFile, takes::CHOOSE | takes::ALL | takes::NO_VERIFY | takes::JSON | takes::VERBOSE, RunWrite, ReaderUse::Exchanges, true,
      QT_TRANSLATE_NOOP("cardsetup::cli", "send the settings of FILE: a profile, or a \"Card setup.txt\""),
      QT_TRANSLATE_NOOP("cardsetup::cli", R"(Sends the settings of FILE to the reader. FILE is either
   - a profile ('read --save' or 'read --json', perhaps edited by hand): every setting is sent
@@ -60,7 +60,7 @@ difference is exit status 5, with both records in hex and the settings that diff
   --json        print the outcome as JSON instead (see 'verify --help')
   --no-verify   do not read them back
 )")},
-    {"set", Operands::Assignments, takes::CHOOSE | takes::NO_VERIFY | takes::JSON | takes::VERBOSE, RunSet, ReaderUse::Exchanges, true,
+    {"set", Operands::Assignments, takes::CHOOSE | takes::ALL | takes::NO_VERIFY | takes::JSON | takes::VERBOSE, RunSet, ReaderUse::Exchanges, true,
      QT_TRANSLATE_NOOP("cardsetup::cli", "change single settings on the reader (the names 'read --json' shows)"),
      QT_TRANSLATE_NOOP("cardsetup::cli", R"(Changes single settings on the reader: reads its record, changes the named settings, sends it
 and reads it back to check it. NAME is a name that 'read --json' shows and 'help settings'
@@ -82,7 +82,7 @@ status 1 with a message naming the setting, and nothing is sent.
   --json        print the outcome as JSON instead (see 'verify --help')
   --no-verify   do not read the record back
 )")},
-    {"verify", Operands::OneFile, takes::CHOOSE | takes::JSON | takes::VERBOSE, RunVerify, ReaderUse::Exchanges, false,
+    {"verify", Operands::OneFile, takes::CHOOSE | takes::ALL | takes::JSON | takes::VERBOSE, RunVerify, ReaderUse::Exchanges, false,
      QT_TRANSLATE_NOOP("cardsetup::cli", "compare the reader with FILE as 'write' would send it; sends nothing"),
      QT_TRANSLATE_NOOP("cardsetup::cli", R"(Reads the reader's settings and compares them with FILE (a profile or a "Card setup.txt") as
 'write' would send it: a profile as the record rules correct it, a "Card setup.txt" with the
@@ -230,7 +230,7 @@ constexpr OptionSpec kOptions[] = {
      QT_TRANSLATE_NOOP("cardsetup::cli", "use the reader at this device path"), false, nullptr, StorePath},
     {"--serial", "S", takes::CHOOSE, OptionPlace::BeforeCommand,
      QT_TRANSLATE_NOOP("cardsetup::cli", "use the reader with this serial number"), false, nullptr, StoreSerial},
-    {"--all", "", takes::CHOOSE, OptionPlace::BeforeCommand,
+    {"--all", "", takes::ALL, OptionPlace::BeforeCommand,
      QT_TRANSLATE_NOOP("cardsetup::cli", "every reader at once, then a table"), true, nullptr, On<&CliArguments::all>},
     {"--json", "", takes::JSON, OptionPlace::Synopsis, nullptr, false, nullptr, On<&CliArguments::json>},
     {"--save", "FILE", takes::SAVE, OptionPlace::Synopsis, nullptr, false, nullptr, StoreSave},

@@ -19,7 +19,8 @@ namespace cardsetup {
 namespace takes {
 inline constexpr unsigned JSON = 1u << 0;             // --json
 inline constexpr unsigned SAVE = 1u << 1;             // --save FILE
-inline constexpr unsigned CHOOSE = 1u << 2;           // --index, --path, --serial, --all
+inline constexpr unsigned CHOOSE = 1u << 2;           // --index, --path, --serial: one reader
+inline constexpr unsigned ALL = 1u << 11;             // --all: every reader
 inline constexpr unsigned NO_VERIFY = 1u << 3;        // --no-verify
 inline constexpr unsigned INCLUDE_PRESENT = 1u << 4;  // --include-present
 inline constexpr unsigned POLL = 1u << 6;             // --poll

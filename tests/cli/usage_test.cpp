@@ -128,7 +128,7 @@ TEST(Usage, TheParserRecordsEachOptionOfTheTable) {
        [](const CliArguments& a) { return a.includePresent && a.poll && a.json && a.operands == std::vector<std::string>{"f"}; },
        takes::INCLUDE_PRESENT | takes::POLL | takes::JSON, ""},
       {{"--all", "write", "f", "--no-verify"}, [](const CliArguments& a) { return a.all && a.noVerify && a.command == "write"; },
-       takes::CHOOSE | takes::NO_VERIFY, ""},
+       takes::ALL | takes::NO_VERIFY, ""},
       {{"-h"}, [](const CliArguments& a) { return a.help && a.command.empty(); }, 0, ""},
       {{"--version"}, [](const CliArguments& a) { return a.version; }, 0, ""},
       {{"--completion-words"}, [](const CliArguments& a) { return a.completionWords; }, 0, ""},

@@ -1252,10 +1252,6 @@ their labels on the form.
         <translation>&quot;Card setup.txt&quot; 不包含 %1 和 %2：按关闭处理</translation>
     </message>
     <message>
-        <source>%1 works with one reader: not with --all</source>
-        <translation>%1 只对一个读卡器执行：不能与 --all 同用</translation>
-    </message>
-    <message>
         <source>--layout: xkb-data has no layout &quot;%1&quot;</source>
         <translation>--layout：xkb-data 中没有键盘布局 &quot;%1&quot;</translation>
     </message>
@@ -1303,7 +1299,7 @@ named), 130 on Ctrl-C.
 一张卡在其最后一个回车处结束，或在停顿超过字符延时所允许的时间后结束（标准输入不是终端时：
 在输入结束处）。
   --json            每张卡输出一个 JSON 对象，每行一个
-  --settings FILE   按 FILE（配置档案或 &quot;Card setup.txt&quot;）中的参数解码
+  --settings FILE   按 FILE（配置档案或设置文件 &quot;Card setup.txt&quot;）中的参数解码
   --layout LAYOUT   到达内容所经过的键盘布局，按 xkb-data 的名称（&quot;de&quot;、&quot;de:nodeadkeys&quot;；
                     默认为当前生效的布局，与 &apos;keys&apos; 查找的相同）：读卡器的字符经由它
                     反推回来，它改变的每个字符都会列出
