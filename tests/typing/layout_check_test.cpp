@@ -97,7 +97,8 @@ TEST(LayoutCheck, NamesASentinelTheReaderHasNoKeyFor) {
   const auto us = Layout("us");
   ASSERT_NE(us, nullptr);
   const LayoutCheck check = CheckLayout(ReaderOutputOf(FactoryWith({{Track1StartSentinel, 0xE9}})), *us);
-  const CheckedCharacter* accented = Find(check.Differing(), U'\u00E9');
+  const std::vector<CheckedCharacter> differing = check.Differing();
+  const CheckedCharacter* accented = Find(differing, U'\u00E9');
   ASSERT_NE(accented, nullptr);
   EXPECT_EQ(accented->outcome.kind, DeskTyping::NoReaderKey);
 }
