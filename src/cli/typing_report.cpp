@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QString>
 
+#include "cli/cli_help.h"
 #include "cli/record_report.h"
 #include "text/cli_text.h"
 #include "text/printable_text.h"
@@ -234,10 +235,10 @@ void PrintLayoutCheck(std::ostream& out, const LayoutCheck& check, const LayoutI
             {std::to_string(differing.size())})
       << '\n';
   for (const CheckedCharacter& c : differing) {
-    std::string uses;
-    for (const SettingsText& use : UseTexts(c)) uses += (uses.empty() ? "" : ", ") + Tr(use);
+    std::vector<std::string> uses;
+    for (const SettingsText& use : UseTexts(c)) uses.push_back(Tr(use));
     out << "  " << PadToColumns(CharacterShown(c.character), 6) << PadToColumns(Tr(ReaderKeyText(c.outcome)), KEY_COLUMN, 2)
-        << Tr(DeskOutcomeText(c.outcome)) << "  (" << uses << ")\n";
+        << Tr(DeskOutcomeText(c.outcome)) << "  (" << InWords(uses) << ")\n";
   }
   if (!check.suggestions.empty()) out << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "Sentinels this layout types unchanged:")) << '\n';
   for (const SentinelSuggestion& s : check.suggestions) {

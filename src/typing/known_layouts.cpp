@@ -36,13 +36,13 @@ std::vector<KnownLayout> ReadRegistry() {
 
 }  // namespace
 
-std::vector<KnownLayout> KnownLayouts() {
+const std::vector<KnownLayout>& KnownLayouts() {
   static const std::vector<KnownLayout> layouts = ReadRegistry();
   return layouts;
 }
 
 bool IsKnownLayout(const LayoutName& name) {
-  const std::vector<KnownLayout> layouts = KnownLayouts();
+  const std::vector<KnownLayout>& layouts = KnownLayouts();
   return std::any_of(layouts.begin(), layouts.end(), [&](const KnownLayout& known) { return known.name == name; });
 }
 

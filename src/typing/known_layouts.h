@@ -14,7 +14,7 @@ struct KnownLayout {
 };
 
 // Every layout by its name, each followed by its variants; empty when xkb-data cannot be read.
-std::vector<KnownLayout> KnownLayouts();
+const std::vector<KnownLayout>& KnownLayouts();
 
 bool IsKnownLayout(const LayoutName& name);
 

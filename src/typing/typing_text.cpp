@@ -62,9 +62,7 @@ std::string ArrivedText(const SecretText& arrived, bool shown) {
   return words;
 }
 
-SettingsText OnOff(const char* source, bool on, SettingId id) {
-  return {source, {Label(id), on ? QT_TRANSLATE_NOOP("cardsetup::settings", "on") : QT_TRANSLATE_NOOP("cardsetup::settings", "off")}, {0, 1}};
-}
+const char* OnOff(bool on) { return on ? QT_TRANSLATE_NOOP("cardsetup::settings", "on") : QT_TRANSLATE_NOOP("cardsetup::settings", "off"); }
 
 }  // namespace
 
@@ -138,9 +136,10 @@ SettingsText NumberProblemText(NumberProblem problem) {
 }
 
 SettingsText RenderingSettings(const NumberRendering& rendering) {
-  const SettingsText dec = OnOff("%1 %2", rendering.decimal, SettingId::DecOutput);
-  const SettingsText reverse = OnOff("%1 %2", rendering.reversed, SettingId::ReverseOutput);
-  return {QT_TRANSLATE_NOOP("cardsetup::settings", "%1 %2, %3 %4"), {dec.args[0], dec.args[1], reverse.args[0], reverse.args[1]}, {0, 1, 2, 3}};
+  // Every argument is a marked text: two labels, each with "on" or "off".
+  return {QT_TRANSLATE_NOOP("cardsetup::settings", "%1 %2, %3 %4"),
+          {Label(SettingId::DecOutput), OnOff(rendering.decimal), Label(SettingId::ReverseOutput), OnOff(rendering.reversed)},
+          {0, 1, 2, 3}};
 }
 
 SettingsText RenderingName(const NumberRendering& rendering) {
