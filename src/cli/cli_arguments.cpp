@@ -52,7 +52,7 @@ CliArguments ParseCliArguments(std::span<const std::string> args) {
     if (!parser.isSet(options[i])) continue;
     const OptionSpec& option = Options()[i];
     parsed.given |= option.group;
-    if (option.group == takes::CHOOSE) {
+    if ((option.group & (takes::CHOOSE | takes::ALL)) != 0) {
       for (const QString& name : options[i].names()) readerChoices += static_cast<int>(given.count(name));
     }
     const std::string value = option.value.empty() ? std::string() : parser.value(options[i]).toStdString();

@@ -30,6 +30,10 @@ struct CliArguments {
   std::string serial;  // --serial: the reader with this serial number
   std::string save;    // read --save: the profile file
   std::uint32_t waitSeconds = 0;  // --wait: how long to wait for a reader another card-setup program has
+  std::string layout;  // test, keys --layout: the desk's keyboard layout, as "de" or "de:nodeadkeys"
+  std::string settings;  // test --settings: the file of settings to decode with, instead of a reader's
+  bool showNumbers = false;  // test: card numbers and names unmasked
+  int count = 0;             // test --count: stop after this many cards; 0 for no limit
   unsigned given = 0;  // the groups of the options given (bits of `takes`, command_table.h)
   std::string error;   // what is wrong with the command line; empty when nothing is
 };

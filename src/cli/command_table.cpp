@@ -7,6 +7,7 @@
 
 #include "cli/commands/commands.h"
 #include "text/cli_text.h"
+#include "typing/keyboard_layout.h"
 
 namespace cardsetup {
 namespace {
@@ -23,7 +24,7 @@ the permissions of the path, or whether another program holds it (see 'man card-
            opened), path, manufacturer, product, serial, openable
 Exit status 2 when no reader can be opened.
 )")},
-    {"read", Operands::None, takes::JSON | takes::SAVE | takes::CHOOSE | takes::VERBOSE | takes::WAIT, RunRead, ReaderUse::Exchanges, true,
+    {"read", Operands::None, takes::JSON | takes::SAVE | takes::CHOOSE | takes::ALL | takes::VERBOSE | takes::WAIT, RunRead, ReaderUse::Exchanges, true,
      QT_TRANSLATE_NOOP("cardsetup::cli", "the reader's settings, as hex and as named fields, or saved as a profile"),
      QT_TRANSLATE_NOOP("cardsetup::cli", R"(Reads the reader's settings record and prints it as one line of hex and then setting by
 setting: every flag as yes or no, sentinels as characters (in quotes; others as their code),
@@ -34,7 +35,7 @@ numbers in decimal. The password is shown only sealed, as the reader keeps it.
                 the password sealed, bits that no setting owns as "spare"), replacing FILE in
                 one step; 'write FILE' sends it to other readers exactly as it is
 )")},
-    {"defaults", Operands::None, takes::CHOOSE | takes::NO_VERIFY | takes::JSON | takes::VERBOSE | takes::WAIT, RunDefaults, ReaderUse::Exchanges, true,
+    {"defaults", Operands::None, takes::CHOOSE | takes::ALL | takes::NO_VERIFY | takes::JSON | takes::VERBOSE | takes::WAIT, RunDefaults, ReaderUse::Exchanges, true,
      QT_TRANSLATE_NOOP("cardsetup::cli", "send the factory settings to the reader"),
      QT_TRANSLATE_NOOP("cardsetup::cli", R"(Sends the factory settings, with the password sealed under the sealing key, to the reader.
 The reader is read first: when the password it used was sealed under another key, standard
@@ -44,7 +45,7 @@ with both records in hex.
   --json        print the outcome as JSON instead (see 'verify --help')
   --no-verify   do not read them back
 )")},
-    {"write", Operands::OneFile, takes::CHOOSE | takes::NO_VERIFY | takes::JSON | takes::VERBOSE | takes::WAIT, RunWrite, ReaderUse::Exchanges, true,
+    {"write", Operands::OneFile, takes::CHOOSE | takes::ALL | takes::NO_VERIFY | takes::JSON | takes::VERBOSE | takes::WAIT, RunWrite, ReaderUse::Exchanges, true,
      QT_TRANSLATE_NOOP("cardsetup::cli", "send the settings of FILE: a profile, or a \"Card setup.txt\""),
      QT_TRANSLATE_NOOP("cardsetup::cli", R"(Sends the settings of FILE to the reader. FILE is either
   - a profile ('read --save' or 'read --json', perhaps edited by hand): every setting is sent
@@ -61,7 +62,7 @@ difference is exit status 5, with both records in hex and the settings that diff
   --json        print the outcome as JSON instead (see 'verify --help')
   --no-verify   do not read them back
 )")},
-    {"set", Operands::Assignments, takes::CHOOSE | takes::NO_VERIFY | takes::JSON | takes::VERBOSE | takes::WAIT, RunSet, ReaderUse::Exchanges, true,
+    {"set", Operands::Assignments, takes::CHOOSE | takes::ALL | takes::NO_VERIFY | takes::JSON | takes::VERBOSE | takes::WAIT, RunSet, ReaderUse::Exchanges, true,
      QT_TRANSLATE_NOOP("cardsetup::cli", "change single settings on the reader (the names 'read --json' shows)"),
      QT_TRANSLATE_NOOP("cardsetup::cli", R"(Changes single settings on the reader: reads its record, changes the named settings, sends it
 and reads it back to check it. NAME is a name that 'read --json' shows and 'help settings'
@@ -83,7 +84,7 @@ status 1 with a message naming the setting, and nothing is sent.
   --json        print the outcome as JSON instead (see 'verify --help')
   --no-verify   do not read the record back
 )")},
-    {"verify", Operands::OneFile, takes::CHOOSE | takes::JSON | takes::VERBOSE | takes::WAIT, RunVerify, ReaderUse::Exchanges, false,
+    {"verify", Operands::OneFile, takes::CHOOSE | takes::ALL | takes::JSON | takes::VERBOSE | takes::WAIT, RunVerify, ReaderUse::Exchanges, false,
      QT_TRANSLATE_NOOP("cardsetup::cli", "compare the reader with FILE as 'write' would send it; sends nothing"),
      QT_TRANSLATE_NOOP("cardsetup::cli", R"(Reads the reader's settings and compares them with FILE (a profile or a "Card setup.txt") as
 'write' would send it: a profile as the record rules correct it, a "Card setup.txt" with the
@@ -118,6 +119,46 @@ and ends with status 2.
                       count at the end goes to standard error
   --include-present   also write the readers already plugged in when it starts
   --poll              look for new readers every half second instead of asking udev
+)")},
+    {"test", Operands::None, takes::CHOOSE | takes::SETTINGS | takes::LAYOUT | takes::SHOW_NUMBERS | takes::COUNT | takes::JSON | takes::VERBOSE | takes::WAIT,
+     RunTest, ReaderUse::Exchanges, false,
+     QT_TRANSLATE_NOOP("cardsetup::cli", "decode what the reader types on this desk: swipe cards, present tags"),
+     QT_TRANSLATE_NOOP("cardsetup::cli", R"(Shows what the reader types on this desk, card by card. Swipe cards or present tags, and each
+one is decoded against the reader's settings (read from the reader, or from --settings FILE
+without one): its tracks with their sentinels and carriage returns, or the tag's output, each
+part said to have arrived as the settings say or not; a card's number with its Luhn check, and
+a tag's number as it arrived and as "Dec Output enable" and "Reverse output" would have the
+reader type it, naming the settings for each.
+Card numbers and names are masked (411111******1111) unless --show-numbers is given. What
+arrives is read from the terminal without echo, so that no card number stays on the screen, or
+from standard input when that is not a terminal; it is written nowhere else. A card ends at its
+last carriage return, or after a pause longer than the character delay allows (from standard
+input that is not a terminal: at its end).
+  --json            one JSON object per card, one a line
+  --settings FILE   decode with the settings of FILE (a profile or a "Card setup.txt")
+  --layout LAYOUT   the keyboard layout what arrives came through, as xkb-data names it ("de",
+                    "de:nodeadkeys"; by default the one in force, as 'keys' finds it): the
+                    reader's characters are read back through it, and each one it changes is
+                    named
+  --show-numbers    show card numbers and names unmasked
+  --count N         stop after N cards
+Exit status 0 when every card arrived as the settings say, 5 when something differs (each part
+named), 130 on Ctrl-C.
+)")},
+    {"keys", Operands::OptionalFile, takes::CHOOSE | takes::LAYOUT | takes::JSON | takes::VERBOSE | takes::WAIT, RunKeys, ReaderUse::Exchanges, false,
+     QT_TRANSLATE_NOOP("cardsetup::cli", "check what a keyboard layout makes of the keys the reader presses"),
+     QT_TRANSLATE_NOOP("cardsetup::cli", R"(The keyboard-layout check. The reader types as a US keyboard does (it sends keys, not
+characters), so the desk's layout decides what arrives. For each character the settings make
+the reader type (of the reader, or of FILE: a profile or a "Card setup.txt"): the sentinels,
+the carriage return, the digits and letters of the tracks and the tag's digits, it prints
+those the layout types otherwise, with the key and Shift the reader presses and what arrives:
+another character, nothing, or a dead key that waits for the next character; and, for each
+sentinel it changes, sentinels the layout types unchanged.
+  --json            print one JSON object instead
+  --layout LAYOUT   check this layout of xkb-data ("de", "de:nodeadkeys") instead of the one
+                    in force: the X server's, else XKB_DEFAULT_LAYOUT and XKB_DEFAULT_VARIANT,
+                    else XKBLAYOUT and XKBVARIANT of /etc/default/keyboard, else the US layout
+Exit status 0 when the layout types every character as the reader means it, 5 otherwise.
 )")},
     {"help", Operands::HelpTopic, 0, RunHelp, ReaderUse::None, false,
      QT_TRANSLATE_NOOP("cardsetup::cli", "this text, or the help of one command"),
@@ -166,6 +207,26 @@ std::string StoreWait(CliArguments& args, const std::string& value) {
   return {};
 }
 
+std::string StoreSettings(CliArguments& args, const std::string& value) {
+  return NonEmpty<&CliArguments::settings>(args, value, QT_TRANSLATE_NOOP("cardsetup::cli", "--settings needs a file name"));
+}
+
+std::string StoreLayout(CliArguments& args, const std::string& value) {
+  args.layout = value;
+  if (LayoutName::Parse(value)) return {};
+  return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "--layout takes a layout as xkb-data names it, with a variant after ':' if any (de, de:nodeadkeys), not \"%1\""),
+            {value});
+}
+
+// How many cards `test` waits for: 1 to 1000000.
+std::string StoreCount(CliArguments& args, const std::string& value) {
+  const bool digits = !value.empty() && value.size() <= 7 && std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+  const long number = digits ? std::stol(value) : 0;
+  if (number < 1 || number > 1000000) return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "--count takes a number from 1 to 1000000, not \"%1\""), {value});
+  args.count = static_cast<int>(number);
+  return {};
+}
+
 // A reader index: decimal digits only, 1 to 65535.
 std::string StoreIndex(CliArguments& args, const std::string& value) {
   args.indexGiven = true;
@@ -186,7 +247,7 @@ constexpr OptionSpec kOptions[] = {
      QT_TRANSLATE_NOOP("cardsetup::cli", "use the reader at this device path"), false, nullptr, StorePath},
     {"--serial", "S", takes::CHOOSE, OptionPlace::BeforeCommand,
      QT_TRANSLATE_NOOP("cardsetup::cli", "use the reader with this serial number"), false, nullptr, StoreSerial},
-    {"--all", "", takes::CHOOSE, OptionPlace::BeforeCommand,
+    {"--all", "", takes::ALL, OptionPlace::BeforeCommand,
      QT_TRANSLATE_NOOP("cardsetup::cli", "every reader at once, then a table"), true, nullptr, On<&CliArguments::all>},
     {"--json", "", takes::JSON, OptionPlace::Synopsis, nullptr, false, nullptr, On<&CliArguments::json>},
     {"--save", "FILE", takes::SAVE, OptionPlace::Synopsis, nullptr, false, nullptr, StoreSave},
@@ -201,6 +262,14 @@ constexpr OptionSpec kOptions[] = {
     {"--wait", "SECONDS", takes::WAIT, OptionPlace::Described,
      QT_TRANSLATE_NOOP("cardsetup::cli", "wait up to SECONDS for a reader that another card-setup program is using"), false,
      QT_TRANSLATE_NOOP("cardsetup::cli", "--wait goes only with commands that talk to a reader"), StoreWait},
+    {"--settings", "FILE", takes::SETTINGS, OptionPlace::AfterCommand,
+     QT_TRANSLATE_NOOP("cardsetup::cli", "decode with the settings of FILE instead of the reader's"), true, nullptr, StoreSettings},
+    {"--layout", "LAYOUT", takes::LAYOUT, OptionPlace::AfterCommand,
+     QT_TRANSLATE_NOOP("cardsetup::cli", "the desk's keyboard layout, as xkb-data names it (de, de:nodeadkeys)"), true, nullptr, StoreLayout},
+    {"--show-numbers", "", takes::SHOW_NUMBERS, OptionPlace::AfterCommand,
+     QT_TRANSLATE_NOOP("cardsetup::cli", "show card numbers and names unmasked"), true, nullptr, On<&CliArguments::showNumbers>},
+    {"--count", "N", takes::COUNT, OptionPlace::AfterCommand, QT_TRANSLATE_NOOP("cardsetup::cli", "stop after N cards"), true, nullptr,
+     StoreCount},
     {"--verbose", "", takes::VERBOSE, OptionPlace::Described,
      QT_TRANSLATE_NOOP("cardsetup::cli", "trace every report to and from the reader on standard error"), false,
      QT_TRANSLATE_NOOP("cardsetup::cli", "--verbose goes only with commands that talk to a reader"), On<&CliArguments::verbose>},

@@ -19,12 +19,17 @@ namespace cardsetup {
 namespace takes {
 inline constexpr unsigned JSON = 1u << 0;             // --json
 inline constexpr unsigned SAVE = 1u << 1;             // --save FILE
-inline constexpr unsigned CHOOSE = 1u << 2;           // --index, --path, --serial, --all
+inline constexpr unsigned CHOOSE = 1u << 2;           // --index, --path, --serial: one reader
+inline constexpr unsigned ALL = 1u << 11;             // --all: every reader
 inline constexpr unsigned NO_VERIFY = 1u << 3;        // --no-verify
 inline constexpr unsigned INCLUDE_PRESENT = 1u << 4;  // --include-present
 inline constexpr unsigned POLL = 1u << 6;             // --poll
 inline constexpr unsigned VERBOSE = 1u << 5;          // --verbose
-inline constexpr unsigned WAIT = 1u << 7;             // --wait SECONDS
+inline constexpr unsigned LAYOUT = 1u << 7;           // --layout LAYOUT[:VARIANT]
+inline constexpr unsigned SETTINGS = 1u << 8;         // --settings FILE
+inline constexpr unsigned SHOW_NUMBERS = 1u << 9;     // --show-numbers
+inline constexpr unsigned COUNT = 1u << 10;           // --count N
+inline constexpr unsigned WAIT = 1u << 12;            // --wait SECONDS
 }  // namespace takes
 
 enum class Operands {
@@ -32,6 +37,7 @@ enum class Operands {
   OneFile,      // FILE
   Assignments,  // NAME=VALUE ..., at least one
   HelpTopic,    // [COMMAND]; every option is left alone, as with COMMAND --help
+  OptionalFile, // [FILE]
 };
 
 // What a handler is given: the command line, the readers, and where to write.
@@ -40,6 +46,7 @@ struct CommandCall {
   ReaderDirectory& readers;
   std::ostream& out;
   std::ostream& err;
+  int input;  // standard input, as a descriptor (what `test` reads the reader's typing from)
 };
 
 // Whether a command reaches readers: not at all, to list them, or to exchange frames with them.

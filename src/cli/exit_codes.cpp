@@ -20,7 +20,9 @@ int ExitCodeForStatus(std::uint8_t status) {
 
 namespace {
 
-constexpr std::string_view kCompare[] = {"defaults", "write", "set", "verify", "watch"};
+constexpr std::string_view kCompare[] = {"defaults", "write", "set", "verify", "watch", "test", "keys"};
+// Besides the commands that stop between exchanges, the one that waits for cards until Ctrl-C.
+constexpr std::string_view kStopWaiting[] = {"test"};
 
 constexpr ExitStatusSpec kStatuses[] = {
     {EXIT_DONE, QT_TRANSLATE_NOOP("cardsetup::cli", "done"), QT_TRANSLATE_NOOP("cardsetup::cli", "done"), nullptr, {}},
@@ -44,15 +46,19 @@ constexpr ExitStatusSpec kStatuses[] = {
     {EXIT_READER_STATUS, QT_TRANSLATE_NOOP("cardsetup::cli", "refused by the reader"),
      QT_TRANSLATE_NOOP("cardsetup::cli", "the reader answered with a status of its own (printed in hex)"), nullptr, {}, false, ReaderUse::Exchanges},
     {EXIT_VERIFY_FAILED, QT_TRANSLATE_NOOP("cardsetup::cli", "verify failed"),
-     QT_TRANSLATE_NOOP("cardsetup::cli", "the reader does not hold the settings: read back after a write, or compared by verify"),
-     "The settings that differ are named; after a write both records are printed in hex.", kCompare},
+     QT_TRANSLATE_NOOP("cardsetup::cli",
+                       "the reader does not hold the settings (read back after a write, or compared by verify), or does "
+                       "not type what they say (test, keys)"),
+     "The settings that differ are named; after a write both records are printed in hex. Test names each part of a "
+     "card that did not arrive as the settings say; keys names each character the keyboard layout types otherwise.",
+     kCompare},
     {EXIT_INTERRUPTED, QT_TRANSLATE_NOOP("cardsetup::cli", "stopped"),
      QT_TRANSLATE_NOOP("cardsetup::cli", "stopped by Ctrl-C before every reader was done"),
-     "The exchange with a reader in progress ends first; any other command is ended by the signal at once, which the "
-     "shell reports with the same status.",
-     {}, true},
+     "The exchange with a reader in progress ends first; test puts the terminal back as it was and ends; any other "
+     "command is ended by the signal at once, which the shell reports with the same status.",
+     kStopWaiting, true},
     {EXIT_TERMINATED, QT_TRANSLATE_NOOP("cardsetup::cli", "stopped"),
-     QT_TRANSLATE_NOOP("cardsetup::cli", "stopped by SIGTERM before every reader was done"), nullptr, {}, true},
+     QT_TRANSLATE_NOOP("cardsetup::cli", "stopped by SIGTERM before every reader was done"), nullptr, kStopWaiting, true},
 };
 
 // How the statuses of several readers make one.
@@ -85,7 +91,7 @@ std::vector<std::string_view> CommandsEndingWith(const ExitStatusSpec& status) {
   for (const CommandSpec& command : Commands()) {
     const bool listed = std::find(status.commands.begin(), status.commands.end(), command.name) != status.commands.end();
     const bool reaches = status.reaching != ReaderUse::None && command.readers >= status.reaching;
-    if (status.stop ? command.stopsBetweenExchanges : EveryCommand(status) || listed || reaches) names.push_back(command.name);
+    if (status.stop ? command.stopsBetweenExchanges || listed : EveryCommand(status) || listed || reaches) names.push_back(command.name);
   }
   return names;
 }

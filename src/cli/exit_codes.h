@@ -38,7 +38,7 @@ struct ExitStatusSpec {
   // (unless `reaching` says otherwise).
   std::span<const std::string_view> commands;
   // A stop by a signal: the commands that end with it are those that stop between exchanges
-  // (CommandSpec::stopsBetweenExchanges), and `commands` is empty.
+  // (CommandSpec::stopsBetweenExchanges) and those `commands` names besides.
   bool stop = false;
   // Not None: the commands that can end with it are those that reach readers at least so far.
   ReaderUse reaching = ReaderUse::None;

@@ -30,11 +30,13 @@ std::string OperandFault(const CommandSpec& command, const CliArguments& args) {
       return count >= 1 ? std::string() : Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1 needs at least one NAME=VALUE"), {command.name});
     case Operands::HelpTopic:
       return count <= 1 ? std::string() : Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "help takes at most one command"));
+    case Operands::OptionalFile:
+      return count <= 1 ? std::string() : Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1 takes at most one FILE"), {command.name});
   }
   return {};
 }
 
-int RunCommand(const CliArguments& args, std::ostream& out, std::ostream& err, ReaderDirectory& readers) {
+int RunCommand(const CliArguments& args, std::ostream& out, std::ostream& err, ReaderDirectory& readers, int input) {
   if (args.version && args.error.empty()) {
     PrintVersion(out);
     WarnOfKeyFiles(err);
@@ -67,19 +69,19 @@ int RunCommand(const CliArguments& args, std::ostream& out, std::ostream& err, R
     if (const std::string misplaced = MisplacedOption(args, *command); !misplaced.empty()) return UsageError(err, misplaced);
   }
   if (command->readers != ReaderUse::None && !ReaderVariableChecked(err)) return EXIT_BAD_INPUT;
-  return command->handler(CommandCall{args, readers, out, err});
+  return command->handler(CommandCall{args, readers, out, err, input});
 }
 
 }  // namespace
 
-int RunCli(std::span<const std::string> argv, std::ostream& out, std::ostream& err, ReaderDirectory& readers) {
+int RunCli(std::span<const std::string> argv, std::ostream& out, std::ostream& err, ReaderDirectory& readers, int input) {
   const CliArguments args = ParseCliArguments(argv);
   // Ctrl-C while a command works on readers lets the exchange in progress end, for the commands that
   // look for it between their steps: see interruption.h.
   std::optional<StopOnSignals> stop;
   if (const CommandSpec* command = FindCommand(args.command); command != nullptr && command->stopsBetweenExchanges) stop.emplace();
   errno = 0;
-  int exitCode = RunCommand(args, out, err, readers);
+  int exitCode = RunCommand(args, out, err, readers, input);
   out.flush();
   if (!out) {
     const int reason = errno;

@@ -1,6 +1,8 @@
 #include "cli_fixture.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <csignal>
 
@@ -15,13 +17,32 @@
 
 namespace cardsetup::cli_testing {
 
-CliResult RunCliWith(ReaderDirectory& access, const std::vector<std::string>& args) {
+namespace {
+
+CliResult RunOn(ReaderDirectory& access, const std::vector<std::string>& args, int input) {
   std::ostringstream out;
   std::ostringstream err;
   CliResult result;
-  result.code = RunCli(args, out, err, access);
+  result.code = RunCli(args, out, err, access, input);
   result.out = out.str();
   result.err = err.str();
+  return result;
+}
+
+}  // namespace
+
+CliResult RunCliWith(ReaderDirectory& access, const std::vector<std::string>& args) { return RunOn(access, args, STDIN_FILENO); }
+
+CliResult RunCliReading(ReaderDirectory& access, const std::vector<std::string>& args, const std::string& input) {
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  // Small enough for the pipe to hold it all before anything reads it.
+  if (input.size() > 60000 || ::write(ends[1], input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
+    throw std::runtime_error("the input does not fit the pipe");
+  }
+  ::close(ends[1]);
+  CliResult result = RunOn(access, args, ends[0]);
+  ::close(ends[0]);
   return result;
 }
 

@@ -45,6 +45,8 @@ class VirtualAccess : public ReaderDirectory {
 };
 
 CliResult RunCliWith(ReaderDirectory& readers, const std::vector<std::string>& args);
+// The same with `input` on a pipe for standard input (ended after it), as a script gives it.
+CliResult RunCliReading(ReaderDirectory& readers, const std::vector<std::string>& args, const std::string& input);
 
 // A listed reader interface; index 0 lists it as one that cannot be opened.
 ReaderInterface Listed(const std::string& path, std::uint16_t index, const std::string& serial = "");

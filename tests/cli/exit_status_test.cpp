@@ -54,10 +54,12 @@ TEST(ExitStatus, WhatACommandEndsWithIsWhatTheTableSaysOfIt) {
     ASSERT_NE(status, nullptr);
     EXPECT_TRUE(EndsWith(*status, c.args[0]));
   }
-  // Only the commands that stop between exchanges end with a stop of their own.
+  // Only the commands that stop between exchanges end with a stop of their own, and test, which
+  // waits for cards until Ctrl-C.
   for (const CommandSpec& command : Commands()) {
-    EXPECT_EQ(EndsWith(*FindExitStatus(EXIT_INTERRUPTED), command.name), command.stopsBetweenExchanges) << command.name;
-    EXPECT_EQ(EndsWith(*FindExitStatus(EXIT_TERMINATED), command.name), command.stopsBetweenExchanges) << command.name;
+    const bool stops = command.stopsBetweenExchanges || command.name == "test";
+    EXPECT_EQ(EndsWith(*FindExitStatus(EXIT_INTERRUPTED), command.name), stops) << command.name;
+    EXPECT_EQ(EndsWith(*FindExitStatus(EXIT_TERMINATED), command.name), stops) << command.name;
   }
   for (const ExitStatusSpec& status : ExitStatuses()) {
     for (const std::string_view name : status.commands) EXPECT_NE(FindCommand(name), nullptr) << name;

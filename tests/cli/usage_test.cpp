@@ -88,6 +88,8 @@ TEST(Usage, EachOptionGoesOnlyWithTheCommandsThatTakeIt) {
       args.emplace_back(option.name);
       if (option.name == "--index" || option.name == "--wait") args.push_back("1");
       else if (option.name == "--save") args.push_back((folder.path() / "profile.json").string());
+      else if (option.name == "--count") args.push_back("1");
+      else if (option.name == "--layout") args.push_back("us");
       else if (!option.value.empty()) args.push_back("/dev/hidraw9");
       SCOPED_TRACE(std::string(command.name) + " " + std::string(option.name));
       VirtualAccess access;
@@ -126,7 +128,7 @@ TEST(Usage, TheParserRecordsEachOptionOfTheTable) {
        [](const CliArguments& a) { return a.includePresent && a.poll && a.json && a.operands == std::vector<std::string>{"f"}; },
        takes::INCLUDE_PRESENT | takes::POLL | takes::JSON, ""},
       {{"--all", "write", "f", "--no-verify"}, [](const CliArguments& a) { return a.all && a.noVerify && a.command == "write"; },
-       takes::CHOOSE | takes::NO_VERIFY, ""},
+       takes::ALL | takes::NO_VERIFY, ""},
       {{"-h"}, [](const CliArguments& a) { return a.help && a.command.empty(); }, 0, ""},
       {{"--version"}, [](const CliArguments& a) { return a.version; }, 0, ""},
       {{"--completion-words"}, [](const CliArguments& a) { return a.completionWords; }, 0, ""},

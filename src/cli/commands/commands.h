@@ -15,5 +15,7 @@ int RunShow(const CommandCall& call);
 int RunVerify(const CommandCall& call);
 int RunWatch(const CommandCall& call);
 int RunHelp(const CommandCall& call);
+int RunTest(const CommandCall& call);
+int RunKeys(const CommandCall& call);
 
 }  // namespace cardsetup

@@ -1111,10 +1111,6 @@ and ends with status 2.
         <translation>读卡器返回了自身的状态码（以十六进制显示）</translation>
     </message>
     <message>
-        <source>the reader does not hold the settings: read back after a write, or compared by verify</source>
-        <translation>读卡器中的参数与所要的不同：写入后回读时，或由 verify 比较时</translation>
-    </message>
-    <message>
         <source>stopped by Ctrl-C before every reader was done</source>
         <translation>在所有读卡器完成之前被 Ctrl-C 中止</translation>
     </message>
@@ -1304,6 +1300,229 @@ with both records in hex.
   --json        以 JSON 输出结果（见 &apos;verify --help&apos;）
   --no-verify   不回读参数
 </translation>
+    </message>
+    <message>
+        <source>a &quot;Card setup.txt&quot; does not carry %1 and %2: taken as off</source>
+        <translation>&quot;Card setup.txt&quot; 不包含 %1 和 %2：按关闭处理</translation>
+    </message>
+    <message>
+        <source>--layout: xkb-data has no layout &quot;%1&quot;</source>
+        <translation>--layout：xkb-data 中没有键盘布局 &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>xkb-data has no layout %1: passed over</source>
+        <translation>xkb-data 中没有键盘布局 %1：已跳过</translation>
+    </message>
+    <message>
+        <source>xkb-data cannot be read: is the xkb-data package installed?</source>
+        <translation>无法读取 xkb-data：是否已安装 xkb-data 软件包？</translation>
+    </message>
+    <message>
+        <source>decode what the reader types on this desk: swipe cards, present tags</source>
+        <translation>解码读卡器在本机上输入的内容：刷卡或放置感应卡</translation>
+    </message>
+    <message>
+        <source>Shows what the reader types on this desk, card by card. Swipe cards or present tags, and each
+one is decoded against the reader&apos;s settings (read from the reader, or from --settings FILE
+without one): its tracks with their sentinels and carriage returns, or the tag&apos;s output, each
+part said to have arrived as the settings say or not; a card&apos;s number with its Luhn check, and
+a tag&apos;s number as it arrived and as &quot;Dec Output enable&quot; and &quot;Reverse output&quot; would have the
+reader type it, naming the settings for each.
+Card numbers and names are masked (411111******1111) unless --show-numbers is given. What
+arrives is read from the terminal without echo, so that no card number stays on the screen, or
+from standard input when that is not a terminal; it is written nowhere else. A card ends at its
+last carriage return, or after a pause longer than the character delay allows (from standard
+input that is not a terminal: at its end).
+  --json            one JSON object per card, one a line
+  --settings FILE   decode with the settings of FILE (a profile or a &quot;Card setup.txt&quot;)
+  --layout LAYOUT   the keyboard layout what arrives came through, as xkb-data names it (&quot;de&quot;,
+                    &quot;de:nodeadkeys&quot;; by default the one in force, as &apos;keys&apos; finds it): the
+                    reader&apos;s characters are read back through it, and each one it changes is
+                    named
+  --show-numbers    show card numbers and names unmasked
+  --count N         stop after N cards
+Exit status 0 when every card arrived as the settings say, 5 when something differs (each part
+named), 130 on Ctrl-C.
+</source>
+        <translation>逐张显示读卡器在本机上输入的内容。刷卡或放置感应卡，每张卡都按读卡器的参数解码（从读卡器
+读取，或不用读卡器而取 --settings FILE 的参数）：磁道及其起始符、结束符和回车，或感应卡的
+输出，逐部分说明是否按参数到达；卡号及其 Luhn 校验结果；感应卡卡号按到达的样子，以及按
+&quot;十进制输出&quot;和&quot;反序输出&quot;时读卡器会输入的样子，并列出各自对应的参数。
+除非给出 --show-numbers，卡号和姓名均以掩码显示（411111******1111）。到达的内容从终端
+读取且不回显，屏幕上不会留下卡号；标准输入不是终端时从标准输入读取；不会写到其他任何地方。
+一张卡在其最后一个回车处结束，或在停顿超过字符延时所允许的时间后结束（标准输入不是终端时：
+在输入结束处）。
+  --json            每张卡输出一个 JSON 对象，每行一个
+  --settings FILE   按 FILE（配置档案或设置文件 &quot;Card setup.txt&quot;）中的参数解码
+  --layout LAYOUT   到达内容所经过的键盘布局，按 xkb-data 的名称（&quot;de&quot;、&quot;de:nodeadkeys&quot;；
+                    默认为当前生效的布局，与 &apos;keys&apos; 查找的相同）：读卡器的字符经由它
+                    反推回来，它改变的每个字符都会列出
+  --show-numbers    不加掩码显示卡号和姓名
+  --count N         读到 N 张卡后停止
+每张卡都按参数到达时退出状态为 0，有不同之处时为 5（逐部分列出），按 Ctrl-C 时为 130。
+</translation>
+    </message>
+    <message>
+        <source>check what a keyboard layout makes of the keys the reader presses</source>
+        <translation>检查键盘布局如何处理读卡器所按的键</translation>
+    </message>
+    <message>
+        <source>The keyboard-layout check. The reader types as a US keyboard does (it sends keys, not
+characters), so the desk&apos;s layout decides what arrives. For each character the settings make
+the reader type (of the reader, or of FILE: a profile or a &quot;Card setup.txt&quot;): the sentinels,
+the carriage return, the digits and letters of the tracks and the tag&apos;s digits, it prints
+those the layout types otherwise, with the key and Shift the reader presses and what arrives:
+another character, nothing, or a dead key that waits for the next character; and, for each
+sentinel it changes, sentinels the layout types unchanged.
+  --json            print one JSON object instead
+  --layout LAYOUT   check this layout of xkb-data (&quot;de&quot;, &quot;de:nodeadkeys&quot;) instead of the one
+                    in force: the X server&apos;s, else XKB_DEFAULT_LAYOUT and XKB_DEFAULT_VARIANT,
+                    else XKBLAYOUT and XKBVARIANT of /etc/default/keyboard, else the US layout
+Exit status 0 when the layout types every character as the reader means it, 5 otherwise.
+</source>
+        <translation>键盘布局检查。读卡器按美式键盘输入（它发送的是按键，不是字符），因此本机的键盘布局决定
+到达的内容。对参数（读卡器的，或 FILE 的：配置档案或 &quot;Card setup.txt&quot;）使读卡器输入的每个
+字符：起始符、结束符、回车、磁道中的数字和字母以及感应卡的数字，列出该布局输入结果不同的
+字符，以及读卡器所按的键和 Shift、实际到达的内容：另一个字符、什么都没有，或等待下一个字符
+的死键；对布局改变的每个起始符或结束符，列出该布局原样输入的替代字符。
+  --json            改为输出一个 JSON 对象
+  --layout LAYOUT   检查 xkb-data 中的这个布局（&quot;de&quot;、&quot;de:nodeadkeys&quot;），而不是当前生效的
+                    布局：X 服务器的，其次为 XKB_DEFAULT_LAYOUT 和 XKB_DEFAULT_VARIANT，
+                    再次为 /etc/default/keyboard 中的 XKBLAYOUT 和 XKBVARIANT，最后为美式布局
+该布局输入的每个字符都与读卡器的本意相同时退出状态为 0，否则为 5。
+</translation>
+    </message>
+    <message>
+        <source>--settings needs a file name</source>
+        <translation>--settings 需要一个文件名</translation>
+    </message>
+    <message>
+        <source>--layout takes a layout as xkb-data names it, with a variant after &apos;:&apos; if any (de, de:nodeadkeys), not &quot;%1&quot;</source>
+        <translation>--layout 需要 xkb-data 中的布局名称，如有变体则写在 &apos;:&apos; 之后（de、de:nodeadkeys），而不是 &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>--count takes a number from 1 to 1000000, not &quot;%1&quot;</source>
+        <translation>--count 需要 1 到 1000000 之间的数字，而不是 &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>decode with the settings of FILE instead of the reader&apos;s</source>
+        <translation>按 FILE 中的参数解码，而不是读卡器的参数</translation>
+    </message>
+    <message>
+        <source>the desk&apos;s keyboard layout, as xkb-data names it (de, de:nodeadkeys)</source>
+        <translation>本机的键盘布局，按 xkb-data 的名称（de、de:nodeadkeys）</translation>
+    </message>
+    <message>
+        <source>show card numbers and names unmasked</source>
+        <translation>不加掩码显示卡号和姓名</translation>
+    </message>
+    <message>
+        <source>stop after N cards</source>
+        <translation>读到 N 张卡后停止</translation>
+    </message>
+    <message>
+        <source>Keyboard layout: %1 (%2)</source>
+        <translation>键盘布局：%1（%2）</translation>
+    </message>
+    <message>
+        <source>Swipe a card or present a tag (Ctrl-C ends)</source>
+        <translation>请刷卡或放置感应卡（按 Ctrl-C 结束）</translation>
+    </message>
+    <message>
+        <source>cannot read what the reader types</source>
+        <translation>无法读取读卡器输入的内容</translation>
+    </message>
+    <message>
+        <source>no card arrived</source>
+        <translation>没有读到卡</translation>
+    </message>
+    <message>
+        <source>the reader does not hold the settings (read back after a write, or compared by verify), or does not type what they say (test, keys)</source>
+        <translation>读卡器中的参数不符（写入后回读，或由 verify 比较），或其输入的内容与参数不符（test、keys）</translation>
+    </message>
+    <message>
+        <source>%1 takes at most one FILE</source>
+        <translation>%1 最多接受一个 FILE</translation>
+    </message>
+    <message>
+        <source>magnetic stripe</source>
+        <translation>磁条卡</translation>
+    </message>
+    <message>
+        <source>tag</source>
+        <translation>感应卡</translation>
+    </message>
+    <message>
+        <source>neither</source>
+        <translation>均不是</translation>
+    </message>
+    <message>
+        <source>Track %1:</source>
+        <translation>磁道 %1：</translation>
+    </message>
+    <message>
+        <source>not on this card</source>
+        <translation>此卡上没有</translation>
+    </message>
+    <message>
+        <source>Luhn check passed</source>
+        <translation>Luhn 校验通过</translation>
+    </message>
+    <message>
+        <source>Luhn check failed</source>
+        <translation>Luhn 校验未通过</translation>
+    </message>
+    <message>
+        <source>Card number: %1 (%2)</source>
+        <translation>卡号：%1（%2）</translation>
+    </message>
+    <message>
+        <source>Cardholder: %1</source>
+        <translation>持卡人：%1</translation>
+    </message>
+    <message>
+        <source>Tag number as it arrived: %1</source>
+        <translation>到达的感应卡卡号：%1</translation>
+    </message>
+    <message>
+        <source>Tag memory as it arrived: %1</source>
+        <translation>到达的感应卡存储数据：%1</translation>
+    </message>
+    <message>
+        <source>The number as the reader can type it:</source>
+        <translation>读卡器可输入的卡号形式：</translation>
+    </message>
+    <message>
+        <source>(as set)</source>
+        <translation>（按当前参数）</translation>
+    </message>
+    <message>
+        <source>arrived as the settings say</source>
+        <translation>按参数到达</translation>
+    </message>
+    <message>
+        <source>differs from the settings</source>
+        <translation>与参数不符</translation>
+    </message>
+    <message>
+        <source>Card %1 (%2): %3</source>
+        <translation>第 %1 张卡（%2）：%3</translation>
+    </message>
+    <message>
+        <source>It types every character the reader sends as the reader means it.</source>
+        <translation>该布局输入的每个字符都与读卡器发送的本意相同。</translation>
+    </message>
+    <message>
+        <source>The reader types as a US keyboard; this layout types %1 of its characters otherwise:</source>
+        <translation>读卡器按美式键盘输入；该布局对其中 %1 个字符的输入结果不同：</translation>
+    </message>
+    <message>
+        <source>Sentinels this layout types unchanged:</source>
+        <translation>该布局原样输入的起始符或结束符：</translation>
+    </message>
+    <message>
+        <source>none among the usual ones</source>
+        <translation>常用字符中没有</translation>
     </message>
 </context>
 <context>
@@ -1659,6 +1878,170 @@ with both records in hex.
     <message>
         <source>%1 is not a regular file; it is not replaced</source>
         <translation>%1 不是普通文件；不予替换</translation>
+    </message>
+    <message>
+        <source>Tag number</source>
+        <translation>感应卡卡号</translation>
+    </message>
+    <message>
+        <source>Tag memory</source>
+        <translation>感应卡存储数据</translation>
+    </message>
+    <message>
+        <source>Track 1 data</source>
+        <translation>磁道 1 数据</translation>
+    </message>
+    <message>
+        <source>Track 2 data</source>
+        <translation>磁道 2 数据</translation>
+    </message>
+    <message>
+        <source>Track 3 data</source>
+        <translation>磁道 3 数据</translation>
+    </message>
+    <message>
+        <source>on</source>
+        <translation>开</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>关</translation>
+    </message>
+    <message>
+        <source>Characters the settings do not send</source>
+        <translation>参数不会发送的字符</translation>
+    </message>
+    <message>
+        <source>%1 arrived: %2</source>
+        <translation>%1 已到达：%2</translation>
+    </message>
+    <message>
+        <source>%1 arrived with letters or digits changed</source>
+        <translation>%1 到达时字母或数字有变化</translation>
+    </message>
+    <message>
+        <source>%1 holds characters it never carries: %2</source>
+        <translation>%1 含有它不会包含的字符：%2</translation>
+    </message>
+    <message>
+        <source>%1 arrived changed: %2, and letters or digits</source>
+        <translation>%1 到达时有变化：%2，以及字母或数字</translation>
+    </message>
+    <message>
+        <source>%1 arrived changed: %2</source>
+        <translation>%1 到达时有变化：%2</translation>
+    </message>
+    <message>
+        <source>%1: %2 did not arrive</source>
+        <translation>%1：%2 没有到达</translation>
+    </message>
+    <message>
+        <source>%1: %2 arrived as nothing (a dead key)</source>
+        <translation>%1：%2 到达时什么都没有（死键）</translation>
+    </message>
+    <message>
+        <source>%1: %2 arrived as %3</source>
+        <translation>%1：%2 到达时变成 %3</translation>
+    </message>
+    <message>
+        <source>No digits of the tag arrived</source>
+        <translation>没有收到感应卡的数字</translation>
+    </message>
+    <message>
+        <source>The tag&apos;s number arrived in hex, and %1 makes the reader type it in decimal</source>
+        <translation>感应卡卡号以十六进制到达，而 %1 使读卡器以十进制输入</translation>
+    </message>
+    <message>
+        <source>The tag&apos;s number is not the hex of a UID of 4, 7 or 10 bytes: decimal, perhaps, as %1 makes the reader type it</source>
+        <translation>感应卡卡号不是 4、7 或 10 字节 UID 的十六进制形式：可能是十进制，即 %1 使读卡器输入的形式</translation>
+    </message>
+    <message>
+        <source>The tag&apos;s memory did not arrive as whole bytes of hex digits</source>
+        <translation>感应卡存储数据未以完整字节的十六进制数字到达</translation>
+    </message>
+    <message>
+        <source>The tag&apos;s number is too long for a UID</source>
+        <translation>感应卡卡号对 UID 而言过长</translation>
+    </message>
+    <message>
+        <source>%1 %2, %3 %4</source>
+        <translation>%1 %2，%3 %4</translation>
+    </message>
+    <message>
+        <source>decimal, bytes reversed</source>
+        <translation>十进制，字节反序</translation>
+    </message>
+    <message>
+        <source>decimal</source>
+        <translation>十进制</translation>
+    </message>
+    <message>
+        <source>hex, bytes reversed</source>
+        <translation>十六进制，字节反序</translation>
+    </message>
+    <message>
+        <source>hex</source>
+        <translation>十六进制</translation>
+    </message>
+    <message>
+        <source>characters typically %1 ms apart (%2 to %3 ms); %4 gives %5 ms</source>
+        <translation>字符间隔通常为 %1 ms（%2 至 %3 ms）；%4 对应 %5 ms</translation>
+    </message>
+    <message>
+        <source>the X server&apos;s keymap on display %1</source>
+        <translation>显示 %1 上 X 服务器的键盘映射</translation>
+    </message>
+    <message>
+        <source>the environment variable %1</source>
+        <translation>环境变量 %1</translation>
+    </message>
+    <message>
+        <source>the console&apos;s keyboard settings in %1</source>
+        <translation>%1 中的控制台键盘设置</translation>
+    </message>
+    <message>
+        <source>nothing names one, so the reader&apos;s own</source>
+        <translation>没有任何来源指定，因此取读卡器自己的布局</translation>
+    </message>
+    <message>
+        <source>chosen</source>
+        <translation>已选择</translation>
+    </message>
+    <message>
+        <source>types it unchanged</source>
+        <translation>原样输入</translation>
+    </message>
+    <message>
+        <source>types %1</source>
+        <translation>输入为 %1</translation>
+    </message>
+    <message>
+        <source>types nothing</source>
+        <translation>什么都不输入</translation>
+    </message>
+    <message>
+        <source>is a dead key (%1) that waits for the next character</source>
+        <translation>是死键（%1），等待下一个字符</translation>
+    </message>
+    <message>
+        <source>has no key on the reader&apos;s keyboard</source>
+        <translation>读卡器的键盘上没有这个键</translation>
+    </message>
+    <message>
+        <source>%1 with Shift</source>
+        <translation>%1 加 Shift</translation>
+    </message>
+    <message>
+        <source>track 2 and 3 data</source>
+        <translation>磁道 2 和 3 的数据</translation>
+    </message>
+    <message>
+        <source>track 1 data</source>
+        <translation>磁道 1 的数据</translation>
+    </message>
+    <message>
+        <source>tag digits</source>
+        <translation>感应卡的数字</translation>
     </message>
 </context>
 </TS>
