@@ -24,7 +24,7 @@ std::string UnknownSettingText(const std::string& name) {
 // Reads the passwords the command line left out, in the order given; false after saying why in
 // `error` when one cannot be had. The text read is wiped as soon as its bytes are taken.
 bool FillPasswords(std::vector<Assignment>& assignments, std::string& error, int input) {
-  SecretText digits;
+  SecretString digits;
   for (Assignment& assignment : assignments) {
     if (assignment.password == PasswordFrom::Given) continue;
     if (!ReadPlainPassword(assignment.password, digits.text, error, input)) return false;

@@ -22,12 +22,12 @@ void WipeSecret(std::span<T, N> items) {
 void WipeSecret(std::string& text);
 
 // A text that holds a secret, wiped when it goes (however the scope is left).
-class SecretText {
+class SecretString {
  public:
-  SecretText() = default;
-  ~SecretText() { WipeSecret(text); }
-  SecretText(const SecretText&) = delete;
-  SecretText& operator=(const SecretText&) = delete;
+  SecretString() = default;
+  ~SecretString() { WipeSecret(text); }
+  SecretString(const SecretString&) = delete;
+  SecretString& operator=(const SecretString&) = delete;
 
   std::string text;
 };

@@ -1,12 +1,15 @@
 #include "typing/secret_text.h"
 
-#include <cstring>
+#include <cstddef>
+#include <span>
+
+#include "settings/secret_wipe.h"
 
 namespace cardsetup {
 
 void WipeBytes(void* data, std::size_t size) {
   if (data == nullptr || size == 0) return;
-  ::explicit_bzero(data, size);
+  WipeSecret(std::span<std::byte>(static_cast<std::byte*>(data), size));
 }
 
 void AppendUtf8(SecretUtf8& out, char32_t c) {

@@ -25,7 +25,7 @@ TEST(WipeSecret, ZeroesBytesAndTheCharactersOfATextItOwns) {
   EXPECT_EQ(text.data(), buffer);
   EXPECT_TRUE(std::all_of(buffer, buffer + 40, [](char c) { return c == '\0'; }));
 
-  SecretText scoped;
+  SecretString scoped;
   scoped.text = "A1B2C3D4E5F6";
   WipeSecret(scoped.text);
   EXPECT_TRUE(scoped.text.empty());
