@@ -152,6 +152,14 @@ void FormActions::ShowRead(const ActionOutcome& outcome) {
   form_.SetInfo(Text(outcome.stage == Stage::Open || outcome.status == STATUS_OPEN_FAILED ? info_text::OPEN_USB_FAIL : info_text::READ_FAIL));
 }
 
+SettingsRecord FormActions::RecordInForce() const {
+  const SetupForm::QuietFieldReads quiet(form_);
+  form_.UpdateData(true);
+  SettingsRecord collected;
+  CollectForDevice(form_, collected, keys_);
+  return working_.ForSending(collected);
+}
+
 void FormActions::OnSave() {
   // A field that is too long, a number that is not one or a password that is not 12 hex digits: the
   // user has been told, nothing is saved.
