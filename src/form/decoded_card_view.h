@@ -3,7 +3,6 @@
 // say, and for a tag its number in every rendering the settings offer, with "Use this format".
 #pragma once
 
-#include <optional>
 #include <vector>
 
 #include <QWidget>

@@ -53,7 +53,7 @@ class ReaderTestWindow : public QDialog {
  private:
   void OnArrival(const KeyArrival& arrival);
   void EndCard();
-  // Decodes the last card again against the settings in force and the layout checked.
+  // Checks the layout and decodes the last card again, against the settings in force now.
   void Decode();
   // Shows what there is, masked or not as the eye button says.
   void ShowAll();

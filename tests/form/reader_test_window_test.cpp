@@ -203,7 +203,7 @@ TEST_F(ReaderTestWindowTest, ForgetsTheCardWhenClosed) {
   EXPECT_EQ(Label("summary"), "No card yet.");
 }
 
-TEST_F(ReaderTestWindowTest, AKeyLeftHalfTypedEndsAfterThePauseOnTheWindowsClock) {
+TEST_F(ReaderTestWindowTest, ACardWithoutItsCarriageReturnEndsAfterThePauseOnTheWindowsClock) {
   OpenOnDesk("us");
   TypeAsReader(U";" + FULL_NUMBER + U"=2512101000?", 300);  // the package's carriage return never comes
   EXPECT_EQ(Label("summary"), "No card yet.");
