@@ -7,6 +7,7 @@
 #include "form/profile_menu.h"
 #include "fleet/reader_in_use.h"
 #include "form/reader_menu.h"
+#include "form/reader_test_item.h"
 #include "form/setup_form.h"
 #include "link/clock.h"
 #include "link/reader_link.h"
@@ -69,6 +70,7 @@ bool SetupApp::InitInstance() {
   actions.Install();
   ReaderMenu readerMenu(form, *readers, readerInUse, [&actions] { actions.ForgetLastRead(); });
   ProfileMenu profileMenu(form, actions);
+  ReaderTestItem readerTest(form, actions, SystemClock(), LayoutOfThisDesk);
   QString placeholderNotice;
   if (keys.placeholderInForce()) {
     placeholderNotice = actions.PlaceholderKeyNotice(KeySourceText(keys.deviceKeySource, keys.deviceKeyFile),

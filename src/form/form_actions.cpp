@@ -160,6 +160,14 @@ QString FormActions::OpenFailure(const ActionOutcome& outcome) {
   return Text(info_text::READER_IN_USE).arg(openFailed, path, QString::fromStdString(outcome.reader.serial));
 }
 
+SettingsRecord FormActions::RecordInForce() const {
+  const SetupForm::QuietFieldReads quiet(form_);
+  form_.UpdateData(true);
+  SettingsRecord collected;
+  CollectForDevice(form_, collected, keys_);
+  return working_.ForSending(collected);
+}
+
 void FormActions::OnSave() {
   // A field that is too long, a number that is not one or a password that is not 12 hex digits: the
   // user has been told, nothing is saved.

@@ -112,6 +112,10 @@ class FormActions {
 
   const SealKeys& keys() const { return keys_; }
 
+  // The record "Set Device" would send now: the form's settings as its fields hold them (read
+  // without a message) on what is kept of the reader. What the test window checks arrivals against.
+  SettingsRecord RecordInForce() const;
+
  private:
   // Runs `exchange` off the window's thread; `show` gets its outcome on the window's thread.
   using Exchange = std::function<ActionOutcome(ReaderSession&)>;

@@ -138,6 +138,7 @@ void SetupForm::BeginExchange() {
   }
   m_focusMovedTo = focusWidget();
   QApplication::setOverrideCursor(Qt::BusyCursor);
+  emit exchangeBegan();
 }
 
 void SetupForm::EndExchange() {

@@ -128,6 +128,7 @@ class SetupForm : public QDialog {
   void done(int result) override;
 
  signals:
+  void exchangeBegan();
   void exchangeEnded();
 
  protected:

@@ -51,6 +51,109 @@
     </message>
 </context>
 <context>
+    <name>cardsetup::DecodedCardView</name>
+    <message>
+        <source>as set</source>
+        <translation>与设置相符</translation>
+    </message>
+    <message>
+        <source>changed</source>
+        <translation>已变</translation>
+    </message>
+    <message>
+        <source>missing</source>
+        <translation>缺失</translation>
+    </message>
+    <message>
+        <source>unexpected</source>
+        <translation>多余</translation>
+    </message>
+    <message>
+        <source>Part</source>
+        <translation>部分</translation>
+    </message>
+    <message>
+        <source>Arrived</source>
+        <translation>收到的内容</translation>
+    </message>
+    <message>
+        <source>Against the settings</source>
+        <translation>与设置相比</translation>
+    </message>
+    <message>
+        <source>Rendering</source>
+        <translation>输出形式</translation>
+    </message>
+    <message>
+        <source>Typed as</source>
+        <translation>输出为</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Use this format</source>
+        <translation>使用此格式</translation>
+    </message>
+    <message>
+        <source>Sets Dec Output enable and Reverse output on the form; Set Device sends them to the reader</source>
+        <translation>在窗体上设置“十进制输出”和“反序输出”；“设置设备”会将其发送到读卡器</translation>
+    </message>
+    <message>
+        <source>The tag&apos;s number in each rendering the reader offers:</source>
+        <translation>标签号在读卡器提供的各种输出形式下：</translation>
+    </message>
+    <message>
+        <source>No card yet.</source>
+        <translation>尚未收到卡。</translation>
+    </message>
+    <message>
+        <source>Magnetic card, track %1</source>
+        <translation>磁卡，磁道 %1</translation>
+    </message>
+    <message>
+        <source>Card number %1 (passes the Luhn check)</source>
+        <translation>卡号 %1（通过 Luhn 校验）</translation>
+    </message>
+    <message>
+        <source>Card number %1 (fails the Luhn check)</source>
+        <translation>卡号 %1（未通过 Luhn 校验）</translation>
+    </message>
+    <message>
+        <source>Cardholder %1</source>
+        <translation>持卡人 %1</translation>
+    </message>
+    <message>
+        <source>Track %1 is not on this card</source>
+        <translation>此卡上没有磁道 %1</translation>
+    </message>
+    <message>
+        <source>Tag, its memory read</source>
+        <translation>标签，已读取其存储区</translation>
+    </message>
+    <message>
+        <source>Tag, its number read</source>
+        <translation>标签，已读取其卡号</translation>
+    </message>
+    <message>
+        <source>What arrived is nothing the settings make the reader send.</source>
+        <translation>收到的内容不是这些设置下读卡器会发送的内容。</translation>
+    </message>
+    <message>
+        <source>Everything arrived as the settings say.</source>
+        <translation>收到的内容全部与设置相符。</translation>
+    </message>
+    <message>
+        <source>What arrived differently from what the settings say:</source>
+        <translation>与设置不符的内容：</translation>
+    </message>
+    <message>
+        <source>as the settings in force say</source>
+        <translation>当前设置的形式</translation>
+    </message>
+</context>
+<context>
     <name>cardsetup::FormActions</name>
     <message>
         <source>Setup Device Success</source>
@@ -107,6 +210,88 @@
     <message>
         <source>%1: reader %2 is in use by another card-setup program</source>
         <translation>%1：读卡器 %2 正被另一个 card-setup 程序使用</translation>
+    </message>
+</context>
+<context>
+    <name>cardsetup::KeyCapture</name>
+    <message>
+        <source>Swipe a card or hold a tag to the reader: what it types shows here.</source>
+        <translation>请刷卡或将标签靠近读卡器：读卡器输入的内容会显示在这里。</translation>
+    </message>
+    <message>
+        <source>Click here, then swipe a card or hold a tag to the reader.</source>
+        <translation>请先点击这里，再刷卡或将标签靠近读卡器。</translation>
+    </message>
+</context>
+<context>
+    <name>cardsetup::LayoutCheckView</name>
+    <message>
+        <source>%1 %2: no character this layout keeps unchanged could take its place</source>
+        <translation>%1 %2：此布局下没有可保持不变的字符能代替它</translation>
+    </message>
+    <message>
+        <source>%1 %2: this layout keeps %3 unchanged</source>
+        <translation>%1 %2：此布局下 %3 保持不变</translation>
+    </message>
+    <message>
+        <source>Keyboard layout</source>
+        <translation>键盘布局</translation>
+    </message>
+    <message>
+        <source>Character</source>
+        <translation>字符</translation>
+    </message>
+    <message>
+        <source>Reader&apos;s key</source>
+        <translation>读卡器按键</translation>
+    </message>
+    <message>
+        <source>On this layout</source>
+        <translation>在此布局下</translation>
+    </message>
+    <message>
+        <source>Sent for</source>
+        <translation>用途</translation>
+    </message>
+    <message>
+        <source>Check another layout:</source>
+        <translation>检查其他布局：</translation>
+    </message>
+    <message>
+        <source>The layout in force</source>
+        <translation>当前使用的布局</translation>
+    </message>
+    <message>
+        <source>Checking %1, chosen from the list</source>
+        <translation>正在检查从列表中选择的 %1</translation>
+    </message>
+    <message>
+        <source>xkb-data cannot load the layout chosen</source>
+        <translation>xkb-data 无法加载所选布局</translation>
+    </message>
+    <message>
+        <source>Layout in force: %1, from %2</source>
+        <translation>当前使用的布局：%1，来自%2</translation>
+    </message>
+    <message>
+        <source>No keyboard layout can be read from xkb-data</source>
+        <translation>无法从 xkb-data 读取任何键盘布局</translation>
+    </message>
+    <message>
+        <source>Passed over a layout xkb-data does not know: %1</source>
+        <translation>已跳过 xkb-data 不认识的布局：%1</translation>
+    </message>
+    <message>
+        <source>This layout types every character the settings make the reader send as the reader means it.</source>
+        <translation>此布局下，这些设置让读卡器发送的每个字符都与读卡器的本意相符。</translation>
+    </message>
+    <message>
+        <source>This layout types %1 of the %2 characters the settings make the reader send otherwise (in bold).</source>
+        <translation>这些设置让读卡器发送的 %2 个字符中，有 %1 个在此布局下变成了其他字符（粗体所示）。</translation>
+    </message>
+    <message>
+        <source>Sentinels this layout changes, and characters it keeps that could take their place:</source>
+        <translation>此布局会改变的起始符/结束符，以及可代替它们且保持不变的字符：</translation>
     </message>
 </context>
 <context>
@@ -197,6 +382,64 @@
     <message>
         <source>No reader found</source>
         <translation>未找到读卡器</translation>
+    </message>
+</context>
+<context>
+    <name>cardsetup::ReaderTestItem</name>
+    <message>
+        <source>&amp;Test Reader...</source>
+        <translation>测试读卡器(&amp;T)...</translation>
+    </message>
+</context>
+<context>
+    <name>cardsetup::ReaderTestWindow</name>
+    <message>
+        <source>Test Reader</source>
+        <translation>测试读卡器</translation>
+    </message>
+    <message>
+        <source>Show numbers</source>
+        <translation>显示卡号</translation>
+    </message>
+    <message>
+        <source>Shows card numbers and data in full while pressed</source>
+        <translation>按下时完整显示卡号和数据</translation>
+    </message>
+    <message>
+        <source>Get Settings From Device</source>
+        <translation>从设备读取设置</translation>
+    </message>
+    <message>
+        <source>Reads the reader in use onto the form, and checks what arrived against its settings</source>
+        <translation>将正在使用的读卡器的设置读到窗体上，并按这些设置检查收到的内容</translation>
+    </message>
+    <message>
+        <source>What arrives is checked against the settings on the form, as Set Device would send them; Get Settings From Device puts the reader&apos;s own on the form first.</source>
+        <translation>收到的内容会按窗体上的设置（即“设置设备”将发送的设置）检查；“从设备读取设置”会先把读卡器自身的设置读到窗体上。</translation>
+    </message>
+    <message>
+        <source>Hide numbers</source>
+        <translation>隐藏卡号</translation>
+    </message>
+    <message>
+        <source>The layout in force is %1.</source>
+        <translation>当前使用的布局是 %1。</translation>
+    </message>
+    <message>
+        <source>The layout in force, %1, does not type them so: the desk types with another layout.</source>
+        <translation>当前使用的布局 %1 不会这样输入：本机实际使用的是另一种布局。</translation>
+    </message>
+    <message>
+        <source>Reading the settings of the reader in use...</source>
+        <translation>正在读取所用读卡器的设置...</translation>
+    </message>
+    <message>
+        <source>The form says: %1</source>
+        <translation>窗体显示：%1</translation>
+    </message>
+    <message>
+        <source>The form now has %1; Set Device sends it to the reader.</source>
+        <translation>窗体现已设为 %1；“设置设备”会将其发送到读卡器。</translation>
     </message>
 </context>
 <context>
@@ -1880,12 +2123,24 @@ Exit status 0 when the layout types every character as the reader means it, 5 ot
         <translation>%1 不是普通文件；不予替换</translation>
     </message>
     <message>
+        <source>This desk&apos;s keyboard layout is not the one the reader types for: letters or digits arrived changed</source>
+        <translation>本机的键盘布局不是读卡器所用的布局：字母或数字收到时已改变</translation>
+    </message>
+    <message>
+        <source>This desk&apos;s keyboard layout is not the one the reader types for: %1 arrived as nothing (a dead key)</source>
+        <translation>本机的键盘布局不是读卡器所用的布局：%1 收到时什么也没有（死键）</translation>
+    </message>
+    <message>
+        <source>This desk&apos;s keyboard layout is not the one the reader types for: %1 arrived as %2</source>
+        <translation>本机的键盘布局不是读卡器所用的布局：%1 收到时变成了 %2</translation>
+    </message>
+    <message>
         <source>Tag number</source>
-        <translation>感应卡卡号</translation>
+        <translation>标签号</translation>
     </message>
     <message>
         <source>Tag memory</source>
-        <translation>感应卡存储数据</translation>
+        <translation>标签存储区</translation>
     </message>
     <message>
         <source>Track 1 data</source>
@@ -1909,59 +2164,59 @@ Exit status 0 when the layout types every character as the reader means it, 5 ot
     </message>
     <message>
         <source>Characters the settings do not send</source>
-        <translation>参数不会发送的字符</translation>
+        <translation>设置不会发送的字符</translation>
     </message>
     <message>
         <source>%1 arrived: %2</source>
-        <translation>%1 已到达：%2</translation>
+        <translation>收到%1：%2</translation>
     </message>
     <message>
         <source>%1 arrived with letters or digits changed</source>
-        <translation>%1 到达时字母或数字有变化</translation>
+        <translation>%1 收到时字母或数字已改变</translation>
     </message>
     <message>
         <source>%1 holds characters it never carries: %2</source>
-        <translation>%1 含有它不会包含的字符：%2</translation>
+        <translation>%1 含有它从不包含的字符：%2</translation>
     </message>
     <message>
         <source>%1 arrived changed: %2, and letters or digits</source>
-        <translation>%1 到达时有变化：%2，以及字母或数字</translation>
+        <translation>%1 收到时已改变：%2，以及字母或数字</translation>
     </message>
     <message>
         <source>%1 arrived changed: %2</source>
-        <translation>%1 到达时有变化：%2</translation>
+        <translation>%1 收到时已改变：%2</translation>
     </message>
     <message>
         <source>%1: %2 did not arrive</source>
-        <translation>%1：%2 没有到达</translation>
+        <translation>%1：未收到 %2</translation>
     </message>
     <message>
         <source>%1: %2 arrived as nothing (a dead key)</source>
-        <translation>%1：%2 到达时什么都没有（死键）</translation>
+        <translation>%1：%2 收到时什么也没有（死键）</translation>
     </message>
     <message>
         <source>%1: %2 arrived as %3</source>
-        <translation>%1：%2 到达时变成 %3</translation>
+        <translation>%1：%2 收到时变成了 %3</translation>
     </message>
     <message>
         <source>No digits of the tag arrived</source>
-        <translation>没有收到感应卡的数字</translation>
+        <translation>未收到标签的任何数字</translation>
     </message>
     <message>
         <source>The tag&apos;s number arrived in hex, and %1 makes the reader type it in decimal</source>
-        <translation>感应卡卡号以十六进制到达，而 %1 使读卡器以十进制输入</translation>
+        <translation>标签号以十六进制收到，而“%1”让读卡器以十进制输出</translation>
     </message>
     <message>
         <source>The tag&apos;s number is not the hex of a UID of 4, 7 or 10 bytes: decimal, perhaps, as %1 makes the reader type it</source>
-        <translation>感应卡卡号不是 4、7 或 10 字节 UID 的十六进制形式：可能是十进制，即 %1 使读卡器输入的形式</translation>
+        <translation>标签号不是 4、7 或 10 字节 UID 的十六进制形式：也许是十进制，即“%1”让读卡器输出的形式</translation>
     </message>
     <message>
         <source>The tag&apos;s memory did not arrive as whole bytes of hex digits</source>
-        <translation>感应卡存储数据未以完整字节的十六进制数字到达</translation>
+        <translation>标签存储区收到的内容不是整字节的十六进制数字</translation>
     </message>
     <message>
         <source>The tag&apos;s number is too long for a UID</source>
-        <translation>感应卡卡号对 UID 而言过长</translation>
+        <translation>标签号太长，不可能是 UID</translation>
     </message>
     <message>
         <source>%1 %2, %3 %4</source>
@@ -1985,7 +2240,47 @@ Exit status 0 when the layout types every character as the reader means it, 5 ot
     </message>
     <message>
         <source>characters typically %1 ms apart (%2 to %3 ms); %4 gives %5 ms</source>
-        <translation>字符间隔通常为 %1 ms（%2 至 %3 ms）；%4 对应 %5 ms</translation>
+        <translation>字符间隔通常为 %1 ms（%2 到 %3 ms）；“%4”对应 %5 ms</translation>
+    </message>
+    <message>
+        <source>chosen</source>
+        <translation>手动选择</translation>
+    </message>
+    <message>
+        <source>types it unchanged</source>
+        <translation>原样输入</translation>
+    </message>
+    <message>
+        <source>types %1</source>
+        <translation>输入 %1</translation>
+    </message>
+    <message>
+        <source>types nothing</source>
+        <translation>什么也不输入</translation>
+    </message>
+    <message>
+        <source>is a dead key (%1) that waits for the next character</source>
+        <translation>是死键（%1），会等待下一个字符</translation>
+    </message>
+    <message>
+        <source>has no key on the reader&apos;s keyboard</source>
+        <translation>在读卡器的键盘上没有对应按键</translation>
+    </message>
+    <message>
+        <source>%1 with Shift</source>
+        <translation>Shift + %1</translation>
+    </message>
+    <message>
+        <source>track 2 and 3 data</source>
+        <translation>磁道 2 和 3 数据</translation>
+    </message>
+    <message>
+        <source>track 1 data</source>
+        <translation>磁道 1 数据</translation>
+    </message>
+    <message>
+        <source>tag digits</source>
+        <translation>标签数字</translation>
     </message>
     <message>
         <source>the X server&apos;s keymap on display %1</source>
@@ -1997,51 +2292,11 @@ Exit status 0 when the layout types every character as the reader means it, 5 ot
     </message>
     <message>
         <source>the console&apos;s keyboard settings in %1</source>
-        <translation>%1 中的控制台键盘设置</translation>
+        <translation>%1 中控制台的键盘设置</translation>
     </message>
     <message>
         <source>nothing names one, so the reader&apos;s own</source>
-        <translation>没有任何来源指定，因此取读卡器自己的布局</translation>
-    </message>
-    <message>
-        <source>chosen</source>
-        <translation>已选择</translation>
-    </message>
-    <message>
-        <source>types it unchanged</source>
-        <translation>原样输入</translation>
-    </message>
-    <message>
-        <source>types %1</source>
-        <translation>输入为 %1</translation>
-    </message>
-    <message>
-        <source>types nothing</source>
-        <translation>什么都不输入</translation>
-    </message>
-    <message>
-        <source>is a dead key (%1) that waits for the next character</source>
-        <translation>是死键（%1），等待下一个字符</translation>
-    </message>
-    <message>
-        <source>has no key on the reader&apos;s keyboard</source>
-        <translation>读卡器的键盘上没有这个键</translation>
-    </message>
-    <message>
-        <source>%1 with Shift</source>
-        <translation>%1 加 Shift</translation>
-    </message>
-    <message>
-        <source>track 2 and 3 data</source>
-        <translation>磁道 2 和 3 的数据</translation>
-    </message>
-    <message>
-        <source>track 1 data</source>
-        <translation>磁道 1 的数据</translation>
-    </message>
-    <message>
-        <source>tag digits</source>
-        <translation>感应卡的数字</translation>
+        <translation>没有指定，因此使用读卡器自己的布局</translation>
     </message>
 </context>
 </TS>
