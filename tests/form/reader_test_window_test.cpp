@@ -158,7 +158,7 @@ TEST_F(ReaderTestWindowTest, AGermanDeskSwipeIsDecodedMaskedAndTheLayoutNamed) {
   EXPECT_TRUE(differences.contains(QStringLiteral("Track 2 data arrived changed: '=' \u2192 \u2205")));
 
   // The "Keyboard layout" part checks the layout in force, and another from the list.
-  EXPECT_EQ(Label("layoutSource"), "Layout in force: de (German), from the X server's keymap (display :0)");
+  EXPECT_EQ(Label("layoutSource"), "Layout in force: de (German), from the X server's keymap on display :0");
   EXPECT_TRUE(LabelText("layoutSuggestions").contains(QStringLiteral("Track 2 start sentinel ';': this layout keeps")));
   auto* list = Part<QComboBox>("layoutList");
   const int us = list->findData(QStringLiteral("us"));
