@@ -15,8 +15,4 @@ namespace cardsetup {
 // device, says so. The reader is named by its path and serial number.
 void ReportFailure(std::ostream& err, std::string_view failure, const ActionOutcome& outcome, const ReaderInterface& reader);
 
-// The words for the stage an action stopped at, as --json gives them: "open", "read", "build",
-// "pacing", "write", "read-back", "done".
-const char* StageName(Stage stage);
-
 }  // namespace cardsetup

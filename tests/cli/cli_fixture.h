@@ -17,10 +17,12 @@
 #include "link/clock.h"
 #include "link/virtual_reader.h"
 #include "settings/settings_record.h"
+#include "scoped_variable.h"
 #include "temp_folder.h"
 
 namespace cardsetup::cli_testing {
 
+using testing_support::ScopedVariable;
 using testing_support::TempFolder;
 
 struct CliResult {
@@ -130,19 +132,6 @@ class QueuedArrivals : public ReaderArrivals {
  private:
   std::deque<std::string> paths_;
   std::atomic<bool> woken_{false};
-};
-
-// An environment variable set for one scope, restored afterwards.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const char* value);
-  ~ScopedVariable();
-  ScopedVariable(const ScopedVariable&) = delete;
-  ScopedVariable& operator=(const ScopedVariable&) = delete;
-
- private:
-  std::string name_;
-  std::optional<std::string> old_;
 };
 
 // A record unlike the factory one in nearly every field; its eight password bytes stand for sealed ones.
