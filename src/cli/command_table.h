@@ -24,6 +24,8 @@ inline constexpr unsigned NO_VERIFY = 1u << 3;        // --no-verify
 inline constexpr unsigned INCLUDE_PRESENT = 1u << 4;  // --include-present
 inline constexpr unsigned POLL = 1u << 6;             // --poll
 inline constexpr unsigned VERBOSE = 1u << 5;          // --verbose
+inline constexpr unsigned NO_HISTORY = 1u << 7;       // --no-history
+inline constexpr unsigned TO_OTHER_READER = 1u << 8;  // --to-other-reader
 }  // namespace takes
 
 enum class Operands {
@@ -31,6 +33,8 @@ enum class Operands {
   OneFile,      // FILE
   Assignments,  // NAME=VALUE ..., at least one
   HelpTopic,    // [COMMAND]; every option is left alone, as with COMMAND --help
+  OptionalEntry,  // [ENTRY]: a history entry by its number or its file
+  TwoFiles,       // A B
 };
 
 // What a handler is given: the command line, the readers, and where to write.

@@ -20,12 +20,13 @@ int ExitCodeForStatus(std::uint8_t status) {
 
 namespace {
 
-constexpr std::string_view kCompare[] = {"defaults", "write", "set", "verify", "watch"};
+constexpr std::string_view kCompare[] = {"defaults", "write", "set", "verify", "watch", "restore", "diff"};
 
 constexpr ExitStatusSpec kStatuses[] = {
     {EXIT_DONE, QT_TRANSLATE_NOOP("cardsetup::cli", "done"), QT_TRANSLATE_NOOP("cardsetup::cli", "done"), nullptr, {}},
     {EXIT_BAD_INPUT, QT_TRANSLATE_NOOP("cardsetup::cli", "failed (see above)"),
-     QT_TRANSLATE_NOOP("cardsetup::cli", "bad command line, settings file, profile, sealing key or password; nothing was sent"),
+     QT_TRANSLATE_NOOP("cardsetup::cli", "bad command line, settings file, profile, sealing key or password, or the history "
+                                         "cannot be kept; nothing was sent"),
      "Also when standard output cannot be written (a full disk, a closed pipe), which may follow a record that was "
      "sent: a script that sees 1 after defaults, write or set should read the reader again before it sends anything "
      "twice.",
@@ -41,7 +42,8 @@ constexpr ExitStatusSpec kStatuses[] = {
     {EXIT_READER_STATUS, QT_TRANSLATE_NOOP("cardsetup::cli", "refused by the reader"),
      QT_TRANSLATE_NOOP("cardsetup::cli", "the reader answered with a status of its own (printed in hex)"), nullptr, {}, false, ReaderUse::Exchanges},
     {EXIT_VERIFY_FAILED, QT_TRANSLATE_NOOP("cardsetup::cli", "verify failed"),
-     QT_TRANSLATE_NOOP("cardsetup::cli", "the reader does not hold the settings: read back after a write, or compared by verify"),
+     QT_TRANSLATE_NOOP("cardsetup::cli", "the reader does not hold the settings: read back after a write, or compared by verify; "
+                                         "for diff, the files differ"),
      "The settings that differ are named; after a write both records are printed in hex.", kCompare},
     {EXIT_INTERRUPTED, QT_TRANSLATE_NOOP("cardsetup::cli", "stopped"),
      QT_TRANSLATE_NOOP("cardsetup::cli", "stopped by Ctrl-C before every reader was done"),

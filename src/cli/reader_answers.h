@@ -12,7 +12,7 @@
 
 namespace cardsetup {
 
-// index, path, serial, outcome and exitStatus, with "status", "stage", "sent" and "differs" taken
+// index, path, serial, outcome and exitStatus, with "status", "stage", "sent", "history" and "differs" taken
 // from what the job collected.
 QJsonObject OutcomeObject(const ReaderInterface& reader, int exitCode, const QJsonObject& collected);
 

@@ -97,12 +97,21 @@ int ReportSend(ReaderRun& run, const SendPlan& plan, const ActionOutcome& outcom
   switch (outcome.stage) {
     case Stage::Open:
     case Stage::Read:
+      // A send that keeps a history, or builds on the reader's record, reads the reader first.
       return Failed(run, outcome,
-                    plan.kind == SendPlan::Kind::Record
+                    plan.kind == SendPlan::Kind::Record && plan.history == nullptr
                         ? Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "sending %1 failed %2 times"), {plan.what, std::to_string(WRITE_ATTEMPTS)})
                         : Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "reading the settings to keep failed; nothing was sent")));
     case Stage::Build:
       run.err << CLI_NAME << ": " << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "reader %1: %2; nothing was sent"), {reader, refusal}) << '\n';
+      return EXIT_BAD_INPUT;
+    case Stage::History:
+      run.err << CLI_NAME << ": "
+              << Tr(QT_TRANSLATE_NOOP("cardsetup::cli",
+                                      "reader %1: its settings could not be kept in its history: %2; nothing was sent "
+                                      "(--no-history sends without it)"),
+                    {reader, Tr(outcome.historyError)})
+              << '\n';
       return EXIT_BAD_INPUT;
     case Stage::Pacing:
     case Stage::Write:
@@ -164,7 +173,7 @@ int ReadJob(ReaderRun& run, const ReadPlan& plan) {
 }
 
 int SendJob(ReaderRun& run, const SendPlan& plan, QJsonObject* collect) {
-  const SendOptions options{Pacing::Ask, plan.verify};
+  const SendOptions options{Pacing::Ask, plan.verify, plan.history, plan.asGiven};
   std::string refusal;
   const ActionOutcome outcome =
       plan.kind == SendPlan::Kind::Record
@@ -179,6 +188,7 @@ void CollectOutcome(const ActionOutcome& outcome, QJsonObject& collect) {
   collect.insert("status", outcome.status);
   collect.insert("stage", StageName(outcome.stage));
   collect.insert("sent", outcome.sent);
+  if (!outcome.historyFile.empty()) collect.insert("history", QString::fromStdString(outcome.historyFile));
 }
 
 namespace {

@@ -42,6 +42,8 @@ struct SendPlan {
   std::optional<SealKeys> keys;         // Changes with a plain password
   std::string what;                     // for messages: "the factory settings"
   bool verify = true;
+  const SendHistory* history = nullptr;  // where what the reader held is kept first; none: not kept
+  bool asGiven = false;                  // Record: sent byte for byte, without the record rules
 };
 
 // With `collect`, what --json tells of the outcome beyond the exit status goes there (see
@@ -52,8 +54,8 @@ int SendJob(ReaderRun& run, const SendPlan& plan, QJsonObject* collect = nullptr
 // wrong, starting with `failure`. With `collect`, the read's outcome goes there (CollectOutcome).
 std::optional<SettingsRecord> FetchRecord(ReaderRun& run, const std::string& failure, int& exitCode, QJsonObject* collect = nullptr);
 
-// The status byte, the stage where the action stopped and whether the record was sent, as --json
-// gives them ("status", "stage", "sent"), and the names of the settings a read-back differs in.
+// The status byte, the stage where the action stopped, whether the record was sent and the history
+// entry written first, as --json gives them ("status", "stage", "sent", "history").
 void CollectOutcome(const ActionOutcome& outcome, QJsonObject& collect);
 
 // A word or two for an exit status, as written (the "outcome" of --json): "done", "verify failed", ...

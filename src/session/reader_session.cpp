@@ -85,9 +85,7 @@ void ReaderSession::SendRecord(ActionOutcome& outcome, SettingsRecord record, co
   entry.status = outcome.status;
   entry.stage = StageName(outcome.stage);
   entry.readBack = outcome.readBack;
-  // Should this fail, the entry still holds what the reader held before, marked pending.
-  history.store.Replace(written.file, entry);
-  if (outcome.sent) history.store.Prune(entry.reader);
+  history.store.Finish(written.file, entry, outcome.sent);
 }
 
 void ReaderSession::Exchange(ActionOutcome& outcome, const SettingsRecord& record, const SendOptions& options) {

@@ -80,6 +80,12 @@ SettingsText ReadReader(const QJsonObject& entry, HistoryReader& reader) {
 
 }  // namespace
 
+std::vector<SettingDifference> ChangedSettings(const HistoryEntry& entry) {
+  if (entry.readBack) return DifferingSettings(entry.before, *entry.readBack);
+  if (entry.outcome == history_outcome::NOT_SENT) return {};
+  return DifferingSettings(entry.before, entry.sent);
+}
+
 std::string HistoryEntryText(const HistoryEntry& entry) {
   std::string text = "{\n";
   auto member = [&text](const char* name, const std::string& json, bool last = false) {

@@ -21,7 +21,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "settings/record_differences.h"
 #include "settings/settings_record.h"
 #include "settings/settings_text.h"
 
@@ -60,6 +62,11 @@ struct HistoryEntry {
   SettingsRecord sent;    // the record sent
   std::optional<SettingsRecord> readBack;
 };
+
+// The settings the entry's action changed on the reader, "spare" for the bits no setting owns: from
+// "before" to what the reader gave back, or to what was sent where it was not read back; none
+// when the reader did not take the record.
+std::vector<SettingDifference> ChangedSettings(const HistoryEntry& entry);
 
 // The entry as its file holds it: indented, members in the order above.
 std::string HistoryEntryText(const HistoryEntry& entry);

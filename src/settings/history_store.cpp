@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QtGlobal>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -99,7 +100,9 @@ std::vector<std::string> EntryNames(const std::string& folder) {
   return names;
 }
 
-StoredEntry ReadEntry(const std::string& file) {
+}  // namespace
+
+StoredEntry ReadHistoryEntry(const std::string& file) {
   StoredEntry stored;
   stored.file = file;
   QFile in(QString::fromStdString(file));
@@ -113,8 +116,6 @@ StoredEntry ReadEntry(const std::string& file) {
   stored.error = std::move(read.error);
   return stored;
 }
-
-}  // namespace
 
 HistoryKey HistoryKeyOf(const HistoryReader& reader) {
   if (!reader.serial.empty()) return HistoryKey::Serial;
@@ -179,15 +180,55 @@ void HistoryStore::Prune(const HistoryReader& reader) {
   for (std::size_t i = 0; i < surplus; ++i) ::unlink((folder + "/" + names[i]).c_str());
 }
 
-std::vector<StoredEntry> HistoryStore::Entries(const std::string& folderName) const {
+HistoryStore::~HistoryStore() {
+  Settle();
+  if (finisher_.joinable()) {
+    finisher_.request_stop();
+    changed_.notify_all();
+  }
+}
+
+void HistoryStore::Finish(const std::string& file, const HistoryEntry& entry, bool prune) {
+  {
+    const std::lock_guard held(lock_);
+    unfinished_.push_back({file, entry, prune});
+    if (!finisher_.joinable()) finisher_ = std::jthread([this](std::stop_token stop) { FinishPending(stop); });
+  }
+  changed_.notify_all();
+}
+
+void HistoryStore::FinishPending(std::stop_token stop) {
+  std::unique_lock held(lock_);
+  while (changed_.wait(held, stop, [this] { return !unfinished_.empty(); })) {
+    const Unfinished next = std::move(unfinished_.front());
+    unfinished_.pop_front();
+    finishing_ = true;
+    held.unlock();
+    // Should this fail, the entry still holds what the reader held before, marked pending.
+    Replace(next.file, next.entry);
+    if (next.prune) Prune(next.entry.reader);
+    held.lock();
+    finishing_ = false;
+    changed_.notify_all();
+  }
+}
+
+void HistoryStore::Settle() {
+  std::unique_lock held(lock_);
+  changed_.wait(held, [this] { return unfinished_.empty() && !finishing_; });
+}
+
+std::vector<StoredEntry> HistoryStore::Entries(const std::string& folderName) {
+  Settle();
   const std::string folder = FolderPath(folderName);
   std::vector<std::string> names = EntryNames(folder);
   std::vector<StoredEntry> entries;
-  for (auto name = names.rbegin(); name != names.rend(); ++name) entries.push_back(ReadEntry(folder + "/" + *name));
+  for (auto name = names.rbegin(); name != names.rend(); ++name) entries.push_back(ReadHistoryEntry(folder + "/" + *name));
   return entries;
 }
 
-std::vector<std::string> HistoryStore::Folders() const {
+std::vector<std::string> HistoryStore::Folders() {
+  Settle();
   std::vector<std::string> names;
   std::error_code error;
   for (const fs::directory_entry& item : fs::directory_iterator(root_, error)) {

@@ -9,9 +9,12 @@
 // "20250301T091244.120Z-0000012345-000001.json" (the time in UTC, the process, a count in it).
 #pragma once
 
-#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "settings/history_entry.h"
@@ -44,10 +47,17 @@ struct StoredEntry {
   SettingsText error;  // why it could not be read
 };
 
+// An entry file, read and checked.
+StoredEntry ReadHistoryEntry(const std::string& file);
+
 class HistoryStore {
  public:
   HistoryStore(std::string root, int keep, WallClock& clock = SystemWallClock())
       : root_(std::move(root)), keep_(keep), clock_(clock) {}
+  // Waits for what Finish was handed.
+  ~HistoryStore();
+  HistoryStore(const HistoryStore&) = delete;
+  HistoryStore& operator=(const HistoryStore&) = delete;
 
   const std::string& root() const { return root_; }
   int keep() const { return keep_; }
@@ -61,11 +71,19 @@ class HistoryStore {
   // Removes the oldest entries of a reader beyond `keep`.
   void Prune(const HistoryReader& reader);
 
+  // Replace, then Prune where `prune` (the send went out), on the store's own thread: what the
+  // reader held is on disk already, and the action that sent need not wait for the rest. Entries,
+  // Folders, Settle and the store's end wait for it.
+  void Finish(const std::string& file, const HistoryEntry& entry, bool prune);
+
+  // Waits until everything Finish was handed is written.
+  void Settle();
+
   // The entries of a reader's folder, newest first.
-  std::vector<StoredEntry> Entries(const std::string& folderName) const;
+  std::vector<StoredEntry> Entries(const std::string& folderName);
 
   // The names of the readers' folders, sorted.
-  std::vector<std::string> Folders() const;
+  std::vector<std::string> Folders();
 
   std::string FolderPath(const std::string& folderName) const { return root_ + "/" + folderName; }
 
@@ -74,9 +92,22 @@ class HistoryStore {
   std::optional<std::string> ReadyFolder(const std::string& folderName, SettingsText& error);
   std::string NewFileName();
 
+  void FinishPending(std::stop_token stop);
+
   std::string root_;
   int keep_;
   WallClock& clock_;
+
+  struct Unfinished {
+    std::string file;
+    HistoryEntry entry;
+    bool prune;
+  };
+  std::mutex lock_;
+  std::condition_variable_any changed_;
+  std::deque<Unfinished> unfinished_;
+  bool finishing_ = false;  // the store's thread is writing one
+  std::jthread finisher_;   // started with the first Finish
 };
 
 }  // namespace cardsetup

@@ -134,8 +134,9 @@ TEST(AllReaders, EightReadersAreServedAtTheSameTime) {
   EXPECT_EQ(met.load(), READERS);
   for (int i = 0; i < READERS; ++i) {
     EXPECT_TRUE(fleet.At(i).reader.model().lastReceivedRecord);
-    // Each reader's waits ran on its own clock: two pauses and four paced pieces, nothing more.
-    EXPECT_EQ(fleet.At(i).clock.NowMs(), 4u * PACING_PAUSE_MS + 200u);
+    // Each reader's waits ran on its own clock: the history's read, four paced pieces and the
+    // read-back, nothing more.
+    EXPECT_EQ(fleet.At(i).clock.NowMs(), 200u + 4u * PACING_PAUSE_MS + 200u);
   }
 }
 

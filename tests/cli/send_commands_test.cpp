@@ -107,7 +107,7 @@ TEST(SendCommands, AskForPacingFirstAndPaceTheSendWhenTheReaderNeedsIt) {
     SCOPED_TRACE(static_cast<int>(pacing));
     VirtualAccess access;
     access.reader.model().pacingByte = pacing;
-    ASSERT_EQ(RunCliWith(access, {"defaults", "--no-verify"}).code, EXIT_DONE);
+    ASSERT_EQ(RunCliWith(access, {"defaults", "--no-verify", "--no-history"}).code, EXIT_DONE);
     // The record goes out in four full pieces, each followed by the pause when pacing is on.
     EXPECT_EQ(access.clock.NowMs(), pacing == 0 ? 0u : 4u * PACING_PAUSE_MS);
   }
@@ -119,7 +119,8 @@ struct FailureCase {
   int fault;                      // 0 unplugged, 1 silent, 2 reader status 0x15
   int exitCode;
   const char* statusText;
-  int openAttempts;  // a "Card setup.txt" is written after reading what it cannot carry: one attempt
+  int openAttempts;  // every send reads the reader first (for the history, and what a "Card setup.txt"
+                     // cannot carry): one attempt
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
@@ -154,9 +155,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailureCase{"ReadNoReader", {"read"}, 0, EXIT_NO_READER, "status 0xF1", 1},
                       FailureCase{"ReadLinkFailure", {"read"}, 1, EXIT_LINK_FAILED, "status 0xFF", 1},
                       FailureCase{"ReadReaderStatus", {"read"}, 2, EXIT_READER_STATUS, "status 0x15", 1},
-                      FailureCase{"DefaultsNoReader", {"defaults"}, 0, EXIT_NO_READER, "status 0xF1", 4},
-                      FailureCase{"DefaultsLinkFailure", {"defaults"}, 1, EXIT_LINK_FAILED, "status 0xFF", 4},
-                      FailureCase{"DefaultsReaderStatus", {"defaults"}, 2, EXIT_READER_STATUS, "status 0x15", 4},
+                      FailureCase{"DefaultsNoReader", {"defaults"}, 0, EXIT_NO_READER, "status 0xF1", 1},
+                      FailureCase{"DefaultsLinkFailure", {"defaults"}, 1, EXIT_LINK_FAILED, "status 0xFF", 1},
+                      FailureCase{"DefaultsReaderStatus", {"defaults"}, 2, EXIT_READER_STATUS, "status 0x15", 1},
+                      // Without the history nothing is read first: the pacing query and three sends.
+                      FailureCase{"DefaultsNoHistoryNoReader", {"defaults", "--no-history"}, 0, EXIT_NO_READER, "status 0xF1", 4},
                       FailureCase{"WriteNoReader", {"write", "FILE"}, 0, EXIT_NO_READER, "status 0xF1", 1},
                       FailureCase{"WriteLinkFailure", {"write", "FILE"}, 1, EXIT_LINK_FAILED, "status 0xFF", 1},
                       FailureCase{"WriteReaderStatus", {"write", "FILE"}, 2, EXIT_READER_STATUS, "status 0x15", 1}),

@@ -222,5 +222,24 @@ TEST(HistoryStore, PruningKeepsTheNewestOfThatReaderOnly) {
   EXPECT_EQ(store.Entries("serial-OTHER").size(), 1u);
 }
 
+// What became of a send is written on the store's own thread; the store does not end before it is.
+TEST(HistoryStore, AFinishedEntryIsWrittenBeforeTheStoreEnds) {
+  TempFolder state;
+  std::string file;
+  {
+    HistoryStore store((state.path() / "history").string(), 1);
+    HistoryEntry entry = SampleEntry();
+    entry.outcome = history_outcome::PENDING;
+    ASSERT_TRUE(store.Add(entry).ok());
+    file = store.Add(entry).file;
+    entry.outcome = history_outcome::DONE;
+    store.Finish(file, entry, true);
+  }
+  const HistoryEntryContents read = ParseHistoryEntry(ReadWholeFile(file));
+  ASSERT_TRUE(read.entry);
+  EXPECT_EQ(read.entry->outcome, history_outcome::DONE);
+  EXPECT_EQ(ListFolder(state.path() / "history" / "serial-SN-0042"), std::filesystem::path(file).filename().string());
+}
+
 }  // namespace
 }  // namespace cardsetup

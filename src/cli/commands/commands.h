@@ -14,6 +14,9 @@ int RunSet(const CommandCall& call);
 int RunShow(const CommandCall& call);
 int RunVerify(const CommandCall& call);
 int RunWatch(const CommandCall& call);
+int RunHistory(const CommandCall& call);
+int RunRestore(const CommandCall& call);
+int RunDiff(const CommandCall& call);
 int RunHelp(const CommandCall& call);
 
 }  // namespace cardsetup
