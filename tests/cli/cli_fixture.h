@@ -5,6 +5,7 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -83,6 +84,17 @@ class FleetAccess : public ReaderDirectory {
   class Desk;
   Member& Find(const std::string& path);
   std::vector<std::unique_ptr<Member>> members_;
+};
+
+// The real readers (through hidapi), each on a manual clock of its own: nodes /dev/hidraw0 to
+// /dev/hidraw<nodes - 1>, their clocks made before any reader's thread starts.
+class ManualClockReaders : public HidapiReaderDirectory {
+ public:
+  explicit ManualClockReaders(std::size_t nodes) {
+    for (std::size_t i = 0; i < nodes; ++i) clocks["/dev/hidraw" + std::to_string(i)];
+  }
+  Clock& ClockFor(const ReaderInterface& reader) override { return clocks.at(reader.path); }
+  std::map<std::string, ManualClock> clocks;  // by device path
 };
 
 // Passes opens on, except those whose number (from 1) is in `failing`: these find no reader.
