@@ -1344,7 +1344,7 @@ its value in each. Exit status 0 when they hold the same settings, 5 when any di
            each with its name and its values in a and b
 </source>
         <translation>按文件中的内容逐字节比较 A 和 B 的参数（各为配置档案、&quot;Card setup.txt&quot; 或历史记录条目
-（取其 &quot;before&quot;)），列出每个不同的参数及其在两者中的值。参数相同时退出状态为 0，
+（取其 &quot;before&quot;）），列出每个不同的参数及其在两者中的值。参数相同时退出状态为 0，
 有任何不同时为 5。
   --json   改为输出一个 JSON 对象：a、b 和 &quot;differs&quot;，即不同的参数，
            每个参数给出名称及其在 a 和 b 中的值
