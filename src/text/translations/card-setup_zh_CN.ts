@@ -777,10 +777,6 @@ Sets up the USB card reader (vendor 0801, product 0005) from a terminal or a scr
         <translation>使用该序列号的读卡器</translation>
     </message>
     <message>
-        <source>every reader at once, then a table</source>
-        <translation>同时处理所有读卡器，最后列表汇总</translation>
-    </message>
-    <message>
         <source>do not read the settings back to check them</source>
         <translation>不回读参数进行校验</translation>
     </message>
@@ -1355,10 +1351,6 @@ its value in each. Exit status 0 when they hold the same settings, 5 when any di
         <translation>写入时不将读卡器原有的参数保存到历史记录</translation>
     </message>
     <message>
-        <source>restore an entry taken from another reader</source>
-        <translation>恢复取自其他读卡器的条目</translation>
-    </message>
-    <message>
         <source>%1 and %2 hold the same settings.</source>
         <translation>%1 与 %2 的参数相同。</translation>
     </message>
@@ -1469,6 +1461,14 @@ its value in each. Exit status 0 when they hold the same settings, 5 when any di
     <message>
         <source>%1 takes two files, A and B</source>
         <translation>%1 需要两个文件 A 和 B</translation>
+    </message>
+    <message>
+        <source>every reader at once, then a table (history: every reader that has one)</source>
+        <translation>同时处理所有读卡器，最后列表汇总（history：每台有历史记录的读卡器）</translation>
+    </message>
+    <message>
+        <source>send an entry taken from another reader all the same</source>
+        <translation>仍然写入取自其他读卡器的条目</translation>
     </message>
 </context>
 <context>
