@@ -9,6 +9,7 @@
 
 #include "bench_results.h"
 #include "link/reader_protocol.h"
+#include "session/reader_exchange.h"
 
 namespace {
 
@@ -24,21 +25,26 @@ void PrintSummary(const MedianKeeper& keeper) {
   const Median* setDevice = keeper.Find("SetDevice");
   const Median* replies = keeper.Find("ReaderRepliesAlone");
   if (setDevice != nullptr && replies != nullptr) {
-    const double pausesMs = PACED_PIECES * static_cast<double>(cardsetup::PACING_PAUSE_MS);
+    const double settleMs = static_cast<double>(cardsetup::READ_SETTLE_MS);
+    const double pausesMs = settleMs + PACED_PIECES * static_cast<double>(cardsetup::PACING_PAUSE_MS);
     const double repliesMs = replies->seconds * 1e3;
     const double floorMs = pausesMs + repliesMs;
     const double toolMs = setDevice->seconds * 1e3;
     std::printf("\"Set Device\" end to end (FormActions::OnSetDevice: form read, record built and sealed on the\n"
-                "  window's thread; pacing query and WriteConfig on a worker thread; outcome shown on the window's\n"
-                "  thread) against a virtual reader wanting pacing, on the real clock, median of %lld runs: %.3f ms\n",
+                "  window's thread; on a worker thread the reader's record read and kept in its history (an entry\n"
+                "  written whole and synced to disk in a temporary folder), the pacing query and WriteConfig; the\n"
+                "  outcome shown on the window's thread) against a virtual reader wanting pacing, on the real\n"
+                "  clock, median of %lld runs: %.3f ms\n",
                 setDevice->repetitions, toolMs);
-    std::printf("Protocol floor = pacing pauses + the reader's own replies\n"
-                "  pacing pauses: %d full pieces of the 32-byte WriteConfig frame x %u ms = %.3f ms\n"
-                "                 (the 6-byte pacing query is one short piece: no pause)\n"
+    std::printf("Protocol floor = the pause before the read + pacing pauses + the reader's own replies\n"
+                "  pause before reading the record: %.3f ms\n"
+                "  pacing pauses: %d full pieces of the 32-byte WriteConfig frame x %u ms\n"
+                "                 (the 6-byte ReadConfig and pacing query are one short piece each: no pause)\n"
                 "  reader's replies: the same virtual reader driven directly with the same reports\n"
-                "                 (open, 1+4 output reports, 1+4 input reports, close; no tool code): %.3f ms\n"
+                "                 (ReadConfig, pacing query, WriteConfig: open, 1+1+4 output reports,\n"
+                "                 4+1+4 input reports, close; no tool code): %.3f ms\n"
                 "  floor = %.3f ms + %.3f ms = %.3f ms\n",
-                PACED_PIECES, cardsetup::PACING_PAUSE_MS, pausesMs, repliesMs, pausesMs, repliesMs, floorMs);
+                settleMs, PACED_PIECES, cardsetup::PACING_PAUSE_MS, repliesMs, pausesMs, repliesMs, floorMs);
     std::printf("Tool / floor: %.3f ms / %.3f ms = %.4f (the tool's own share: %.3f ms)\n", toolMs, floorMs,
                 toolMs / floorMs, toolMs - floorMs);
     if (const Median* alone = keeper.Find("ExchangeAlone")) {

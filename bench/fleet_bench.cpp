@@ -1,6 +1,6 @@
 // The fleet room serving many readers at once against one reader: a record, or the factory
-// defaults, sent after the pacing question and read back to check, as `write` does (`defaults`
-// reads the reader's record before, to see what password it replaces).
+// defaults, sent after the reader's record is read and kept in its history (in a temporary
+// folder), the pacing question, and read back to check, as `write` and `defaults` do.
 // A run lists the readers, picks them as the companion does (SelectReaders) and serves one on the
 // calling thread (RunOnReader) or several each on a thread of its own (RunOnReaders), on the real
 // clock, every reader asking for pacing. Two fleets: eight USB readers emulated with umockdev, each
@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -37,6 +38,7 @@
 #include "session/reader_exchange.h"
 #include "session/reader_session.h"
 #include "settings/password_seal.h"
+#include "settings/history_store.h"
 #include "settings/record_rules.h"
 #include "settings/seal_keys.h"
 
@@ -153,6 +155,10 @@ struct Records {
   SettingsRecord defaults;  // the factory record, sealed as `defaults` seals it
 };
 Records* records = nullptr;
+// Where the runs keep what the readers held, as the companion does.
+std::filesystem::path* historyFolder = nullptr;
+HistoryStore* history = nullptr;
+SendHistory* sendHistory = nullptr;
 EmulatedFleet* emulated = nullptr;
 VirtualFleet* virtuals = nullptr;
 
@@ -189,9 +195,11 @@ std::string CheckReaders(Fleet& fleet, const std::set<std::string>& picked, cons
   return {};
 }
 
-// Empty when the action ended done: sent as it was (nothing corrected) and read back the same.
+// Empty when the action ended done: the reader's record kept in its history, sent as it was
+// (nothing corrected) and read back the same.
 std::string CheckOutcome(const ActionOutcome& outcome, const SettingsRecord& expected) {
   if (!outcome.done() || !outcome.sent) return "the action stopped (status " + std::to_string(outcome.status) + ")";
+  if (outcome.historyFile.empty()) return "no history entry was written";
   if (!outcome.corrected.empty()) return "the record rules corrected the record sent";
   if (outcome.record != expected || outcome.readBack != expected) return "the record sent or read back is not the one meant";
   return {};
@@ -200,9 +208,11 @@ std::string CheckOutcome(const ActionOutcome& outcome, const SettingsRecord& exp
 // What is done on each reader.
 using Job = std::function<ActionOutcome(ReaderSession&)>;
 
-ActionOutcome WriteJob(ReaderSession& session) { return session.Send(records->profiled, SendOptions{Pacing::Ask, true}); }
+ActionOutcome WriteJob(ReaderSession& session) {
+  return session.Send(records->profiled, SendOptions{Pacing::Ask, true, sendHistory});
+}
 ActionOutcome DefaultsJob(ReaderSession& session) {
-  return session.SendDefaults(records->keys, SendOptions{Pacing::Ask, true});
+  return session.SendDefaults(records->keys, SendOptions{Pacing::Ask, true, sendHistory});
 }
 
 // Which readers a run works on: as the companion picks them, then the first `take` (all when 0).
@@ -309,6 +319,15 @@ bool SetUp() {
     return false;
   }
   records = new Records{*keys.keys, ProfileRecord(), SealedFactoryDefaults(*keys.keys)};
+  char folder[] = "/tmp/card-setup-fleet-bench-XXXXXX";
+  if (const char* made = ::mkdtemp(folder)) {
+    historyFolder = new std::filesystem::path(made);
+  } else {
+    std::fprintf(stderr, "no temporary folder for the history\n");
+    return false;
+  }
+  history = new HistoryStore((*historyFolder / "history").string(), 100);
+  sendHistory = new SendHistory{*history, "card-setup-cli", "write"};
   // Each must leave a mark on a blank reader, and the two must not be taken for each other.
   if (records->profiled == SettingsRecord{} || records->defaults == SettingsRecord{} || records->profiled == records->defaults) {
     std::fprintf(stderr, "the records to send do not tell the runs apart\n");
@@ -341,9 +360,11 @@ void PrintSummary(const MedianKeeper& keeper) {
   std::printf("Each run lists the readers, picks them as the companion does (SelectReaders: --index 1, --path %s,\n"
               "or --all, or the first 8 of --all) and sends on the real clock with the pacing question and the\n"
               "read-back (RunOnReader for one; RunOnReaders for several, a thread each; every link pinned to its\n"
-              "reader). Every reader asks for pacing: per reader the protocol's floor is %d paced pieces x %u ms, then\n"
-              "the %u ms pause before the read-back. Goal: %zu at once at most 1.1 x one reader.\n",
-              FIRST_PATH, PACED_PIECES, PACING_PAUSE_MS, READ_SETTLE_MS, VIRTUAL_READERS);
+              "reader), each reader's record read first and kept in its history (a folder per reader under a\n"
+              "temporary folder). Every reader asks for pacing: per reader the protocol's floor is the %u ms pause\n"
+              "before the first read, %d paced pieces x %u ms, then the %u ms pause before the read-back.\n"
+              "Goal: %zu at once at most 1.1 x one reader.\n",
+              FIRST_PATH, READ_SETTLE_MS, PACED_PIECES, PACING_PAUSE_MS, READ_SETTLE_MS, VIRTUAL_READERS);
   std::printf("%zu emulated USB readers (umockdev, real hidapi, HidapiReaderDirectory), all attached; more cannot be\n"
               "open at once under the umockdev preload:\n",
               EMULATED_READERS);
@@ -381,6 +402,8 @@ int main(int argc, char** argv) {
   cardsetup::bench::MedianKeeper keeper;
   benchmark::RunSpecifiedBenchmarks(&keeper);
   cardsetup::bench::PrintSummary(keeper);
+  delete cardsetup::bench::history;  // waits for what it was still writing
+  std::filesystem::remove_all(*cardsetup::bench::historyFolder);
   benchmark::Shutdown();
   return 0;
 }

@@ -1,7 +1,9 @@
 // "Set Device" end to end against a virtual reader that wants paced output and answers on the
-// real clock, and the same reader driven directly with the same reports: the time the reader
-// itself takes to answer, which with the pacing pauses makes the protocol's floor. Then the window
-// while "Set Device" talks to a reader that answers late: the longest stall of its event loop.
+// real clock, keeping what the reader held in its history first (in a temporary folder), and the
+// same reader driven directly with the same reports: the time the reader itself takes to answer,
+// which with the settling pause before the read and the pacing pauses makes the protocol's floor.
+// Then the window while "Set Device" talks to a reader that answers late: the longest stall of its
+// event loop.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
@@ -24,7 +26,9 @@
 #include "link/reader_model.h"
 #include "link/reader_protocol.h"
 #include "link/virtual_reader.h"
+#include "session/reader_exchange.h"
 #include "session/reader_session.h"
+#include "settings/history_store.h"
 #include "settings/password_seal.h"
 #include "settings/seal_keys.h"
 
@@ -44,6 +48,8 @@ void SetDevice(benchmark::State& state) {
   int messages = 0;
   form.SetMessageBox([&messages](QWidget*, const QString&) { ++messages; });
   FormActions actions(form, link, clock, keys, (folder.path() + "/Card setup.txt").toStdString());
+  HistoryStore history((folder.path() + "/history").toStdString(), 100);
+  actions.KeepHistory(history);
   actions.Install();
 
   // The exchange runs off the window's thread: each run lasts until its outcome is shown.
@@ -54,10 +60,14 @@ void SetDevice(benchmark::State& state) {
     if (form.ExchangeRunning()) untilShown.exec();
   }
 
+  // Every run read the reader, kept an entry and sent: the read, the pacing query and the write.
+  const std::vector<StoredEntry> entries = history.Entries(HistoryFolderName(HistoryReader{}));
   const bool succeeded = form.m_strInfo == QString::fromLatin1(info_text::SETUP_SUCCESS) && messages == 0 &&
-                         link.pacingEnabled && reader.opens() == 2 * static_cast<int>(state.iterations()) &&
-                         reader.openHandles() == 0;
-  if (!succeeded) state.SkipWithError("\"Set Device\" did not succeed every time");
+                         link.pacingEnabled && reader.opens() == 3 * static_cast<int>(state.iterations()) &&
+                         reader.openHandles() == 0 &&
+                         entries.size() == std::min<std::size_t>(state.iterations(), 100) && entries.front().entry &&
+                         entries.front().entry->outcome == history_outcome::DONE;
+  if (!succeeded) state.SkipWithError("\"Set Device\" did not succeed and keep its history every time");
 }
 BENCHMARK(SetDevice)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly();
 
@@ -136,9 +146,10 @@ void WindowStallDuringLateSetDevice(benchmark::State& state) {
 }
 BENCHMARK(WindowStallDuringLateSetDevice)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
-// The same session action as "Set Device" (pacing query, then the write, no read-back) run directly
-// on the benchmark's thread with a record built once: what the form adds on top of it is the
-// reading of the form, the hand-over to the worker and back, and the showing of the outcome.
+// The same session action as "Set Device" (the read kept in the history, the pacing query, then the
+// write, no read-back) run directly on the benchmark's thread with a record built once: what the
+// form adds on top of it is the reading of the form, the hand-over to the worker and back, and the
+// showing of the outcome.
 void ExchangeAlone(benchmark::State& state) {
   Clock& clock = SystemClock();
   const SealKeys keys = BuildTimeSealKeys();
@@ -147,12 +158,15 @@ void ExchangeAlone(benchmark::State& state) {
   reader.model().pacingByte = PACING_WANTED;
   ReaderLink link(reader, clock);
   ReaderSession session(link, clock);
+  QTemporaryDir folder;
+  HistoryStore store((folder.path() + "/history").toStdString(), 100);
+  const SendHistory history{store, "card-setup", "Set Device"};
   bool good = true;
   for (auto _ : state) {
-    const ActionOutcome outcome = session.Send(record, SendOptions{Pacing::Ask, false});
-    good = outcome.done() && outcome.sent && good;
+    const ActionOutcome outcome = session.Send(record, SendOptions{Pacing::Ask, false, &history});
+    good = outcome.done() && outcome.sent && !outcome.historyFile.empty() && good;
   }
-  good = good && link.pacingEnabled && reader.opens() == 2 * static_cast<int>(state.iterations()) && reader.openHandles() == 0;
+  good = good && link.pacingEnabled && reader.opens() == 3 * static_cast<int>(state.iterations()) && reader.openHandles() == 0;
   if (!good) state.SkipWithError("the exchange did not succeed every time");
 }
 BENCHMARK(ExchangeAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly();
@@ -188,21 +202,26 @@ std::size_t ReportsFor(std::size_t payload, std::size_t inputLength) {
   return (payload + FRAME_OVERHEAD + perReport - 1) / perReport;
 }
 
+// The reader answering what "Set Device" asks it, driven directly: the read of its record (after
+// which the history's entry is written), the pacing query and the write.
 void ReaderRepliesAlone(benchmark::State& state) {
   const SealKeys keys = BuildTimeSealKeys();
   const SettingsRecord record = SealedFactoryDefaults(keys);
   VirtualReader reader(SystemClock(), record);
   reader.model().pacingByte = PACING_WANTED;
   const std::size_t outputLength = reader.reports.outputLength;
+  const auto read = Reports(BuildFrame(std::vector<std::uint8_t>{COMMAND_CLASS, CODE_READ_CONFIG}), outputLength);
   const auto query = Reports(BuildFrame(std::vector<std::uint8_t>{COMMAND_CLASS, CODE_QUERY_PACING}), outputLength);
   std::vector<std::uint8_t> write{COMMAND_CLASS, CODE_WRITE_CONFIG};
   write.insert(write.end(), record.bytes.begin(), record.bytes.end());
   const auto writeReports = Reports(BuildFrame(write), outputLength);
+  const std::size_t readAnswer = ReportsFor(1 + RECORD_SIZE, reader.reports.inputLength);  // status, record
   const std::size_t queryAnswer = ReportsFor(2, reader.reports.inputLength);            // status, pacing byte
   const std::size_t writeAnswer = ReportsFor(1 + RECORD_SIZE, reader.reports.inputLength);  // status, record
 
   bool good = true;
   for (auto _ : state) {
+    good = Exchange(reader, read, readAnswer) && good;
     good = Exchange(reader, query, queryAnswer) && good;
     good = Exchange(reader, writeReports, writeAnswer) && good;
   }

@@ -1,5 +1,6 @@
 // The profile reader on any text. A profile it accepts keeps the record rules and reads back
-// the same from what the program writes for it; one it refuses comes with a reason and no record.
+// the same from what the program writes for it, byte for byte as it held it too; one it refuses
+// comes with a reason and no record.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -35,5 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(again.record.has_value(), "what is written for an accepted profile is refused");
   Check(again.record == read.record, "what is written for an accepted profile reads back otherwise");
   Check(again.corrected.empty(), "what is written for an accepted profile is corrected again");
+  Check(read.exact.has_value(), "an accepted profile without the record as it holds it");
+  const ProfileContents exact = ParseProfile(ProfileText(*read.exact));
+  Check(exact.exact == read.exact, "what is written for the record a profile holds reads back otherwise");
   return 0;
 }

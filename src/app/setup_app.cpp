@@ -12,6 +12,8 @@
 #include "link/clock.h"
 #include "link/reader_link.h"
 #include "link/reader_directory.h"
+#include "settings/history_settings.h"
+#include "settings/history_store.h"
 #include "settings/seal_keys.h"
 
 #include <QMessageBox>
@@ -66,6 +68,14 @@ bool SetupApp::InitInstance() {
 
   SetupForm form;
   FormActions actions(form, link, readers->LinkClock(), *keys.keys);
+  // "Set Device" and "Set Default" keep what the reader held in its history first.
+  const HistorySettings historySettings = LoadHistorySettings();
+  HistoryStore history(historySettings.root, historySettings.keep);
+  if (historySettings.error.empty()) {
+    actions.KeepHistory(history);
+  } else {
+    actions.HistoryUnavailable(TranslatedMessage(CONFIG_TEXT_CONTEXT, historySettings.error.text, historySettings.error.args));
+  }
   actions.SetReaderPins([&readers = *readers, &readerInUse] { return readerInUse.PinFor(readers.List()); });
   actions.Install();
   ReaderMenu readerMenu(form, *readers, readerInUse, [&actions] { actions.ForgetLastRead(); });

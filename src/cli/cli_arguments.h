@@ -24,6 +24,8 @@ struct CliArguments {
   bool noVerify = false;        // no read-back after a write
   bool includePresent = false;  // watch: also the readers there at the start
   bool poll = false;            // watch: list the readers again and again instead of asking udev
+  bool noHistory = false;       // send without keeping what the reader held in its history
+  bool toOtherReader = false;   // restore: an entry taken from another reader
   std::uint16_t index = 1;      // which attached reader, from 1
   bool indexGiven = false;
   std::string path;    // --path: the reader at this device path

@@ -41,7 +41,7 @@ std::string WithValue(const OptionSpec& option) {
 
 // The command's name, operands and the options shown in `places`, after the command.
 std::string Synopsis(const CommandSpec& command, std::initializer_list<OptionPlace> places) {
-  static constexpr const char* kOperands[] = {"", " FILE", " NAME=VALUE ...", " [COMMAND]", " [FILE]"};
+  static constexpr const char* kOperands[] = {"", " FILE", " NAME=VALUE ...", " [COMMAND]", " [FILE]", " [ENTRY]", " A B"};
   std::string synopsis = std::string(command.name) + kOperands[static_cast<int>(command.operands)];
   for (const OptionSpec& option : Options()) {
     const bool shown = std::find(places.begin(), places.end(), option.place) != places.end();
@@ -139,7 +139,8 @@ std::string SettingsHelp() {
 }
 
 void PrintCompletionWords(std::ostream& out) {
-  static constexpr const char* kOperands[] = {"", "FILE", "NAME=VALUE", "COMMAND", "FILE"};
+  // An ENTRY is a number or a file: files are offered.
+  static constexpr const char* kOperands[] = {"", "FILE", "NAME=VALUE", "COMMAND", "FILE", "FILE", "FILE"};
   out << "commands";
   for (const CommandSpec& command : Commands()) out << ' ' << command.name;
   out << "\noptions *";

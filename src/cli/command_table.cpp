@@ -35,17 +35,20 @@ numbers in decimal. The password is shown only sealed, as the reader keeps it.
                 the password sealed, bits that no setting owns as "spare"), replacing FILE in
                 one step; 'write FILE' sends it to other readers exactly as it is
 )")},
-    {"defaults", Operands::None, takes::CHOOSE | takes::ALL | takes::NO_VERIFY | takes::JSON | takes::VERBOSE | takes::WAIT, RunDefaults, ReaderUse::Exchanges, true,
+    {"defaults", Operands::None, takes::CHOOSE | takes::ALL | takes::NO_VERIFY | takes::NO_HISTORY | takes::JSON | takes::VERBOSE | takes::WAIT,
+     RunDefaults, ReaderUse::Exchanges, true,
      QT_TRANSLATE_NOOP("cardsetup::cli", "send the factory settings to the reader"),
      QT_TRANSLATE_NOOP("cardsetup::cli", R"(Sends the factory settings, with the password sealed under the sealing key, to the reader.
-The reader is read first: when the password it used was sealed under another key, standard
-error says that it has been replaced. A failed send is tried again, three attempts in all.
-Then the settings are read back and compared byte for byte: a difference is exit status 5,
-with both records in hex.
-  --json        print the outcome as JSON instead (see 'verify --help')
-  --no-verify   do not read them back
+The reader is read first: what it held is kept in its history (see 'history --help'), and when
+the password it used was sealed under another key, standard error says that it has been
+replaced. A failed send is tried again, three attempts in all. Then the settings are read back
+and compared byte for byte: a difference is exit status 5, with both records in hex.
+  --json         print the outcome as JSON instead (see 'verify --help')
+  --no-verify    do not read them back
+  --no-history   do not keep what the reader held
 )")},
-    {"write", Operands::OneFile, takes::CHOOSE | takes::ALL | takes::NO_VERIFY | takes::JSON | takes::VERBOSE | takes::WAIT, RunWrite, ReaderUse::Exchanges, true,
+    {"write", Operands::OneFile, takes::CHOOSE | takes::ALL | takes::NO_VERIFY | takes::NO_HISTORY | takes::JSON | takes::VERBOSE | takes::WAIT,
+     RunWrite, ReaderUse::Exchanges, true,
      QT_TRANSLATE_NOOP("cardsetup::cli", "send the settings of FILE: a profile, or a \"Card setup.txt\""),
      QT_TRANSLATE_NOOP("cardsetup::cli", R"(Sends the settings of FILE to the reader. FILE is either
   - a profile ('read --save' or 'read --json', perhaps edited by hand): every setting is sent
@@ -59,10 +62,14 @@ Settings the reader's record rules do not keep together are sent as the rules co
 as the setup form would send them, and standard error names them. A failed send is tried
 again, three attempts in all. Then the settings are read back and compared byte for byte: a
 difference is exit status 5, with both records in hex and the settings that differ by name.
-  --json        print the outcome as JSON instead (see 'verify --help')
-  --no-verify   do not read them back
+What the reader held is kept in its history first (see 'history --help'); 'restore' puts it
+back. FILE may also be a history entry: its "before" is sent.
+  --json         print the outcome as JSON instead (see 'verify --help')
+  --no-verify    do not read them back
+  --no-history   do not keep what the reader held
 )")},
-    {"set", Operands::Assignments, takes::CHOOSE | takes::ALL | takes::NO_VERIFY | takes::JSON | takes::VERBOSE | takes::WAIT, RunSet, ReaderUse::Exchanges, true,
+    {"set", Operands::Assignments, takes::CHOOSE | takes::ALL | takes::NO_VERIFY | takes::NO_HISTORY | takes::JSON | takes::VERBOSE | takes::WAIT,
+     RunSet, ReaderUse::Exchanges, true,
      QT_TRANSLATE_NOOP("cardsetup::cli", "change single settings on the reader (the names 'read --json' shows)"),
      QT_TRANSLATE_NOOP("cardsetup::cli", R"(Changes single settings on the reader: reads its record, changes the named settings, sends it
 and reads it back to check it. NAME is a name that 'read --json' shows and 'help settings'
@@ -80,9 +87,11 @@ magnetic reading off clears the tracks, their sentinels and carriage returns, on
 switched on (uidAutoRead or memoryAutoRead) clears the other, and standard error names what
 was cleared. A setting whose master is off, or whose rival is on, cannot be set (switch the
 master on in the same command). An unknown name, a bad value or such a setting is exit
-status 1 with a message naming the setting, and nothing is sent.
-  --json        print the outcome as JSON instead (see 'verify --help')
-  --no-verify   do not read the record back
+status 1 with a message naming the setting, and nothing is sent. The record read is kept in
+the reader's history before the changed one is sent (see 'history --help').
+  --json         print the outcome as JSON instead (see 'verify --help')
+  --no-verify    do not read the record back
+  --no-history   do not keep what the reader held
 )")},
     {"verify", Operands::OneFile, takes::CHOOSE | takes::ALL | takes::JSON | takes::VERBOSE | takes::WAIT, RunVerify, ReaderUse::Exchanges, false,
      QT_TRANSLATE_NOOP("cardsetup::cli", "compare the reader with FILE as 'write' would send it; sends nothing"),
@@ -96,10 +105,11 @@ Exit status 0 when they are equal, 5 when any setting differs.
            their names; 'write', 'set' and 'defaults' print the same, with "status" (the
            reader's status byte, 241 for no reader, 255 for a link failure), "stage" (where
            it stopped: lock, when another card-setup program is using the reader, open,
-           read, build, pacing, write, read-back, or done), "sent" (whether the reader
-           took the record) and, true where the reader's password in use was sealed
-           under another key and one sealed here took its place,
-           "replacedPasswordSealedUnderOtherKey"; with no reader found, still one answer
+           read, build, history, pacing, write, read-back, or done), "sent" (whether the
+           reader took the record), "history" (the history entry written first) and, true
+           where the reader's password in use was sealed under another key and one sealed
+           here took its place, "replacedPasswordSealedUnderOtherKey"; with no reader
+           found, still one answer
 )")},
     {"show", Operands::OneFile, takes::JSON, RunShow, ReaderUse::None, false,
      QT_TRANSLATE_NOOP("cardsetup::cli", "decode a profile or a saved settings file; needs no reader"),
@@ -107,18 +117,58 @@ Exit status 0 when they are equal, 5 when any setting differs.
 no reader. The password stays sealed: only its sealed bytes are shown.
   --json   print the profile of its settings, as 'read --json' does
 )")},
-    {"watch", Operands::OneFile, takes::INCLUDE_PRESENT | takes::POLL | takes::JSON | takes::VERBOSE | takes::WAIT, RunWatch, ReaderUse::Exchanges, true,
+    {"watch", Operands::OneFile, takes::INCLUDE_PRESENT | takes::POLL | takes::NO_HISTORY | takes::JSON | takes::VERBOSE | takes::WAIT, RunWatch,
+     ReaderUse::Exchanges, true,
      QT_TRANSLATE_NOOP("cardsetup::cli", "write FILE to every reader plugged in, until Ctrl-C"),
      QT_TRANSLATE_NOOP("cardsetup::cli", R"(Waits for readers to be plugged in and writes FILE (a profile or a "Card setup.txt", as
 'write' does) to each one as it appears, reading it back to check it. One line per reader:
 time, device path, serial number, outcome. Ctrl-C ends it, once the reader in progress is
 done, with a count of the readers done and failed; the exit status is 0 when every reader
 it met was done. It hears of readers through udev: where no udev daemon runs, it says so
-and ends with status 2.
+and ends with status 2. What each reader held is kept in its history first.
   --json              one JSON object per reader and line, as write --json gives it; the
                       count at the end goes to standard error
   --include-present   also write the readers already plugged in when it starts
   --poll              look for new readers every half second instead of asking udev
+  --no-history        do not keep what the readers held
+)")},
+    {"history", Operands::None, takes::CHOOSE | takes::ALL | takes::JSON, RunHistory, ReaderUse::Lists, false,
+     QT_TRANSLATE_NOOP("cardsetup::cli", "what was sent to the reader, and what it held before, newest first"),
+     QT_TRANSLATE_NOOP("cardsetup::cli", R"(Lists the entries of the reader's history, newest first: every defaults, write, set, watch
+and restore of this program, and every "Set Device" and "Set Default" of the setup form,
+keeps what the reader held before it sent anything. One line per entry: its number (1 the
+newest, as 'restore' takes it), the time, the program and action, how it ended, and the
+settings it changed. The history is kept per reader, in a folder named by its serial number,
+or by its USB port where it has none (the listing says which), under
+$XDG_STATE_HOME/card-setup/history (by default ~/.local/state/card-setup/history); the last
+100 entries of each reader are kept ([History] Keep= in card-setup.conf). With --all, the
+history of every reader that has one, plugged in or not.
+  --json   print the same as JSON: per reader its folder and what names it, and its entries
+           with number, file, time, program, action, outcome, status, stage, changed, the
+           reader, and the records as profiles: before, sent, and readBack where read back
+           (with --all, one array of them)
+)")},
+    {"restore", Operands::OptionalEntry,
+     takes::CHOOSE | takes::NO_VERIFY | takes::NO_HISTORY | takes::TO_OTHER_READER | takes::JSON | takes::VERBOSE | takes::WAIT, RunRestore,
+     ReaderUse::Exchanges, true,
+     QT_TRANSLATE_NOOP("cardsetup::cli", "put back what the reader held before an entry of its history"),
+     QT_TRANSLATE_NOOP("cardsetup::cli", R"(Sends the reader the record it held before an entry of its history was sent, byte for byte
+(the record rules are not applied: it is the reader's own), reads it back and compares it,
+as write does. ENTRY is the entry's number in 'history' (1, the newest, when not given) or
+its file. The restore is itself kept in the history, so restoring its entry undoes it. An
+entry taken from another reader is refused.
+  --json              print the outcome as JSON instead (see 'verify --help')
+  --no-verify         do not read it back
+  --no-history        do not keep what the reader held
+  --to-other-reader   send an entry taken from another reader all the same
+)")},
+    {"diff", Operands::TwoFiles, takes::JSON, RunDiff, ReaderUse::None, false,
+     QT_TRANSLATE_NOOP("cardsetup::cli", "name the settings in which two files differ; needs no reader"),
+     QT_TRANSLATE_NOOP("cardsetup::cli", R"(Compares the settings of A and B, each a profile, a "Card setup.txt" or a history entry (its
+"before"), byte for byte as the files hold them, and names each setting that differs with
+its value in each. Exit status 0 when they hold the same settings, 5 when any differs.
+  --json   print one JSON object instead: a, b, and "differs", the settings that differ,
+           each with its name and its values in a and b
 )")},
     {"test", Operands::None, takes::CHOOSE | takes::SETTINGS | takes::LAYOUT | takes::SHOW_NUMBERS | takes::COUNT | takes::JSON | takes::VERBOSE | takes::WAIT,
      RunTest, ReaderUse::Exchanges, false,
@@ -248,7 +298,8 @@ constexpr OptionSpec kOptions[] = {
     {"--serial", "S", takes::CHOOSE, OptionPlace::BeforeCommand,
      QT_TRANSLATE_NOOP("cardsetup::cli", "use the reader with this serial number"), false, nullptr, StoreSerial},
     {"--all", "", takes::ALL, OptionPlace::BeforeCommand,
-     QT_TRANSLATE_NOOP("cardsetup::cli", "every reader at once, then a table"), true, nullptr, On<&CliArguments::all>},
+     QT_TRANSLATE_NOOP("cardsetup::cli", "every reader at once, then a table (history: every reader that has one)"), true, nullptr,
+     On<&CliArguments::all>},
     {"--json", "", takes::JSON, OptionPlace::Synopsis, nullptr, false, nullptr, On<&CliArguments::json>},
     {"--save", "FILE", takes::SAVE, OptionPlace::Synopsis, nullptr, false, nullptr, StoreSave},
     {"--no-verify", "", takes::NO_VERIFY, OptionPlace::AfterCommand,
@@ -270,6 +321,12 @@ constexpr OptionSpec kOptions[] = {
      QT_TRANSLATE_NOOP("cardsetup::cli", "show card numbers and names unmasked"), true, nullptr, On<&CliArguments::showNumbers>},
     {"--count", "N", takes::COUNT, OptionPlace::AfterCommand, QT_TRANSLATE_NOOP("cardsetup::cli", "stop after N cards"), true, nullptr,
      StoreCount},
+    {"--no-history", "", takes::NO_HISTORY, OptionPlace::AfterCommand,
+     QT_TRANSLATE_NOOP("cardsetup::cli", "send without keeping what the reader held in its history"), true, nullptr,
+     On<&CliArguments::noHistory>},
+    {"--to-other-reader", "", takes::TO_OTHER_READER, OptionPlace::AfterCommand,
+     QT_TRANSLATE_NOOP("cardsetup::cli", "send an entry taken from another reader all the same"), true, nullptr,
+     On<&CliArguments::toOtherReader>},
     {"--verbose", "", takes::VERBOSE, OptionPlace::Described,
      QT_TRANSLATE_NOOP("cardsetup::cli", "trace every report to and from the reader on standard error"), false,
      QT_TRANSLATE_NOOP("cardsetup::cli", "--verbose goes only with commands that talk to a reader"), On<&CliArguments::verbose>},

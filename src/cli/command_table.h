@@ -30,6 +30,8 @@ inline constexpr unsigned SETTINGS = 1u << 8;         // --settings FILE
 inline constexpr unsigned SHOW_NUMBERS = 1u << 9;     // --show-numbers
 inline constexpr unsigned COUNT = 1u << 10;           // --count N
 inline constexpr unsigned WAIT = 1u << 12;            // --wait SECONDS
+inline constexpr unsigned NO_HISTORY = 1u << 13;      // --no-history
+inline constexpr unsigned TO_OTHER_READER = 1u << 14; // --to-other-reader
 }  // namespace takes
 
 enum class Operands {
@@ -38,6 +40,8 @@ enum class Operands {
   Assignments,  // NAME=VALUE ..., at least one
   HelpTopic,    // [COMMAND]; every option is left alone, as with COMMAND --help
   OptionalFile, // [FILE]
+  OptionalEntry,  // [ENTRY]: a history entry by its number or its file
+  TwoFiles,       // A B
 };
 
 // What a handler is given: the command line, the readers, and where to write.

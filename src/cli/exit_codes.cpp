@@ -20,14 +20,15 @@ int ExitCodeForStatus(std::uint8_t status) {
 
 namespace {
 
-constexpr std::string_view kCompare[] = {"defaults", "write", "set", "verify", "watch", "test", "keys"};
+constexpr std::string_view kCompare[] = {"defaults", "write", "set", "verify", "watch", "restore", "diff", "test", "keys"};
 // Besides the commands that stop between exchanges, the one that waits for cards until Ctrl-C.
 constexpr std::string_view kStopWaiting[] = {"test"};
 
 constexpr ExitStatusSpec kStatuses[] = {
     {EXIT_DONE, QT_TRANSLATE_NOOP("cardsetup::cli", "done"), QT_TRANSLATE_NOOP("cardsetup::cli", "done"), nullptr, {}},
     {EXIT_BAD_INPUT, QT_TRANSLATE_NOOP("cardsetup::cli", "failed (see above)"),
-     QT_TRANSLATE_NOOP("cardsetup::cli", "bad command line, settings file, profile, sealing key or password; nothing was sent"),
+     QT_TRANSLATE_NOOP("cardsetup::cli", "bad command line, settings file, profile, sealing key or password, or the history "
+                                         "cannot be kept; nothing was sent"),
      "Also when standard output cannot be written (a full disk, a closed pipe), which may follow a record that was "
      "sent: a script that sees 1 after defaults, write or set should read the reader again before it sends anything "
      "twice.",
@@ -47,8 +48,8 @@ constexpr ExitStatusSpec kStatuses[] = {
      QT_TRANSLATE_NOOP("cardsetup::cli", "the reader answered with a status of its own (printed in hex)"), nullptr, {}, false, ReaderUse::Exchanges},
     {EXIT_VERIFY_FAILED, QT_TRANSLATE_NOOP("cardsetup::cli", "verify failed"),
      QT_TRANSLATE_NOOP("cardsetup::cli",
-                       "the reader does not hold the settings (read back after a write, or compared by verify), or does "
-                       "not type what they say (test, keys)"),
+                       "the reader does not hold the settings (read back after a write, or compared by verify), does "
+                       "not type what they say (test, keys), or, for diff, the files differ"),
      "The settings that differ are named; after a write both records are printed in hex. Test names each part of a "
      "card that did not arrive as the settings say; keys names each character the keyboard layout types otherwise.",
      kCompare},

@@ -19,7 +19,7 @@ QJsonObject OutcomeObject(const ReaderInterface& reader, int exitCode, const QJs
   entry.insert("serial", QString::fromStdString(reader.serial));
   entry.insert("outcome", QString::fromStdString(OutcomeText(exitCode)));
   entry.insert("exitStatus", exitCode);
-  for (const char* key : {"status", "stage", "sent", "differs", REPLACED_FOREIGN_SEAL}) {
+  for (const char* key : {"status", "stage", "sent", "history", "differs", REPLACED_FOREIGN_SEAL}) {
     if (const QJsonValue value = collected.value(QLatin1String(key)); !value.isUndefined()) entry.insert(QLatin1String(key), value);
   }
   return entry;

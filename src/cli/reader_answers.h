@@ -12,8 +12,8 @@
 
 namespace cardsetup {
 
-// index, path, serial, outcome and exitStatus, with "status", "stage", "sent", "differs" and
-// "replacedPasswordSealedUnderOtherKey" taken from what the job collected.
+// index, path, serial, outcome and exitStatus, with "status", "stage", "sent", "history", "differs"
+// and "replacedPasswordSealedUnderOtherKey" taken from what the job collected.
 QJsonObject OutcomeObject(const ReaderInterface& reader, int exitCode, const QJsonObject& collected);
 
 // The lines of `text` that start with the program's name, with the reader's path and serial

@@ -113,6 +113,14 @@ int ReportSend(ReaderRun& run, const SendPlan& plan, bool readFirst, const Actio
     case Stage::Build:
       run.err << CLI_NAME << ": " << Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "reader %1: %2; nothing was sent"), {reader, refusal}) << '\n';
       return EXIT_BAD_INPUT;
+    case Stage::History:
+      run.err << CLI_NAME << ": "
+              << Tr(QT_TRANSLATE_NOOP("cardsetup::cli",
+                                      "reader %1: its settings could not be kept in its history: %2; nothing was sent "
+                                      "(--no-history sends without it)"),
+                    {reader, Tr(outcome.historyError)})
+              << '\n';
+      return EXIT_BAD_INPUT;
     case Stage::Pacing:
     case Stage::Write:
       return Failed(run, outcome, Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "sending %1 failed %2 times"), {plan.what, std::to_string(WRITE_ATTEMPTS)}));
@@ -203,7 +211,8 @@ void NoteWhatTheSendReplaced(ReaderRun& run, const SendPlan& plan, const ActionO
 }  // namespace
 
 int SendJob(ReaderRun& run, const SendPlan& plan, QJsonObject* collect) {
-  const SendOptions options{Pacing::Ask, plan.verify};
+  const SendOptions options{Pacing::Ask, plan.verify, plan.history, plan.asGiven};
+  // A send that keeps a history reads the reader first too.
   const bool readFirst = ReadsFirst(plan);
   std::string refusal;
   ActionOutcome outcome;
@@ -221,13 +230,14 @@ int SendJob(ReaderRun& run, const SendPlan& plan, QJsonObject* collect) {
   }
   if (collect != nullptr) CollectOutcome(outcome, *collect);
   NoteWhatTheSendReplaced(run, plan, outcome, collect);
-  return ReportSend(run, plan, readFirst, outcome, refusal, collect);
+  return ReportSend(run, plan, readFirst || plan.history != nullptr, outcome, refusal, collect);
 }
 
 void CollectOutcome(const ActionOutcome& outcome, QJsonObject& collect) {
   collect.insert("status", outcome.status);
   collect.insert("stage", StageName(outcome.stage));
   collect.insert("sent", outcome.sent);
+  if (!outcome.historyFile.empty()) collect.insert("history", QString::fromStdString(outcome.historyFile));
 }
 
 namespace {

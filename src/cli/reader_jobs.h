@@ -47,6 +47,8 @@ struct SendPlan {
   std::optional<SealKeys> keys;
   // Shared by the readers of one command; none gives no warning.
   std::shared_ptr<PlaceholderWarning> placeholder;
+  const SendHistory* history = nullptr;  // where what the reader held is kept first; none: not kept
+  bool asGiven = false;                  // Record: sent byte for byte, without the record rules
 };
 
 // The keys in force into the plan, with the warnings about them (key files now; the placeholder
@@ -64,8 +66,8 @@ int SendJob(ReaderRun& run, const SendPlan& plan, QJsonObject* collect = nullptr
 // wrong, starting with `failure`. With `collect`, the read's outcome goes there (CollectOutcome).
 std::optional<SettingsRecord> FetchRecord(ReaderRun& run, const std::string& failure, int& exitCode, QJsonObject* collect = nullptr);
 
-// The status byte, the stage where the action stopped and whether the record was sent, as --json
-// gives them ("status", "stage", "sent"), and the names of the settings a read-back differs in.
+// The status byte, the stage where the action stopped, whether the record was sent and the history
+// entry written first, as --json gives them ("status", "stage", "sent", "history").
 void CollectOutcome(const ActionOutcome& outcome, QJsonObject& collect);
 
 // A word or two for an exit status, as written (the "outcome" of --json): "done", "verify failed", ...

@@ -81,18 +81,4 @@ void ReportFailure(std::ostream& err, std::string_view failure, const ActionOutc
   err << '\n';
 }
 
-const char* StageName(Stage stage) {
-  switch (stage) {
-    case Stage::Lock: return "lock";
-    case Stage::Open: return "open";
-    case Stage::Read: return "read";
-    case Stage::Build: return "build";
-    case Stage::Pacing: return "pacing";
-    case Stage::Write: return "write";
-    case Stage::ReadBack: return "read-back";
-    case Stage::Done: return "done";
-  }
-  return "done";
-}
-
 }  // namespace cardsetup

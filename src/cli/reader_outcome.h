@@ -16,8 +16,4 @@ namespace cardsetup {
 // number.
 void ReportFailure(std::ostream& err, std::string_view failure, const ActionOutcome& outcome, const ReaderInterface& reader);
 
-// The words for the stage an action stopped at, as --json gives them: "lock", "open", "read",
-// "build", "pacing", "write", "read-back", "done".
-const char* StageName(Stage stage);
-
 }  // namespace cardsetup

@@ -195,6 +195,18 @@ int RunOnAll(const CommandCall& call, const std::vector<ReaderInterface>& reader
 
 }  // namespace
 
+std::optional<std::vector<ReaderInterface>> ChosenReaders(const CommandCall& call, int& exitCode) {
+  const ReaderChoice choice = ChoiceOf(call.args);
+  const std::vector<ReaderInterface> listing = call.readers.List();
+  SelectedReaders selected = SelectReaders(listing, choice);
+  if (selected.problem != SelectedReaders::Problem::None) {
+    exitCode = ReportUnchosen(selected, choice, call.err);
+    return std::nullopt;
+  }
+  if (selected.oneOfSeveral) NoteUnchosenOfSeveral(listing, selected.readers.front(), call.err);
+  return std::move(selected.readers);
+}
+
 int RunOnChosen(const CommandCall& call, const Job& job, JsonAnswer answer) {
   std::optional<TraceSink> trace = TraceFor(call.args, call.err);
   const ReaderChoice choice = ChoiceOf(call.args);

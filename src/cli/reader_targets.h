@@ -36,6 +36,11 @@ using Job = std::function<int(ReaderRun&, QJsonObject* collect)>;
 // commands that send or compare).
 enum class JsonAnswer { Record, Outcome };
 
+// The readers the options choose (one, or with --all every one that can be opened); nothing after
+// saying on `err` why there is none, with its exit status in `exitCode`. A note says which reader
+// is used when it was taken out of several without being chosen.
+std::optional<std::vector<ReaderInterface>> ChosenReaders(const CommandCall& call, int& exitCode);
+
 // The job on the one reader the options choose; with --all on every reader that can be opened,
 // each on a thread of its own, then a table (or with --json one array) and the highest of their
 // exit statuses; their lines on standard error name the reader. With --verbose, every report

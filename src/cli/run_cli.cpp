@@ -32,6 +32,10 @@ std::string OperandFault(const CommandSpec& command, const CliArguments& args) {
       return count <= 1 ? std::string() : Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "help takes at most one command"));
     case Operands::OptionalFile:
       return count <= 1 ? std::string() : Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1 takes at most one FILE"), {command.name});
+    case Operands::OptionalEntry:
+      return count <= 1 ? std::string() : Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1 takes at most one ENTRY"), {command.name});
+    case Operands::TwoFiles:
+      return count == 2 ? std::string() : Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "%1 takes two files, A and B"), {command.name});
   }
   return {};
 }

@@ -13,6 +13,7 @@
 #include "settings/password_seal.h"
 #include "session/reader_session.h"
 #include "settings/setting_table.h"
+#include "text/translation.h"
 
 namespace cardsetup {
 
@@ -92,9 +93,20 @@ void FormActions::ExchangeEnded() {
   form_.EndExchange();
 }
 
+bool FormActions::HistoryFor(const char* action, std::optional<SendHistory>& history) {
+  if (!historyUnavailable_.isEmpty()) {
+    form_.SetInfo(Text(info_text::HISTORY_FAIL).arg(historyUnavailable_));
+    return false;
+  }
+  if (history_ != nullptr) history.emplace(SendHistory{*history_, "card-setup", action});
+  return true;
+}
+
 void FormActions::ReportWrite(const ActionOutcome& outcome) {
   // The outcome replaces the information line in one step.
-  if (outcome.sent) {
+  if (outcome.stage == Stage::History) {
+    form_.SetInfo(Text(info_text::HISTORY_FAIL).arg(TranslatedMessage(outcome.historyError)));
+  } else if (outcome.sent) {
     if (keptFrom_ && !SameDevice(*keptFrom_, outcome.reader)) working_.Forget();
     working_.Sent(*outcome.record);
     keptFrom_ = outcome.reader;
@@ -110,22 +122,28 @@ void FormActions::OnSetDevice() {
   // A field that is too long, a number that is not one or a password that is not 12 hex digits: the
   // user has been told, nothing is sent.
   if (!form_.UpdateData(true) || !form_.CheckFieldContents()) return;
+  std::optional<SendHistory> history;
+  if (!HistoryFor("Set Device", history)) return;
   SettingsRecord collected;
   CollectForDevice(form_, collected, keys_);
   // What was kept of a reader goes only to that reader: which one this action reaches is known
   // only once its pin is set, off the window's thread.
   StartExchange(
-      [collected, working = working_, keptFrom = keptFrom_](ReaderSession& session) {
+      [collected, working = working_, keptFrom = keptFrom_, history](ReaderSession& session) {
         WorkingRecord kept = working;
         if (keptFrom && !SameDevice(*keptFrom, session.link().pin().identity())) kept.Forget();
-        return session.Send(kept.ForSending(collected), {Pacing::Ask, false});
+        return session.Send(kept.ForSending(collected), {Pacing::Ask, false, history ? &*history : nullptr});
       },
       [this](const ActionOutcome& outcome) { ReportWrite(outcome); });
 }
 
 void FormActions::OnSetDefault() {
   // The defaults go out as they are: the form is neither read nor checked, and keeps what it shows.
-  StartExchange([keys = keys_](ReaderSession& session) { return session.SendDefaults(keys, {Pacing::Keep, false}); },
+  std::optional<SendHistory> history;
+  if (!HistoryFor("Set Default", history)) return;
+  StartExchange([keys = keys_, history](ReaderSession& session) {
+                  return session.SendDefaults(keys, {Pacing::Keep, false, history ? &*history : nullptr});
+                },
                 [this](const ActionOutcome& outcome) { ReportWrite(outcome); });
 }
 

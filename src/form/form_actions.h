@@ -14,6 +14,7 @@
 #include "link/reader_link.h"
 #include "session/action_outcome.h"
 #include "session/reader_session.h"
+#include "session/send_history.h"
 #include "session/working_record.h"
 #include "settings/seal_keys.h"
 #include "settings/settings_file.h"
@@ -50,6 +51,10 @@ inline constexpr const char* READ_SUCCESS_PASSWORD_KEPT = QT_TRANSLATE_NOOP(
 // %2 the corrected settings' labels joined by LIST_SEPARATOR.
 inline constexpr const char* READ_OUTSIDE_RULES = QT_TRANSLATE_NOOP(
     "cardsetup::FormActions", "%1; settings outside the reader's rules: %2, corrected by Set Device");
+// "Set Device" or "Set Default" could not keep the reader's record in its history, so nothing was
+// sent; %1 says why.
+inline constexpr const char* HISTORY_FAIL =
+    QT_TRANSLATE_NOOP("cardsetup::FormActions", "The reader's settings could not be kept in its history (%1); nothing was sent");
 // Between two names of a list in the information line.
 inline constexpr const char* LIST_SEPARATOR = QT_TRANSLATE_NOOP("cardsetup::FormActions", ", ");
 // Shown at start while a built-in placeholder sealing key is in force, before the reader notice;
@@ -89,6 +94,13 @@ class FormActions {
   // the link is held by for that action. Without it, the link keeps the pin it was made with.
   void SetReaderPins(std::function<ReaderPin()> pinForAction) { pinForAction_ = std::move(pinForAction); }
 
+  // Where "Set Device" and "Set Default" keep what the reader held before they send (the action's
+  // name in the entry: "Set Device", "Set Default"). Without it, nothing is kept.
+  void KeepHistory(HistoryStore& store) { history_ = &store; }
+  // The history cannot be kept (`why`, in the user's language): both actions say so and send nothing.
+  void HistoryUnavailable(QString why) { historyUnavailable_ = std::move(why); }
+  HistoryStore* history() const { return history_; }
+
   // Another reader was chosen: what the form kept from the last read belongs to the one before,
   // so the next "Set Device" builds its record from the form alone, as before any read.
   void ForgetLastRead();
@@ -122,6 +134,9 @@ class FormActions {
   void StartExchange(Exchange exchange, std::function<void(const ActionOutcome&)> show);
   void ExchangeEnded();
   void ReportWrite(const ActionOutcome& outcome);
+  // The history an action's send is kept in (its name in the entry), or none; false after saying
+  // that the history cannot be kept.
+  bool HistoryFor(const char* action, std::optional<SendHistory>& history);
   void ShowRead(const ActionOutcome& outcome);
   // "Open USB Fail", with the reason where it is another program using the reader.
   static QString OpenFailure(const ActionOutcome& outcome);
@@ -135,6 +150,8 @@ class FormActions {
   // The reader what `working_` keeps came from; none for nothing kept or a profile opened.
   std::optional<DeviceIdentity> keptFrom_;
   std::function<ReaderPin()> pinForAction_;
+  HistoryStore* history_ = nullptr;
+  QString historyUnavailable_;
   QFutureWatcher<ActionOutcome> exchange_;
   std::function<void(const ActionOutcome&)> showOutcome_;
 };

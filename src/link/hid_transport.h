@@ -21,6 +21,12 @@ struct DeviceIdentity {
   std::string serial;  // the USB serial number; empty when the device gives none
   std::string usbBus;  // the USB bus and device number, which stand for the device where it
   std::string usbDevice;  // has no serial number (a device plugged in anew gets a new number)
+  // What the USB device calls itself, as sysfs gives it (UTF-8); empty when it gives none.
+  std::string manufacturer;
+  std::string product;
+  // The USB port path the device is plugged into (the device's name in sysfs, e.g. "1-1.4"): it
+  // stays the same when the device is plugged in again at the same port; empty when unknown.
+  std::string usbPort;
 };
 
 // The same node of the same device: by serial number where there is one, else by USB bus and device number.

@@ -49,7 +49,9 @@ HidapiTransport::OpenDevice* HidapiTransport::Find(HidHandle handle) {
 
 HidHandle HidapiTransport::Keep(hid_device_* device, const ReaderReports& reports, const std::string& devicePath) {
   const HidHandle handle = nextHandle_++;
-  open_[handle] = OpenDevice{device, reports, ReadDeviceIdentity(devicePath).value_or(DeviceIdentity{devicePath, {}, {}, {}})};
+  DeviceIdentity pathOnly;
+  pathOnly.path = devicePath;
+  open_[handle] = OpenDevice{device, reports, ReadDeviceIdentity(devicePath).value_or(pathOnly)};
   return handle;
 }
 

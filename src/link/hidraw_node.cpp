@@ -68,7 +68,9 @@ std::optional<DeviceIdentity> ReadDeviceIdentity(const std::string& devicePath) 
   std::optional<DeviceIdentity> identity;
   if (udev_device* node = udev_device_new_from_subsystem_sysname(context, "hidraw", name.c_str())) {
     if (udev_device* usb = udev_device_get_parent_with_subsystem_devtype(node, "usb", "usb_device")) {  // owned by node
-      identity = DeviceIdentity{devicePath, Attribute(usb, "serial"), Attribute(usb, "busnum"), Attribute(usb, "devnum")};
+      const char* port = udev_device_get_sysname(usb);
+      identity = DeviceIdentity{devicePath,          Attribute(usb, "serial"),  Attribute(usb, "busnum"), Attribute(usb, "devnum"),
+                                Attribute(usb, "manufacturer"), Attribute(usb, "product"), port != nullptr ? port : ""};
     }
     udev_device_unref(node);
   }

@@ -49,6 +49,7 @@ std::vector<Candidate> Candidates(std::uint16_t vendorId, std::uint16_t productI
       if (!identity->serial.empty()) found.serial = identity->serial;
       found.usbBus = identity->usbBus;
       found.usbDevice = identity->usbDevice;
+      found.usbPort = identity->usbPort;
     }
     candidates.push_back({std::move(found), *reports});
   }

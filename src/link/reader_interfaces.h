@@ -32,9 +32,12 @@ struct ReaderInterface {
   // has no serial number; empty when they cannot be read.
   std::string usbBus;
   std::string usbDevice;
+  // The USB port path of that device ("1-1.4"), which names a reader without a serial number in
+  // its history; empty when it cannot be read.
+  std::string usbPort;
   bool openable = false;  // this user could open it when it was listed
 
-  DeviceIdentity identity() const { return {path, serial, usbBus, usbDevice}; }
+  DeviceIdentity identity() const { return {path, serial, usbBus, usbDevice, manufacturer, product, usbPort}; }
 };
 
 // What a walk over the interfaces does with the one it was handed.

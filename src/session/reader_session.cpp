@@ -85,10 +85,40 @@ ActionOutcome ReaderSession::Read() {
 }
 
 void ReaderSession::SendRecord(ActionOutcome& outcome, SettingsRecord record, const SendOptions& options) {
-  outcome.corrected = ApplyRecordRules(record);
+  if (!options.asGiven) outcome.corrected = ApplyRecordRules(record);
   outcome.record = record;
+  if (options.history == nullptr) {
+    Exchange(outcome, record, options);
+    return;
+  }
+  // The entry is on disk before anything is sent.
+  const SendHistory& history = *options.history;
+  HistoryEntry entry;
+  entry.program = history.program;
+  entry.action = history.action;
+  entry.reader = HistoryReaderOf(link_.pin().identity());
+  entry.before = *outcome.before;
+  entry.sent = record;
+  entry.stage = StageName(Stage::History);
+  const HistoryWrite written = history.store.Add(entry);
+  if (!written.ok()) {
+    outcome.stage = Stage::History;
+    outcome.historyError = written.error;
+    return;
+  }
+  outcome.historyFile = written.file;
+  Exchange(outcome, record, options);
+  entry.outcome = HistoryOutcomeOf(outcome);
+  entry.status = outcome.status;
+  entry.stage = StageName(outcome.stage);
+  entry.readBack = outcome.readBack;
+  history.store.Finish(written.file, entry, outcome.sent);
+}
+
+void ReaderSession::Exchange(ActionOutcome& outcome, const SettingsRecord& record, const SendOptions& options) {
   const bool askPacing = options.pacing == Pacing::Ask;
-  // After the read a record built on the reader's own needs, the reader is held already.
+  // After a read of the reader's record (for a record built on it, or for the history), the reader
+  // is held already.
   if (!Begin(outcome, askPacing ? Stage::Pacing : Stage::Write)) return;
   if (askPacing) {
     // Its answer sets the pacing of the sends; they go ahead whatever it is.
@@ -114,6 +144,11 @@ void ReaderSession::SendRecord(ActionOutcome& outcome, SettingsRecord record, co
 
 ActionOutcome ReaderSession::Send(const SettingsRecord& record, const SendOptions& options) {
   ActionOutcome outcome;
+  if (options.history != nullptr) {
+    // What the reader holds goes into the history first.
+    if (!Begin(outcome, Stage::Read)) return Finished(outcome);
+    if (!ReadInto(outcome, Stage::Read, outcome.before)) return Finished(outcome);
+  }
   SendRecord(outcome, record, options);
   return Finished(outcome);
 }

@@ -13,6 +13,7 @@
 #include "link/reader_link.h"
 #include "session/action_outcome.h"
 #include "session/reader_exchange.h"
+#include "session/send_history.h"
 #include "session/stop_token.h"
 #include "settings/seal_keys.h"
 #include "settings/settings_record.h"
@@ -22,6 +23,11 @@ namespace cardsetup {
 struct SendOptions {
   Pacing pacing = Pacing::Ask;  // ask the reader about pacing first, or keep the pacing in force
   bool readBack = true;         // read the record back after it went out and compare
+  // Where the reader's record is kept before the send (see send_history.h); none: it is not.
+  const SendHistory* history = nullptr;
+  // Send the record as it is given, without the record rules: a record the reader itself held,
+  // sent back.
+  bool asGiven = false;
 };
 
 // Builds the record to send on the reader's own record; nothing (and why, in `refusal`) when it
@@ -43,7 +49,8 @@ class ReaderSession {
   // The reader's whole record, after the settling pause.
   ActionOutcome Read();
 
-  // Sends `record` as the record rules keep it (`corrected` names what they changed).
+  // Sends `record` as the record rules keep it (`corrected` names what they changed). With a
+  // history, the reader's record is read first (`before`) and kept there.
   ActionOutcome Send(const SettingsRecord& record, const SendOptions& options);
 
   // Reads the reader's record, builds the one to send on it (`before` holds the reader's), then
@@ -58,7 +65,10 @@ class ReaderSession {
  private:
   // Reads into `outcome` (record or failure at `stage`); false when there is no whole record.
   bool ReadInto(ActionOutcome& outcome, Stage stage, std::optional<SettingsRecord>& into);
+  // Sends the record, with its entry in the history where there is one (`before` is read by then).
   void SendRecord(ActionOutcome& outcome, SettingsRecord record, const SendOptions& options);
+  // The pacing question, the sends and the read-back.
+  void Exchange(ActionOutcome& outcome, const SettingsRecord& record, const SendOptions& options);
   // A stop was asked for before `stage`: marks the outcome so.
   bool StoppedBefore(ActionOutcome& outcome, Stage stage);
   // Claims the reader before the action's first step, `first`, waiting while another program has

@@ -22,6 +22,13 @@ QString SpareHex(const SettingsRecord& record) {
   return QString::fromStdString(BytesToHex(spare.bytes));
 }
 
+// The RFID carriage-return byte where "rfidCrOn" does not tell it; none where it does.
+std::optional<int> RfidCrByte(const SettingsRecord& record) {
+  const std::uint8_t byte = record[offset::RFID_CR];
+  if (byte == (IsOn(record, SettingId::RfidCrOn) ? 1 : 0)) return std::nullopt;
+  return byte;
+}
+
 }  // namespace
 
 QJsonObject ProfileJson(const SettingsRecord& record) {
@@ -29,6 +36,7 @@ QJsonObject ProfileJson(const SettingsRecord& record) {
   profile.insert(PROFILE_SCHEMA_KEY, PROFILE_SCHEMA_URI);
   profile.insert(PROFILE_VERSION_KEY, PROFILE_VERSION);
   for (const Setting& setting : SettingTable()) profile.insert(setting.name, SettingJson(record, setting));
+  if (const std::optional<int> byte = RfidCrByte(record)) profile.insert(PROFILE_RFID_CR_BYTE_KEY, *byte);
   if (const QString spare = SpareHex(record); !spare.isEmpty()) profile.insert(PROFILE_SPARE_KEY, spare);
   return profile;
 }
@@ -42,9 +50,11 @@ std::string ProfileText(const SettingsRecord& record) {
   member(PROFILE_SCHEMA_KEY, PROFILE_SCHEMA_URI);
   member(PROFILE_VERSION_KEY, PROFILE_VERSION);
   const QString spare = SpareHex(record);
+  const std::optional<int> byte = RfidCrByte(record);
   for (const Setting& setting : SettingTable()) {
-    member(setting.name, SettingJson(record, setting), spare.isEmpty() && setting.id == SettingTable().back().id);
+    member(setting.name, SettingJson(record, setting), !byte && spare.isEmpty() && setting.id == SettingTable().back().id);
   }
+  if (byte) member(PROFILE_RFID_CR_BYTE_KEY, *byte, spare.isEmpty());
   if (!spare.isEmpty()) member(PROFILE_SPARE_KEY, spare, true);
   return text + "}\n";
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <span>
 
+#include "settings/history_entry.h"
 #include "settings/json_members.h"
 #include "settings/profile.h"
 #include "settings/profile_members.h"
@@ -62,7 +63,7 @@ SettingsText JsonFaultText(const QJsonParseError& parseError) {
 bool KnownMember(const QString& name, int version) {
   const std::string key = name.toStdString();
   if (FindSetting(key) != nullptr || key == PROFILE_VERSION_KEY || key == PROFILE_HEX_KEY) return true;
-  if (version >= 2) return key == PROFILE_SCHEMA_KEY || key == PROFILE_SPARE_KEY;
+  if (version >= 2) return key == PROFILE_SCHEMA_KEY || key == PROFILE_SPARE_KEY || key == PROFILE_RFID_CR_BYTE_KEY;
   return std::any_of(std::begin(kVersion1Bytes), std::end(kVersion1Bytes), [&](const RawByte& raw) { return key == raw.name; });
 }
 
@@ -130,6 +131,19 @@ SettingsText ReadSpare(const QJsonObject& profile, SettingsRecord& record) {
   return {};
 }
 
+// The RFID carriage-return byte as written, where "rfidCrOn" alone does not tell it.
+SettingsText ReadRfidCrByte(const QJsonObject& profile, SettingsRecord& record) {
+  const QJsonValue value = profile.value(PROFILE_RFID_CR_BYTE_KEY);
+  if (value.isUndefined()) return {};
+  const std::optional<int> byte = SmallInteger(value, 255);
+  if (!byte) {
+    return {QT_TRANSLATE_NOOP("cardsetup::settings", "member \"%1\" takes a whole number from 0 to 255, not %2"),
+            {PROFILE_RFID_CR_BYTE_KEY, FoundText(value)}};
+  }
+  record[offset::RFID_CR] = static_cast<std::uint8_t>(*byte);
+  return {};
+}
+
 // A "hex" must say what the members say; version 1 needs one, with its raw bytes agreeing too.
 SettingsText CheckHex(const QJsonObject& profile, int version, SettingsRecord& record) {
   const QJsonValue value = profile.value(PROFILE_HEX_KEY);
@@ -150,6 +164,9 @@ SettingsText CheckHex(const QJsonObject& profile, int version, SettingsRecord& r
   if (version >= 2 && SpareBits(hex) != SpareBits(record)) {
     return {QT_TRANSLATE_NOOP("cardsetup::settings", "the member \"%1\" disagrees with the profile's \"hex\""), {PROFILE_SPARE_KEY}};
   }
+  if (version >= 2 && hex[offset::RFID_CR] != record[offset::RFID_CR]) {
+    return {QT_TRANSLATE_NOOP("cardsetup::settings", "the member \"%1\" disagrees with the profile's \"hex\""), {PROFILE_RFID_CR_BYTE_KEY}};
+  }
   for (const RawByte& raw : version >= 2 ? std::span<const RawByte>() : std::span<const RawByte>(kVersion1Bytes)) {
     const QJsonValue byte = profile.value(raw.name);
     if (!byte.isUndefined() && SmallInteger(byte, 255) != std::optional<int>(hex[raw.at])) {
@@ -161,6 +178,17 @@ SettingsText CheckHex(const QJsonObject& profile, int version, SettingsRecord& r
   return {};
 }
 
+// A history entry stands for the record it kept from before its send.
+ProfileContents BeforeOfHistoryEntry(std::string_view text) {
+  HistoryEntryContents read = ParseHistoryEntry(WithoutByteOrderMark(text));
+  if (!read.entry) return Refuse(std::move(read.error));
+  ProfileContents contents;
+  contents.exact = read.entry->before;
+  contents.record = read.entry->before;
+  contents.corrected = ApplyRecordRules(*contents.record);
+  return contents;
+}
+
 }  // namespace
 
 ProfileContents ParseProfile(std::string_view text) {
@@ -168,13 +196,16 @@ ProfileContents ParseProfile(std::string_view text) {
   int version = 0;
   SettingsRecord record;
   if (SettingsText why = ReadObject(text, profile); !why.empty()) return Refuse(std::move(why));
+  if (profile.contains(HISTORY_VERSION_KEY)) return BeforeOfHistoryEntry(text);
   if (SettingsText why = ReadVersion(profile, version); !why.empty()) return Refuse(std::move(why));
   if (SettingsText why = ReadSettings(profile, record); !why.empty()) return Refuse(std::move(why));
   if (version >= 2) {
+    if (SettingsText why = ReadRfidCrByte(profile, record); !why.empty()) return Refuse(std::move(why));
     if (SettingsText why = ReadSpare(profile, record); !why.empty()) return Refuse(std::move(why));
   }
   if (SettingsText why = CheckHex(profile, version, record); !why.empty()) return Refuse(std::move(why));
   ProfileContents contents;
+  contents.exact = record;
   contents.corrected = ApplyRecordRules(record);
   contents.record = record;
   return contents;

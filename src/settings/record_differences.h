@@ -10,7 +10,8 @@
 
 namespace cardsetup {
 
-// One setting that differs: its name ("soundOn", or "spare" for the bits no setting owns) and its
+// One setting that differs: its name ("soundOn"; "rfidCrByte" for an RFID carriage-return byte that
+// "rfidCrOn" does not tell, "spare" for the bits no setting owns) and its
 // value in each record, as a profile or NAME=VALUE spells it ("true", "12", "0x25", hex digits).
 struct SettingDifference {
   std::string name;
@@ -18,8 +19,8 @@ struct SettingDifference {
   std::string found;
 };
 
-// Every setting any of whose bits differ, in record order; the spare bits last. Empty exactly when
-// the records are equal.
+// Every setting whose value differs, in record order; then the RFID carriage-return byte and the
+// spare bits. Empty exactly when the records are equal.
 std::vector<SettingDifference> DifferingSettings(const SettingsRecord& wanted, const SettingsRecord& found);
 
 }  // namespace cardsetup

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "settings/config_file.h"
+
 namespace cardsetup {
 
 struct SealKeys {
@@ -21,13 +23,14 @@ inline constexpr const char* SEAL_FILLER_VARIABLE = "CARD_SETUP_SEAL_FILLER";
 // The configuration file, looked for as card-setup/card-setup.conf in the user's configuration
 // folder ($XDG_CONFIG_HOME, by default ~/.config) and then in the system's ($XDG_CONFIG_DIRS, by
 // default /etc/xdg). It is an INI file: the values stand in its [Sealing] group under these keys.
-inline constexpr const char* KEY_FILE_NAME = "card-setup/card-setup.conf";
+inline constexpr const char* KEY_FILE_NAME = CONFIG_FILE_NAME;
 inline constexpr const char* KEY_FILE_GROUP = "Sealing";
 inline constexpr const char* DEVICE_KEY_ENTRY = "DeviceKey";
 inline constexpr const char* SEAL_FILLER_ENTRY = "SealFiller";
 
-// The catalogue context of this library's texts (the source names and the errors below).
-inline constexpr char SEAL_KEYS_TEXT_CONTEXT[] = "cardsetup::SealKeys";
+// The catalogue context of this library's texts (the source names and the errors below, and those
+// of the configuration file, config_file.h).
+inline constexpr const char* SEAL_KEYS_TEXT_CONTEXT = CONFIG_TEXT_CONTEXT;
 
 // Where a value in force came from, highest first: the environment, the user's configuration
 // file, the system's, the build. The repository's built-in values are placeholders (all zero) that

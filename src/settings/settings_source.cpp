@@ -69,12 +69,14 @@ SettingsSource LoadSettingsSource(const std::string& path) {
     if (!profile.record) return Fail(std::move(profile.error));
     source.kind = SettingsFileKind::Profile;
     source.record = profile.record;
+    source.exact = profile.exact;
     source.corrected = std::move(profile.corrected);
     return source;
   }
   SettingsFileContents contents = ParseSettingsFile(*text);
   if (!contents.record) return Fail(UntranslatedWords(std::move(contents.error)));
   source.record = contents.record;
+  source.exact = contents.record;
   source.corrected = ApplyRecordRules(*source.record);
   return source;
 }

@@ -15,6 +15,7 @@ namespace cardsetup {
 
 struct SettingsSource {
   std::optional<SettingsRecord> record;  // set when the file is sound: as the record rules correct it
+  std::optional<SettingsRecord> exact;   // ... and byte for byte as the file holds it
   std::vector<SettingId> corrected;      // the settings the rules corrected
   SettingsFileKind kind = SettingsFileKind::CardSetup;
   SettingsText error;  // what is wrong otherwise, with the system's reason where there is one

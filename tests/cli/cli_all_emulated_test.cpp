@@ -27,13 +27,6 @@ namespace {
 
 constexpr std::size_t READERS = 8;
 
-// The real readers, each of them on a manual clock of its own.
-class ManualClockReaders : public HidapiReaderDirectory {
- public:
-  Clock& ClockFor(const ReaderInterface& reader) override { return clocks[reader.path]; }
-  std::map<std::string, ManualClock> clocks;  // by device path; filled before the readers' threads start
-};
-
 TEST(EmulatedFleet, WriteAllSetsUpEightPacedReadersAndTablesThem) {
   ScopedVariable real(READER_VARIABLE, nullptr);
   std::vector<EmulatedUsb> usb(READERS);
@@ -47,7 +40,7 @@ TEST(EmulatedFleet, WriteAllSetsUpEightPacedReadersAndTablesThem) {
   TempFolder folder;
   const std::string profile = (folder.path() / "profile.json").string();
   ASSERT_EQ(SaveProfile(DistinctRecord(), profile).result, SaveResult::Saved);
-  ManualClockReaders access;
+  ManualClockReaders access(READERS);
 
   const CliResult r = RunCliWith(access, {"write", profile, "--all"});
   ASSERT_EQ(r.code, EXIT_DONE) << r.err;
@@ -72,10 +65,11 @@ TEST(EmulatedFleet, WriteAllSetsUpEightPacedReadersAndTablesThem) {
       EXPECT_EQ(m.lastReceivedRecord, DistinctRecord());
       EXPECT_EQ(m.record, DistinctRecord());
     });
-    // Pacing query, the record's four pieces, the read-back request: no retries, nothing else.
-    EXPECT_EQ(device.writes(i), 1 + 4 + 1);
-    // Its own link paced the four full pieces and paused before the read-back, on its own clock.
-    EXPECT_EQ(access.clocks["/dev/hidraw" + std::to_string(i)].NowMs(), 4 * PACING_PAUSE_MS + READ_SETTLE_MS);
+    // The history's read request, the pacing query, the record's four pieces, the read-back
+    // request: no retries, nothing else.
+    EXPECT_EQ(device.writes(i), 1 + 1 + 4 + 1);
+    // Its own link paused before each read and paced the four full pieces, on its own clock.
+    EXPECT_EQ(access.clocks.at("/dev/hidraw" + std::to_string(i)).NowMs(), READ_SETTLE_MS + 4 * PACING_PAUSE_MS + READ_SETTLE_MS);
   }
 }
 

@@ -144,23 +144,6 @@ std::optional<std::string> QueuedArrivals::WaitForArrival(std::chrono::milliseco
   return std::nullopt;
 }
 
-ScopedVariable::ScopedVariable(const char* name, const char* value) : name_(name) {
-  if (const char* old = std::getenv(name)) old_ = old;
-  if (value != nullptr) {
-    ::setenv(name, value, 1);
-  } else {
-    ::unsetenv(name);
-  }
-}
-
-ScopedVariable::~ScopedVariable() {
-  if (old_) {
-    ::setenv(name_.c_str(), old_->c_str(), 1);
-  } else {
-    ::unsetenv(name_.c_str());
-  }
-}
-
 SettingsRecord DistinctRecord() {
   SettingsRecord r;
   r[offset::FLAGS_A] = flags_a::MAG_AUTO_READ | flags_a::SOUND_ON | flags_a::ENCRYPTED;  // 0x85

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -17,10 +18,12 @@
 #include "link/clock.h"
 #include "link/virtual_reader.h"
 #include "settings/settings_record.h"
+#include "scoped_variable.h"
 #include "temp_folder.h"
 
 namespace cardsetup::cli_testing {
 
+using testing_support::ScopedVariable;
 using testing_support::TempFolder;
 
 struct CliResult {
@@ -85,6 +88,17 @@ class FleetAccess : public ReaderDirectory {
   std::vector<std::unique_ptr<Member>> members_;
 };
 
+// The real readers (through hidapi), each on a manual clock of its own: nodes /dev/hidraw0 to
+// /dev/hidraw<nodes - 1>, their clocks made before any reader's thread starts.
+class ManualClockReaders : public HidapiReaderDirectory {
+ public:
+  explicit ManualClockReaders(std::size_t nodes) {
+    for (std::size_t i = 0; i < nodes; ++i) clocks["/dev/hidraw" + std::to_string(i)];
+  }
+  Clock& ClockFor(const ReaderInterface& reader) override { return clocks.at(reader.path); }
+  std::map<std::string, ManualClock> clocks;  // by device path
+};
+
 // Passes opens on, except those whose number (from 1) is in `failing`: these find no reader.
 class FailingOpens : public testing_support::ForwardingTransport {
  public:
@@ -132,19 +146,6 @@ class QueuedArrivals : public ReaderArrivals {
  private:
   std::deque<std::string> paths_;
   std::atomic<bool> woken_{false};
-};
-
-// An environment variable set for one scope, restored afterwards.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const char* value);
-  ~ScopedVariable();
-  ScopedVariable(const ScopedVariable&) = delete;
-  ScopedVariable& operator=(const ScopedVariable&) = delete;
-
- private:
-  std::string name_;
-  std::optional<std::string> old_;
 };
 
 // A record unlike the factory one in nearly every field; its eight password bytes stand for sealed ones.

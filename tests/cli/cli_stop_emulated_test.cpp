@@ -22,10 +22,10 @@ namespace {
 
 const EmulatedInterface READER{VENDOR_READER_DESCRIPTOR, true};
 constexpr char STOPPING[] = "stopping once the exchange with the reader in progress is complete";
-// Requests of a write: the pacing query, the write, the read-back.
-constexpr int PACING_QUERY = 1;
-constexpr int WRITE = 2;
-constexpr int WRITES_OF_A_CHECKED_WRITE = 1 + 4 + 1;  // output reports
+// Requests of a write: the read for the history, the pacing query, the write, the read-back.
+constexpr int PACING_QUERY = 2;
+constexpr int WRITE = 3;
+constexpr int WRITES_OF_A_CHECKED_WRITE = 1 + 1 + 4 + 1;  // output reports
 
 std::string SavedProfile(const TempFolder& folder) { return folder.File("profile.json", ProfileText(DistinctRecord())); }
 
@@ -72,7 +72,7 @@ TEST(EmulatedStop, WriteAllStopsBeforeTheReaderThatWasNotWritten) {
   EXPECT_TRUE(std::regex_search(write.out(), std::regex("2 +/dev/hidraw1 +B1 +stopped\n"))) << write.out();
   EXPECT_EQ(device.writes(0), WRITES_OF_A_CHECKED_WRITE);
   device.WithModel(0, [](ReaderModel& m) { EXPECT_EQ(m.record, DistinctRecord()); });
-  EXPECT_EQ(device.writes(1), 1);
+  EXPECT_EQ(device.writes(1), 1 + 1);  // the history's read and the pacing query
   EXPECT_EQ(device.LastReceived(1), std::nullopt);
 }
 
@@ -92,7 +92,7 @@ TEST(EmulatedStop, ASecondCtrlCEndsAtOnce) {
 
   EXPECT_EQ(write.Wait(), 130) << write.err();
   EXPECT_NE(write.err().find("card-setup-cli: ended at once: "), std::string::npos) << write.err();
-  EXPECT_EQ(device.writes(0), 1 + 4);
+  EXPECT_EQ(device.writes(0), 1 + 1 + 4);
 }
 
 // `sleep 30 | card-setup-cli set password=-`: while the program waits for its standard input,

@@ -19,7 +19,7 @@ namespace cardsetup::cli_testing {
 namespace {
 
 const EmulatedInterface READER{VENDOR_READER_DESCRIPTOR, true};
-constexpr int WRITE = 2;  // the write's request: after the pacing query, before the read-back
+constexpr int WRITE = 3;  // the write's request: after the history's read and the pacing query, before the read-back
 
 // The real readers; `beforeOpen` runs once the program has listed the readers and chosen one, just
 // before its job first opens it (a reader's job asks for its clock then).
@@ -72,7 +72,7 @@ TEST(EmulatedUnplug, ANodeWhoseReaderWentIsNoReaderAtEveryStep) {
     EXPECT_EQ(r.code, EXIT_NO_READER) << r.out << r.err;
     for (const char* line : c.lines) EXPECT_TRUE(std::regex_search(r.out + r.err, std::regex(line))) << line << "\n" << r.out << r.err;
     EXPECT_EQ(device.LastReceived(1) == DistinctRecord(), c.secondReaderDone);
-    EXPECT_EQ(device.writes(1), c.secondReaderDone ? 1 + 4 + 1 : 0);
+    EXPECT_EQ(device.writes(1), c.secondReaderDone ? 1 + 1 + 4 + 1 : 0);
   }
 }
 

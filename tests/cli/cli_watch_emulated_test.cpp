@@ -24,7 +24,8 @@ namespace cardsetup::cli_testing {
 namespace {
 
 const EmulatedInterface READER{VENDOR_READER_DESCRIPTOR, true};
-constexpr int WRITES_OF_A_CHECKED_WRITE = 1 + 4 + 1;  // output reports: pacing query, write, read-back
+// Output reports: the history's read, the pacing query, the write, the read-back.
+constexpr int WRITES_OF_A_CHECKED_WRITE = 1 + 1 + 4 + 1;
 
 std::string SavedProfile(const TempFolder& folder) { return folder.File("profile.json", ProfileText(DistinctRecord())); }
 

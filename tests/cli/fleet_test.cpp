@@ -135,8 +135,8 @@ TEST(AllReaders, EightReadersAreServedAtTheSameTime) {
   EXPECT_EQ(met.load(), READERS);
   for (int i = 0; i < READERS; ++i) {
     EXPECT_TRUE(fleet.At(i).reader.model().lastReceivedRecord);
-    // Each reader's waits ran on its own clock: the settling pauses of the read and the read-back
-    // and four paced pieces, nothing more.
+    // Each reader's waits ran on its own clock: the settling pauses of the history's read and the
+    // read-back and four paced pieces, nothing more.
     EXPECT_EQ(fleet.At(i).clock.NowMs(), 4u * PACING_PAUSE_MS + 2u * READ_SETTLE_MS);
   }
 }

@@ -53,12 +53,13 @@ TEST(StopOnCtrlC, EachStepOfOneReader) {
     const char* says;
   };
   const Case cases[] = {
-      // write: pacing query, write, read-back.
-      {"during the pacing query", {"write", profile}, 1, SIGINT, 130, 1, false, "stopped before the settings of "},
-      {"SIGTERM during the pacing query", {"write", profile}, 1, SIGTERM, 143, 1, false, "it was not changed"},
-      {"during the write", {"write", profile}, 2, SIGINT, EXIT_DONE, 3, true, "Read back from reader 1: it keeps them."},
-      {"during the read-back", {"write", profile}, 3, SIGINT, EXIT_DONE, 3, true, "Read back from reader 1: it keeps them."},
-      {"during the write, no read-back asked for", {"write", profile, "--no-verify"}, 2, SIGINT, EXIT_DONE, 2, true, "Sent the settings of"},
+      // write: the read for the history, pacing query, write, read-back.
+      {"during the history's read", {"write", profile}, 1, SIGINT, 130, 1, false, "stopped before the settings of "},
+      {"during the pacing query", {"write", profile}, 2, SIGINT, 130, 2, false, "stopped before the settings of "},
+      {"SIGTERM during the pacing query", {"write", profile}, 2, SIGTERM, 143, 2, false, "it was not changed"},
+      {"during the write", {"write", profile}, 3, SIGINT, EXIT_DONE, 4, true, "Read back from reader 1: it keeps them."},
+      {"during the read-back", {"write", profile}, 4, SIGINT, EXIT_DONE, 4, true, "Read back from reader 1: it keeps them."},
+      {"during the write, no read-back asked for", {"write", profile, "--no-verify"}, 3, SIGINT, EXIT_DONE, 3, true, "Sent the settings of"},
       // set: first read, pacing query, write, read-back.
       {"during set's first read", {"set", "characterDelay=9"}, 1, SIGINT, 130, 1, false, "it was not changed"},
       {"during set's write", {"set", "characterDelay=9"}, 3, SIGINT, EXIT_DONE, 4, true, "it keeps them"},
@@ -157,12 +158,13 @@ class NoneArrive : public ReaderArrivals {
 };
 
 // A reader met in the start-up listing that the stop leaves undone makes the watch's status 130;
-// the reader whose write went out is read back and done.
+// the reader whose write went out (its third exchange, after the history's read and the pacing
+// query) is read back and done.
 TEST(StopOnCtrlC, WatchCountsTheReadersItMetAndDidNotDo) {
   FleetAccess fleet;
   for (int i = 0; i < 2; ++i) fleet.Add();
   fleet.At(0).front = [](HidTransport& inner) {
-    return std::make_unique<ActAtOpen>(inner, 2, [] { RequestStop(SIGINT); });
+    return std::make_unique<ActAtOpen>(inner, 3, [] { RequestStop(SIGINT); });
   };
   fleet.arrivals = [] { return std::make_unique<NoneArrive>(); };
   TempFolder folder;
@@ -194,7 +196,7 @@ class TwiceInTheFrame : public ForwardingTransport {
     const bool written = ForwardingTransport::WriteReportTimed(handle, buffer, length, timeoutMs);
     const std::string line = "report " + std::to_string(++reports_) + "\n";
     [[maybe_unused]] const ssize_t put = ::write(STDERR_FILENO, line.data(), line.size());
-    if (reports_ == 4) {  // the read and the pacing query were reports 1 and 2
+    if (reports_ == 4) {  // the read request was report 1, the pacing query report 2
       ::raise(SIGINT);
       ::raise(SIGINT);
     }

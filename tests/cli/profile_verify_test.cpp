@@ -233,9 +233,8 @@ TEST(Verify, ARecordTheReaderDidNotKeepIsExitFiveWithBothInHex) {
                            std::vector<std::string>{"set", "characterDelay=9"}}) {
     SCOPED_TRACE(args[0]);
     VirtualAccess access(DistinctRecord());
-    // The close that ends the write: after the pacing query, and after the read `set` and
-    // `defaults` start with (the factory password is sealed here: what it replaces is looked at).
-    ForgetfulReader forgetful(access.reader, args[0] == "write" ? 2 : 3);
+    // The close that ends the write: after the read each send starts with and the pacing query.
+    ForgetfulReader forgetful(access.reader, 3);
     access.front = &forgetful;
     const CliResult r = RunCliWith(access, args);
     EXPECT_EQ(r.code, EXIT_VERIFY_FAILED) << r.err;
@@ -260,16 +259,16 @@ TEST(Verify, NoVerifySkipsTheReadBack) {
   access.front = &forgetful;
   const CliResult r = RunCliWith(access, {"defaults", "--no-verify"});
   EXPECT_EQ(r.code, EXIT_DONE) << r.err;
-  EXPECT_EQ(access.reader.opens(), 3);  // the read, the pacing query and the write
+  EXPECT_EQ(access.reader.opens(), 3);  // the history's read, the pacing query and the write
   const CliResult checked = RunCliWith(access, {"defaults"});
   EXPECT_EQ(checked.code, EXIT_DONE) << checked.err;
-  EXPECT_EQ(access.reader.opens(), 7);
+  EXPECT_EQ(access.reader.opens(), 3 + 4);
 }
 
 TEST(Verify, AFailedReadBackIsTheLinksOwnExitStatus) {
   VirtualAccess access;
   access.reader.faults.unplugAfterInputReport = 0;
-  FailingOpens gone(access.reader, {4});  // the read-back finds no reader
+  FailingOpens gone(access.reader, {4});  // after the history's read, the pacing query and the write: the read-back finds no reader
   access.front = &gone;
   const CliResult r = RunCliWith(access, {"defaults"});
   EXPECT_EQ(r.code, EXIT_NO_READER);

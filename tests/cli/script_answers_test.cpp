@@ -101,7 +101,7 @@ TEST(ScriptAnswers, WriteAllAsJsonIsOneArrayNamingEveryReader) {
   }
   EXPECT_EQ(fleet.At(0).reader.model().record, DistinctRecord());
   // The failure line names its reader right after the program's name.
-  EXPECT_NE(r.err.find("card-setup-cli: /dev/hidraw1 (SN-1): sending the settings of " + profile + " failed 3 times (status 0x42): "),
+  EXPECT_NE(r.err.find("card-setup-cli: /dev/hidraw1 (SN-1): reading the settings to keep failed; nothing was sent (status 0x42): "),
             std::string::npos)
       << r.err;
 }
@@ -134,8 +134,9 @@ TEST(ScriptAnswers, EachReadersObjectCarriesItsStatusTheStageAndWhetherTheRecord
     SCOPED_TRACE(c.name);
     FleetAccess fleet;
     c.arrange(fleet.Add());
-    const CliResult r = RunCliWith(fleet, c.defaults ? std::vector<std::string>{"defaults", "--json"}
-                                                     : std::vector<std::string>{"write", profile, "--json"});
+    // The steps of the send itself, without the history (which reading first adds apart).
+    const CliResult r = RunCliWith(fleet, c.defaults ? std::vector<std::string>{"defaults", "--json", "--no-history"}
+                                                     : std::vector<std::string>{"write", profile, "--json", "--no-history"});
     const QJsonObject answer = ParsedJson(r.out).object();
     EXPECT_EQ(answer["status"].toInt(-1), c.status) << r.out << r.err;
     EXPECT_EQ(answer["stage"].toString(), c.stage) << r.out << r.err;

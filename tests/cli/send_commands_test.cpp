@@ -117,7 +117,7 @@ TEST(SendCommands, AskForPacingFirstAndPaceTheSendWhenTheReaderNeedsIt) {
     SCOPED_TRACE(static_cast<int>(pacing));
     VirtualAccess access;
     access.reader.model().pacingByte = pacing;
-    ASSERT_EQ(RunCliWith(access, {"defaults", "--no-verify"}).code, EXIT_DONE);
+    ASSERT_EQ(RunCliWith(access, {"defaults", "--no-verify", "--no-history"}).code, EXIT_DONE);
     // After the read's settling pause the record goes out in four full pieces, each followed by
     // the pause when pacing is on.
     EXPECT_EQ(access.clock.NowMs(), READ_SETTLE_MS + (pacing == 0 ? 0u : 4u * PACING_PAUSE_MS));
@@ -130,7 +130,8 @@ struct FailureCase {
   int fault;                      // 0 unplugged, 1 silent, 2 reader status 0x15
   int exitCode;
   const char* statusText;
-  int openAttempts;  // a "Card setup.txt" and the defaults are sent after a read: one attempt
+  int openAttempts;  // a send that reads the reader first (for the history, for what a "Card
+                     // setup.txt" cannot carry, for the password it replaces): one attempt
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
@@ -169,9 +170,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"DefaultsNoReader", {"defaults"}, 0, EXIT_NO_READER, "status 0xF1", 1},
                       FailureCase{"DefaultsLinkFailure", {"defaults"}, 1, EXIT_LINK_FAILED, "status 0xFF", 1},
                       FailureCase{"DefaultsReaderStatus", {"defaults"}, 2, EXIT_READER_STATUS, "status 0x15", 1},
-                      FailureCase{"ProfileNoReader", {"write", "PROFILE"}, 0, EXIT_NO_READER, "status 0xF1", 4},
-                      FailureCase{"ProfileLinkFailure", {"write", "PROFILE"}, 1, EXIT_LINK_FAILED, "status 0xFF", 4},
-                      FailureCase{"ProfileReaderStatus", {"write", "PROFILE"}, 2, EXIT_READER_STATUS, "status 0x15", 4},
+                      // Without the history a profile is sent without reading first: the pacing query and three sends.
+                      FailureCase{"ProfileNoReader", {"write", "PROFILE", "--no-history"}, 0, EXIT_NO_READER, "status 0xF1", 4},
+                      FailureCase{"ProfileLinkFailure", {"write", "PROFILE", "--no-history"}, 1, EXIT_LINK_FAILED, "status 0xFF", 4},
+                      FailureCase{"ProfileReaderStatus", {"write", "PROFILE", "--no-history"}, 2, EXIT_READER_STATUS, "status 0x15", 4},
                       FailureCase{"WriteNoReader", {"write", "FILE"}, 0, EXIT_NO_READER, "status 0xF1", 1},
                       FailureCase{"WriteLinkFailure", {"write", "FILE"}, 1, EXIT_LINK_FAILED, "status 0xFF", 1},
                       FailureCase{"WriteReaderStatus", {"write", "FILE"}, 2, EXIT_READER_STATUS, "status 0x15", 1}),

@@ -85,6 +85,7 @@ TEST(Usage, EachOptionGoesOnlyWithTheCommandsThatTakeIt) {
       std::vector<std::string> args{std::string(command.name)};
       if (command.operands == Operands::OneFile) args.push_back(folder.File("settings.json", "{}"));
       if (command.operands == Operands::Assignments) args.push_back("soundOn=true");
+      if (command.operands == Operands::TwoFiles) args.insert(args.end(), 2, folder.File("settings.json", "{}"));
       args.emplace_back(option.name);
       if (option.name == "--index" || option.name == "--wait") args.push_back("1");
       else if (option.name == "--save") args.push_back((folder.path() / "profile.json").string());

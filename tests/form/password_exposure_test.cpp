@@ -15,6 +15,7 @@
 #include "link/reader_directory.h"
 #include "settings/settings_file_reader.h"
 #include "reader_form_fixture.h"
+#include "scoped_variable.h"
 
 namespace cardsetup::testing {
 namespace {
@@ -60,21 +61,7 @@ std::string SentBytes(const VirtualReader& reader, std::size_t fromReport = 0) {
   return bytes;
 }
 
-// An environment variable set for one scope, put back as it was afterwards.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    ::setenv(name, value, 1);
-  }
-  ~ScopedVariable() { old_ ? ::setenv(name_.c_str(), old_->c_str(), 1) : ::unsetenv(name_.c_str()); }
-  ScopedVariable(const ScopedVariable&) = delete;
-  ScopedVariable& operator=(const ScopedVariable&) = delete;
-
- private:
-  std::string name_;
-  std::optional<std::string> old_;
-};
+using testing_support::ScopedVariable;
 
 struct CliResult {
   int code = -1;

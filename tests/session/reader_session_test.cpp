@@ -130,7 +130,14 @@ class SwappableIdentity : public ForwardingTransport {
  public:
   using ForwardingTransport::ForwardingTransport;
   std::optional<DeviceIdentity> IdentityOf(HidHandle) override { return identity; }
-  DeviceIdentity identity{"/dev/hidraw4", "A", "1", "7"};
+  DeviceIdentity identity = [] {
+    DeviceIdentity reached;
+    reached.path = "/dev/hidraw4";
+    reached.serial = "A";
+    reached.usbBus = "1";
+    reached.usbDevice = "7";
+    return reached;
+  }();
 };
 
 TEST(ReaderSession, AReaderSwappedBetweenTwoStepsIsNoReaderAndSaysWhatWasMet) {

@@ -59,24 +59,52 @@ std::string Message(const SettingsText& text) {
   return message;
 }
 
-TEST(Profile, ReadsBackWhatItWritesAsTheRulesKeepIt) {
+TEST(Profile, ReadsBackEveryByteItWroteAndTheRecordTheRulesKeep) {
   std::mt19937 random(7);
   for (int n = 0; n < 500; ++n) {
     const SettingsRecord given = n == 0 ? Sample() : RandomRecord(random);
     const std::string text = ProfileText(given);
     const ProfileContents read = ParseProfile(text);
     ASSERT_TRUE(read.record) << Message(read.error) << "\n" << text;
+    ASSERT_EQ(*read.exact, given) << text;
     SettingsRecord expected = given;
     const std::vector<SettingId> corrected = ApplyRecordRules(expected);
     ASSERT_EQ(*read.record, expected) << text;
-    // The RFID carriage-return byte is not a member: it follows its flag, so a 2 is corrected on reading.
-    if (given[offset::RFID_CR] == ((given[offset::FLAGS_B] & flags_b::RFID_CR) ? 1 : 0)) {
-      ASSERT_EQ(read.corrected, corrected) << text;
-    }
+    ASSERT_EQ(read.corrected, corrected) << text;
     // The JSON object says the same as the text, member for member.
     ASSERT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(text)).object(), ProfileJson(given));
   }
   EXPECT_EQ(ProfileText(Sample()).find("spare"), std::string::npos) << "left out when there is none";
+  EXPECT_EQ(ProfileText(Sample()).find("rfidCrByte"), std::string::npos) << "left out while rfidCrOn tells it";
+}
+
+// A reader may hold anything in the RFID carriage-return byte: a profile keeps it, next to the flag
+// that says whether RFID CR is on, and reads the byte back as it was.
+TEST(Profile, KeepsAnRfidCarriageReturnByteTheFlagDoesNotTell) {
+  for (const auto& [flagsB, byte] : {std::pair<std::uint8_t, std::uint8_t>{flags_b::RFID_CR, 0x34}, {0, 0x34}, {flags_b::RFID_CR, 0}, {0, 0xFF}}) {
+    SettingsRecord held = Sample();
+    held[offset::FLAGS_B] = flagsB;
+    held[offset::RFID_CR] = byte;
+    const std::string text = ProfileText(held);
+    EXPECT_NE(text.find("\"rfidCrByte\": " + std::to_string(byte)), std::string::npos) << text;
+    const ProfileContents read = ParseProfile(text);
+    ASSERT_TRUE(read.exact) << Message(read.error);
+    EXPECT_EQ(*read.exact, held);
+    EXPECT_EQ((*read.record)[offset::RFID_CR], flagsB != 0 ? 1 : 0) << "the rules still make it what the flag says";
+  }
+  const std::string text = Replaced(ProfileText(Sample()), "\"profileVersion\": 2,", "\"profileVersion\": 2, \"rfidCrByte\": 52,");
+  const std::pair<std::string, const char*> faults[] = {
+      {Replaced(text, "\"rfidCrByte\": 52", "\"rfidCrByte\": 256"), "member \"rfidCrByte\" takes a whole number from 0 to 255, not 256"},
+      {Replaced(text, "\"rfidCrByte\": 52", "\"rfidCrByte\": \"34\""), "member \"rfidCrByte\" takes a whole number from 0 to 255"},
+      {Replaced(text, "\"profileVersion\": 2,", "\"profileVersion\": 2, \"hex\": \"8FFE5BE901314253647586C8030525225C1B00000A0F97A8FF00\","),
+       "the member \"rfidCrByte\" disagrees with the profile's \"hex\""},
+  };
+  for (const auto& [given, fault] : faults) {
+    SCOPED_TRACE(fault);
+    const ProfileContents refused = ParseProfile(given);
+    EXPECT_FALSE(refused.record);
+    EXPECT_NE(Message(refused.error).find(fault), std::string::npos) << Message(refused.error);
+  }
 }
 
 TEST(Profile, AcceptsWhatAPersonMayWrite) {

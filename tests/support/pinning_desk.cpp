@@ -28,13 +28,26 @@ class PinningDesk::Transport : public RoutingTransport {
   std::map<VirtualReader*, DeviceIdentity> opened_;
 };
 
+namespace {
+
+DeviceIdentity SeatIdentity(const std::string& path, const std::string& serial, const std::string& usbDevice) {
+  DeviceIdentity identity;
+  identity.path = path;
+  identity.serial = serial;
+  identity.usbBus = "1";
+  identity.usbDevice = usbDevice;
+  return identity;
+}
+
+}  // namespace
+
 void PinningDesk::Add(const std::string& path, const std::string& serial, const std::string& usbDevice) {
-  seats_.push_back({DeviceIdentity{path, serial, "1", usbDevice}, std::make_unique<VirtualReader>(clock)});
+  seats_.push_back({SeatIdentity(path, serial, usbDevice), std::make_unique<VirtualReader>(clock)});
   at_.push_back(seats_.size() - 1);
 }
 
 void PinningDesk::SwapAt(int opens, const std::string& path, const std::string& serial, const std::string& usbDevice) {
-  seats_.push_back({DeviceIdentity{path, serial, "1", usbDevice}, std::make_unique<VirtualReader>(clock)});
+  seats_.push_back({SeatIdentity(path, serial, usbDevice), std::make_unique<VirtualReader>(clock)});
   swaps_.push_back({opens, seats_.size() - 1});
 }
 

@@ -6,6 +6,7 @@
 #include "cli/cli_help.h"
 #include "cli/commands/commands.h"
 #include "cli/exit_codes.h"
+#include "cli/history_keeping.h"
 #include "cli/reader_targets.h"
 #include "cli/record_assignment.h"
 #include "cli/seal_key_notes.h"
@@ -52,15 +53,17 @@ std::optional<SealKeys> KeysForSealing(std::ostream& err) {
   return keys.keys;
 }
 
-// Sends the plan to the readers the options choose, reading each back unless --no-verify.
-int Send(const CommandCall& call, SendPlan plan) {
+}  // namespace
+
+int SendToChosen(const CommandCall& call, SendPlan plan) {
   plan.verify = !call.args.noVerify;
   KnowSealKeys(plan, call.err);
+  HistoryKeeping history;
+  if (!history.Prepare(call.args, call.err)) return EXIT_BAD_INPUT;
+  plan.history = history.send();
   return RunOnChosen(
       call, [plan = std::move(plan)](ReaderRun& run, QJsonObject* collect) { return SendJob(run, plan, collect); }, JsonAnswer::Outcome);
 }
-
-}  // namespace
 
 int RunDefaults(const CommandCall& call) {
   const std::optional<SealKeys> keys = KeysForSealing(call.err);
@@ -69,13 +72,13 @@ int RunDefaults(const CommandCall& call) {
   plan.record = MakeFactoryDefaults();
   SealPassword(plan.record, *keys);
   plan.what = Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "the factory settings"));
-  return Send(call, std::move(plan));
+  return SendToChosen(call, std::move(plan));
 }
 
 int RunWrite(const CommandCall& call) {
   std::optional<SendPlan> plan = PlanFromFile(call.args.operands[0], call.err);
   if (!plan) return EXIT_BAD_INPUT;
-  return Send(call, std::move(*plan));
+  return SendToChosen(call, std::move(*plan));
 }
 
 int RunSet(const CommandCall& call) {
@@ -93,7 +96,7 @@ int RunSet(const CommandCall& call) {
   plan.kind = SendPlan::Kind::Changes;
   plan.assignments = std::move(parsed.assignments);
   plan.what = Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "the changed settings"));
-  return Send(call, std::move(plan));
+  return SendToChosen(call, std::move(plan));
 }
 
 }  // namespace cardsetup

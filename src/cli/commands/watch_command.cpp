@@ -8,6 +8,7 @@
 #include "cli/commands/commands.h"
 #include "cli/commands/send_commands.h"
 #include "cli/exit_codes.h"
+#include "cli/history_keeping.h"
 #include "cli/reader_targets.h"
 #include "cli/seal_key_notes.h"
 #include "cli/watch_loop.h"
@@ -25,6 +26,9 @@ int Watch(ReaderDirectory& directory, const CliArguments& args, TraceSink* trace
     err << CLI_NAME << ": " << ArrivalsProblemText(problem) << "\n";
     return EXIT_NO_READER;
   }
+  HistoryKeeping history;
+  if (!history.Prepare(args, err)) return EXIT_BAD_INPUT;
+  plan->history = history.send();
   KnowSealKeys(*plan, err);
   const FleetOptions options = FleetOptionsFor(args, trace, true);
   const ServeReader serve = [&](const ReaderInterface& reader, std::ostream& jobErr, QJsonObject* collect) {

@@ -211,6 +211,10 @@
         <source>%1: reader %2 is in use by another card-setup program</source>
         <translation>%1：读卡器 %2 正被另一个 card-setup 程序使用</translation>
     </message>
+    <message>
+        <source>The reader&apos;s settings could not be kept in its history (%1); nothing was sent</source>
+        <translation>无法将读卡器的参数保存到其历史记录中（%1）；未写入任何内容</translation>
+    </message>
 </context>
 <context>
     <name>cardsetup::KeyCapture</name>
@@ -499,6 +503,14 @@
     <message>
         <source>%1 can be read by every user and holds the sealing key: make it readable by you alone (chmod 600)</source>
         <translation>%1 所有用户均可读取，而其中存有加密密钥：请设为只有您可读（chmod 600）</translation>
+    </message>
+    <message>
+        <source>%1 in %2 must be a whole number from 1 to %3</source>
+        <translation>%2 中的 %1 必须是 1 到 %3 之间的整数</translation>
+    </message>
+    <message>
+        <source>there is no folder to keep the history in: neither XDG_STATE_HOME nor HOME is set</source>
+        <translation>没有保存历史记录的文件夹：XDG_STATE_HOME 和 HOME 均未设置</translation>
     </message>
 </context>
 <context>
@@ -1016,10 +1028,6 @@ Sets up the USB card reader (vendor 0801, product 0005) from a terminal or a scr
         <translation>使用该序列号的读卡器</translation>
     </message>
     <message>
-        <source>every reader at once, then a table</source>
-        <translation>同时处理所有读卡器，最后列表汇总</translation>
-    </message>
-    <message>
         <source>do not read the settings back to check them</source>
         <translation>不回读参数进行校验</translation>
     </message>
@@ -1216,36 +1224,6 @@ Exit status 2 when no reader can be opened.
         <translation>每半秒查找一次新读卡器，而不通过 udev 获知</translation>
     </message>
     <message>
-        <source>Sends the settings of FILE to the reader. FILE is either
-  - a profile (&apos;read --save&apos; or &apos;read --json&apos;, perhaps edited by hand): every setting is sent
-    as it stands; or
-  - a &quot;Card setup.txt&quot; saved by the setup form. Such a file cannot carry the output length
-    (Out Length), &quot;Encrypted&quot;, &quot;Reverse output&quot;, &quot;Output_Char&quot;, &quot;Dec Output enable&quot; and
-    &quot;Key Diversify&quot;: these are read from the reader first and kept as they are, and standard
-    error says which values were kept.
-The file is checked first; a bad file is reported, naming what is wrong, and nothing is sent.
-Settings the reader&apos;s record rules do not keep together are sent as the rules correct them,
-as the setup form would send them, and standard error names them. A failed send is tried
-again, three attempts in all. Then the settings are read back and compared byte for byte: a
-difference is exit status 5, with both records in hex and the settings that differ by name.
-  --json        print the outcome as JSON instead (see &apos;verify --help&apos;)
-  --no-verify   do not read them back
-</source>
-        <translation>将 FILE 中的参数写入读卡器。FILE 可以是
-  - 配置档案（&apos;read --save&apos; 或 &apos;read --json&apos; 生成，可手工修改）：每个参数按原样写入；或
-  - 设置窗口保存的 &quot;Card setup.txt&quot;。这种文件不包含输出长度
-    （Out Length）、&quot;Encrypted&quot;、&quot;Reverse output&quot;、&quot;Output_Char&quot;、&quot;Dec Output enable&quot; 和
-    &quot;Key Diversify&quot;：这些参数先从读卡器读取并保持不变，标准错误输出中
-    会列出保留的值。
-写入前先检查文件；文件有误时报告错在何处，不写入任何内容。
-读卡器的记录规则不允许同时存在的参数，按规则更正后写入（与设置窗口写入的相同），
-标准错误输出中会列出这些参数。写入失败时会重试，共尝试三次。
-随后回读参数并逐字节比较：如有差异，退出状态为 5，并以十六进制显示两条记录，同时按名称列出不同的参数。
-  --json        以 JSON 输出结果（见 &apos;verify --help&apos;）
-  --no-verify   不回读参数
-</translation>
-    </message>
-    <message>
         <source>compare the reader with FILE as &apos;write&apos; would send it; sends nothing</source>
         <translation>将读卡器与 FILE 按 &apos;write&apos; 写入时的内容比较；不写入任何内容</translation>
     </message>
@@ -1294,29 +1272,6 @@ difference is exit status 5, with both records in hex and the settings that diff
         <translation>无法打开 %1：请检查其权限和 udev 规则（见 &apos;man card-setup-cli&apos;）</translation>
     </message>
     <message>
-        <source>Waits for readers to be plugged in and writes FILE (a profile or a &quot;Card setup.txt&quot;, as
-&apos;write&apos; does) to each one as it appears, reading it back to check it. One line per reader:
-time, device path, serial number, outcome. Ctrl-C ends it, once the reader in progress is
-done, with a count of the readers done and failed; the exit status is 0 when every reader
-it met was done. It hears of readers through udev: where no udev daemon runs, it says so
-and ends with status 2.
-  --json              one JSON object per reader and line, as write --json gives it; the
-                      count at the end goes to standard error
-  --include-present   also write the readers already plugged in when it starts
-  --poll              look for new readers every half second instead of asking udev
-</source>
-        <translation>等待读卡器插入，每插入一台就写入 FILE（配置档案或 &quot;Card setup.txt&quot;，与
-&apos;write&apos; 相同），并回读校验。每台读卡器一行：
-时间、设备路径、序列号、结果。按 Ctrl-C 结束（先完成正在处理的读卡器），并统计
-完成和失败的读卡器数量；遇到的每台读卡器都已完成时，退出状态为 0。读卡器的插入
-由 udev 通知：没有运行 udev 守护进程时，会予以说明并以状态 2 结束。
-  --json              每台读卡器输出一行 JSON 对象，与 write --json 相同；
-                      最后的统计输出到标准错误
-  --include-present   也写入启动时已插入的读卡器
-  --poll              每半秒查找一次新读卡器，而不通过 udev 获知
-</translation>
-    </message>
-    <message>
         <source>Environment:
   CARD_SETUP_READER=virtual   use a reader in software instead of a real one (the only value
                               it takes; unset for real readers)
@@ -1340,10 +1295,6 @@ and ends with status 2.
     <message>
         <source>the reader changed between two steps: it was %1, and is now %2; taken as no reader</source>
         <translation>读卡器在两步之间发生了变化：原为 %1，现为 %2；按无读卡器处理</translation>
-    </message>
-    <message>
-        <source>bad command line, settings file, profile, sealing key or password; nothing was sent</source>
-        <translation>命令行、设置文件、配置档案、加密密钥或密码有误；未写入任何内容</translation>
     </message>
     <message>
         <source>link failure (status FF): the reader did not answer, or not soundly</source>
@@ -1386,47 +1337,6 @@ one was stopped.
         <translation>%1，明文：12 位十六进制数，写入前加密（仅用于 set）</translation>
     </message>
     <message>
-        <source>Changes single settings on the reader: reads its record, changes the named settings, sends it
-and reads it back to check it. NAME is a name that &apos;read --json&apos; shows and &apos;help settings&apos;
-lists beside its label on the form; VALUE is
-  flags                  true or false (also yes/no, on/off, 1/0)
-  numbers                0 to 255, in decimal or as 0x and hex
-  sentinels              one printable character, or its code as 0x and hex
-  passwordSealed         the eight sealed bytes as 16 hex digits
-and &quot;password&quot; takes the reading password in plain, 12 hex digits: it is sealed under the
-sealing key before it is sent, and never printed. password=- reads it from standard input (one
-line); &quot;password&quot; alone asks for it on the terminal, without echo. Given as password=HEX, it
-can be seen by other users while the command runs, and stays in the shell&apos;s history.
-What depends on a setting goes with it:
-magnetic reading off clears the tracks, their sentinels and carriage returns, one RFID mode
-switched on (uidAutoRead or memoryAutoRead) clears the other, and standard error names what
-was cleared. A setting whose master is off, or whose rival is on, cannot be set (switch the
-master on in the same command). An unknown name, a bad value or such a setting is exit
-status 1 with a message naming the setting, and nothing is sent.
-  --json        print the outcome as JSON instead (see &apos;verify --help&apos;)
-  --no-verify   do not read the record back
-</source>
-        <translation>修改读卡器上的单项参数：读取其记录，修改指定的参数，写回后再回读校验。
-NAME 为 &apos;read --json&apos; 所示、&apos;help settings&apos; 与其在设置窗口上的标签一同列出的名称；VALUE 为
-  开关                   true 或 false（也可用 yes/no、on/off、1/0）
-  数值                   0 到 255，十进制或 0x 加十六进制
-  起止符                 一个可显示字符，或 0x 加十六进制的字符编码
-  passwordSealed         加密后的八个字节，16 位十六进制数
-&quot;password&quot; 接受明文读卡密码，12 位十六进制数：写入前用加密密钥加密，
-且从不显示。password=- 从标准输入读取密码（一行）；只写 &quot;password&quot; 时在终端上
-提示输入，不回显。以 password=HEX 给出时，命令运行期间其他用户可以看到它，
-并且会留在 shell 的历史记录中。
-依赖某个参数的参数随之变化：关闭磁条卡读取会清除磁道、其起止符
-和回车设置，开启一种 RFID 读取方式（uidAutoRead 或 memoryAutoRead）会清除另一种，
-标准错误输出中会列出被清除的参数。
-主参数关闭（或对立参数开启）时，依赖它的参数不能设置（可在同一命令中开启主参数）。
-名称未知、取值有误或设置这样的参数时退出状态为 1，并给出指明该参数的提示，
-不写入任何内容。
-  --json        以 JSON 输出结果（见 &apos;verify --help&apos;）
-  --no-verify   不回读记录
-</translation>
-    </message>
-    <message>
         <source>Prints the overview, or the help of one command (the same as COMMAND --help).
 &apos;help settings&apos; lists the settings&apos; names, as set, read --json and profiles spell them, beside
 their labels on the form.
@@ -1456,34 +1366,84 @@ their labels on the form.
         <translation>警告：%1</translation>
     </message>
     <message>
-        <source>Reads the reader&apos;s settings and compares them with FILE (a profile or a &quot;Card setup.txt&quot;) as
-&apos;write&apos; would send it: a profile as the record rules correct it, a &quot;Card setup.txt&quot; with the
-reader&apos;s own values of the settings such a file cannot carry. Nothing is sent. Each setting
-that differs is named, as &apos;read --json&apos; names it, with its value in the file and on the reader.
-Exit status 0 when they are equal, 5 when any setting differs.
-  --json   print one JSON object instead (with --all: one array, an object per reader):
-           index, path, serial, outcome, exitStatus, and where settings differ &quot;differs&quot;,
-           their names; &apos;write&apos;, &apos;set&apos; and &apos;defaults&apos; print the same, with &quot;status&quot; (the
-           reader&apos;s status byte, 241 for no reader, 255 for a link failure), &quot;stage&quot; (where
-           it stopped: lock, when another card-setup program is using the reader, open,
-           read, build, pacing, write, read-back, or done), &quot;sent&quot; (whether the reader
-           took the record) and, true where the reader&apos;s password in use was sealed
-           under another key and one sealed here took its place,
-           &quot;replacedPasswordSealedUnderOtherKey&quot;; with no reader found, still one answer
+        <source>Sends the settings of FILE to the reader. FILE is either
+  - a profile (&apos;read --save&apos; or &apos;read --json&apos;, perhaps edited by hand): every setting is sent
+    as it stands; or
+  - a &quot;Card setup.txt&quot; saved by the setup form. Such a file cannot carry the output length
+    (Out Length), &quot;Encrypted&quot;, &quot;Reverse output&quot;, &quot;Output_Char&quot;, &quot;Dec Output enable&quot; and
+    &quot;Key Diversify&quot;: these are read from the reader first and kept as they are, and standard
+    error says which values were kept.
+The file is checked first; a bad file is reported, naming what is wrong, and nothing is sent.
+Settings the reader&apos;s record rules do not keep together are sent as the rules correct them,
+as the setup form would send them, and standard error names them. A failed send is tried
+again, three attempts in all. Then the settings are read back and compared byte for byte: a
+difference is exit status 5, with both records in hex and the settings that differ by name.
+What the reader held is kept in its history first (see &apos;history --help&apos;); &apos;restore&apos; puts it
+back. FILE may also be a history entry: its &quot;before&quot; is sent.
+  --json         print the outcome as JSON instead (see &apos;verify --help&apos;)
+  --no-verify    do not read them back
+  --no-history   do not keep what the reader held
 </source>
-        <translation>读取读卡器的参数，与 FILE（配置档案或 &quot;Card setup.txt&quot;）按 &apos;write&apos; 写入时的
-内容比较：配置档案按记录规则更正，&quot;Card setup.txt&quot; 中不包含的参数取读卡器自己的值。
-不写入任何内容。每个不同的参数按 &apos;read --json&apos; 所示的名称列出，并给出文件中和读卡器上的值。
-相同时退出状态为 0，有任何参数不同时为 5。
-  --json   改为输出一个 JSON 对象（使用 --all 时为一个数组，每个读卡器一个对象）：
-           index、path、serial、outcome、exitStatus，参数不同时还有 &quot;differs&quot;，
-           即这些参数的名称；&apos;write&apos;、&apos;set&apos; 和 &apos;defaults&apos; 输出的格式相同，另有
-           &quot;status&quot;（读卡器的状态字节，无读卡器为 241，通信失败为 255）、&quot;stage&quot;
-           （停止的步骤：lock（另一个 card-setup 程序正在使用读卡器）、open、read、
-           build、pacing、write、read-back 或 done）、&quot;sent&quot;
-           （读卡器是否已接收记录），以及当读卡器所用的密码由另一个密钥加密、
-           并已被本程序加密的密码取代时为 true 的
-           &quot;replacedPasswordSealedUnderOtherKey&quot;；未找到读卡器时也输出一个结果
+        <translation>将 FILE 中的参数写入读卡器。FILE 可以是
+  - 配置档案（&apos;read --save&apos; 或 &apos;read --json&apos; 生成，可手工修改）：每个参数按原样写入；或
+  - 设置窗口保存的 &quot;Card setup.txt&quot;。这种文件不包含输出长度
+    （Out Length）、&quot;Encrypted&quot;、&quot;Reverse output&quot;、&quot;Output_Char&quot;、&quot;Dec Output enable&quot; 和
+    &quot;Key Diversify&quot;：这些参数先从读卡器读取并保持不变，标准错误输出中
+    会列出保留的值。
+写入前先检查文件；文件有误时报告错在何处，不写入任何内容。
+读卡器的记录规则不允许同时存在的参数，按规则更正后写入（与设置窗口写入的相同），
+标准错误输出中会列出这些参数。写入失败时会重试，共尝试三次。
+随后回读参数并逐字节比较：如有差异，退出状态为 5，并以十六进制显示两条记录，同时按名称列出不同的参数。
+读卡器原有的参数先保存到其历史记录中（见 &apos;history --help&apos;）；&apos;restore&apos; 可将其恢复。
+FILE 也可以是历史记录条目：写入其 &quot;before&quot;。
+  --json         以 JSON 输出结果（见 &apos;verify --help&apos;）
+  --no-verify    不回读参数
+  --no-history   不保存读卡器原有的参数
+</translation>
+    </message>
+    <message>
+        <source>Changes single settings on the reader: reads its record, changes the named settings, sends it
+and reads it back to check it. NAME is a name that &apos;read --json&apos; shows and &apos;help settings&apos;
+lists beside its label on the form; VALUE is
+  flags                  true or false (also yes/no, on/off, 1/0)
+  numbers                0 to 255, in decimal or as 0x and hex
+  sentinels              one printable character, or its code as 0x and hex
+  passwordSealed         the eight sealed bytes as 16 hex digits
+and &quot;password&quot; takes the reading password in plain, 12 hex digits: it is sealed under the
+sealing key before it is sent, and never printed. password=- reads it from standard input (one
+line); &quot;password&quot; alone asks for it on the terminal, without echo. Given as password=HEX, it
+can be seen by other users while the command runs, and stays in the shell&apos;s history.
+What depends on a setting goes with it:
+magnetic reading off clears the tracks, their sentinels and carriage returns, one RFID mode
+switched on (uidAutoRead or memoryAutoRead) clears the other, and standard error names what
+was cleared. A setting whose master is off, or whose rival is on, cannot be set (switch the
+master on in the same command). An unknown name, a bad value or such a setting is exit
+status 1 with a message naming the setting, and nothing is sent. The record read is kept in
+the reader&apos;s history before the changed one is sent (see &apos;history --help&apos;).
+  --json         print the outcome as JSON instead (see &apos;verify --help&apos;)
+  --no-verify    do not read the record back
+  --no-history   do not keep what the reader held
+</source>
+        <translation>修改读卡器上的单项参数：读取其记录，修改指定的参数，写回后再回读校验。
+NAME 为 &apos;read --json&apos; 所示、&apos;help settings&apos; 与其在设置窗口上的标签一同列出的名称；VALUE 为
+  开关                   true 或 false（也可用 yes/no、on/off、1/0）
+  数值                   0 到 255，十进制或 0x 加十六进制
+  起止符                 一个可显示字符，或 0x 加十六进制的字符编码
+  passwordSealed         加密后的八个字节，16 位十六进制数
+&quot;password&quot; 接受明文读卡密码，12 位十六进制数：写入前用加密密钥加密，
+且从不显示。password=- 从标准输入读取密码（一行）；只写 &quot;password&quot; 时在终端上
+提示输入，不回显。以 password=HEX 给出时，命令运行期间其他用户可以看到它，
+并且会留在 shell 的历史记录中。
+依赖某个参数的参数随之变化：关闭磁条卡读取会清除磁道、其起止符
+和回车设置，开启一种 RFID 读取方式（uidAutoRead 或 memoryAutoRead）会清除另一种，
+标准错误输出中会列出被清除的参数。
+主参数关闭（或对立参数开启）时，依赖它的参数不能设置（可在同一命令中开启主参数）。
+名称未知、取值有误或设置这样的参数时退出状态为 1，并给出指明该参数的提示，
+不写入任何内容。写入修改后的记录之前，读取到的记录先保存到读卡器的历史记录中
+（见 &apos;history --help&apos;）。
+  --json         以 JSON 输出结果（见 &apos;verify --help&apos;）
+  --no-verify    不回读记录
+  --no-history   不保存读卡器原有的参数
 </translation>
     </message>
     <message>
@@ -1525,24 +1485,6 @@ Exit status 0 when they are equal, 5 when any setting differs.
     <message>
         <source>reading the settings to be replaced failed; nothing was sent</source>
         <translation>读取将被替换的参数失败；未写入任何内容</translation>
-    </message>
-    <message>
-        <source>Sends the factory settings, with the password sealed under the sealing key, to the reader.
-The reader is read first: when the password it used was sealed under another key, standard
-error says that it has been replaced. A failed send is tried again, three attempts in all.
-Then the settings are read back and compared byte for byte: a difference is exit status 5,
-with both records in hex.
-  --json        print the outcome as JSON instead (see &apos;verify --help&apos;)
-  --no-verify   do not read them back
-</source>
-        <translation>向读卡器写入出厂参数，其中密码用加密密钥加密。
-写入前先读取读卡器：如果它所用的密码是用另一个密钥加密的，标准错误会说明该密码已被替换。
-写入失败时会重试，共尝试三次。
-随后回读参数并逐字节比较：如有差异，退出状态为 5，
-并以十六进制显示两条记录。
-  --json        以 JSON 输出结果（见 &apos;verify --help&apos;）
-  --no-verify   不回读参数
-</translation>
     </message>
     <message>
         <source>a &quot;Card setup.txt&quot; does not carry %1 and %2: taken as off</source>
@@ -1680,10 +1622,6 @@ Exit status 0 when the layout types every character as the reader means it, 5 ot
         <translation>没有读到卡</translation>
     </message>
     <message>
-        <source>the reader does not hold the settings (read back after a write, or compared by verify), or does not type what they say (test, keys)</source>
-        <translation>读卡器中的参数不符（写入后回读，或由 verify 比较），或其输入的内容与参数不符（test、keys）</translation>
-    </message>
-    <message>
         <source>%1 takes at most one FILE</source>
         <translation>%1 最多接受一个 FILE</translation>
     </message>
@@ -1766,6 +1704,283 @@ Exit status 0 when the layout types every character as the reader means it, 5 ot
     <message>
         <source>none among the usual ones</source>
         <translation>常用字符中没有</translation>
+    </message>
+    <message>
+        <source>Waits for readers to be plugged in and writes FILE (a profile or a &quot;Card setup.txt&quot;, as
+&apos;write&apos; does) to each one as it appears, reading it back to check it. One line per reader:
+time, device path, serial number, outcome. Ctrl-C ends it, once the reader in progress is
+done, with a count of the readers done and failed; the exit status is 0 when every reader
+it met was done. It hears of readers through udev: where no udev daemon runs, it says so
+and ends with status 2. What each reader held is kept in its history first.
+  --json              one JSON object per reader and line, as write --json gives it; the
+                      count at the end goes to standard error
+  --include-present   also write the readers already plugged in when it starts
+  --poll              look for new readers every half second instead of asking udev
+  --no-history        do not keep what the readers held
+</source>
+        <translation>等待读卡器插入，每插入一台就写入 FILE（配置档案或 &quot;Card setup.txt&quot;，与
+&apos;write&apos; 相同），并回读校验。每台读卡器一行：
+时间、设备路径、序列号、结果。按 Ctrl-C 结束（先完成正在处理的读卡器），并统计
+完成和失败的读卡器数量；遇到的每台读卡器都已完成时，退出状态为 0。读卡器的插入
+由 udev 通知：没有运行 udev 守护进程时，会予以说明并以状态 2 结束。
+每台读卡器原有的参数先保存到其历史记录中。
+  --json              每台读卡器输出一行 JSON 对象，与 write --json 相同；
+                      最后的统计输出到标准错误
+  --include-present   也写入启动时已插入的读卡器
+  --poll              每半秒查找一次新读卡器，而不通过 udev 获知
+  --no-history        不保存读卡器原有的参数
+</translation>
+    </message>
+    <message>
+        <source>what was sent to the reader, and what it held before, newest first</source>
+        <translation>写入读卡器的内容及其原有参数，最新的在前</translation>
+    </message>
+    <message>
+        <source>Lists the entries of the reader&apos;s history, newest first: every defaults, write, set, watch
+and restore of this program, and every &quot;Set Device&quot; and &quot;Set Default&quot; of the setup form,
+keeps what the reader held before it sent anything. One line per entry: its number (1 the
+newest, as &apos;restore&apos; takes it), the time, the program and action, how it ended, and the
+settings it changed. The history is kept per reader, in a folder named by its serial number,
+or by its USB port where it has none (the listing says which), under
+$XDG_STATE_HOME/card-setup/history (by default ~/.local/state/card-setup/history); the last
+100 entries of each reader are kept ([History] Keep= in card-setup.conf). With --all, the
+history of every reader that has one, plugged in or not.
+  --json   print the same as JSON: per reader its folder and what names it, and its entries
+           with number, file, time, program, action, outcome, status, stage, changed, the
+           reader, and the records as profiles: before, sent, and readBack where read back
+           (with --all, one array of them)
+</source>
+        <translation>列出读卡器历史记录中的条目，最新的在前：本程序的每次 defaults、write、set、watch
+和 restore，以及设置窗口的每次“设置设备”和“设置默认值”，在写入之前都会保存
+读卡器原有的参数。每个条目一行：编号（1 为最新，&apos;restore&apos; 按此编号）、时间、
+程序和操作、结果，以及所修改的参数。历史记录按读卡器分别保存，文件夹以其序列号
+命名，没有序列号时以其 USB 端口命名（列表中会注明），位于
+$XDG_STATE_HOME/card-setup/history（默认为 ~/.local/state/card-setup/history）；
+每台读卡器保留最近的 100 个条目（card-setup.conf 中的 [History] Keep=）。使用 --all
+时列出每台有历史记录的读卡器，无论是否已插入。
+  --json   以 JSON 输出同样内容：每台读卡器的文件夹及其命名依据，以及各条目的
+           number、file、time、program、action、outcome、status、stage、changed、
+           读卡器，和以配置档案表示的记录：before、sent，回读过的还有 readBack
+           （使用 --all 时为一个数组）
+</translation>
+    </message>
+    <message>
+        <source>put back what the reader held before an entry of its history</source>
+        <translation>恢复读卡器在某个历史记录条目之前的参数</translation>
+    </message>
+    <message>
+        <source>Sends the reader the record it held before an entry of its history was sent, byte for byte
+(the record rules are not applied: it is the reader&apos;s own), reads it back and compares it,
+as write does. ENTRY is the entry&apos;s number in &apos;history&apos; (1, the newest, when not given) or
+its file. The restore is itself kept in the history, so restoring its entry undoes it. An
+entry taken from another reader is refused.
+  --json              print the outcome as JSON instead (see &apos;verify --help&apos;)
+  --no-verify         do not read it back
+  --no-history        do not keep what the reader held
+  --to-other-reader   send an entry taken from another reader all the same
+</source>
+        <translation>将某个历史记录条目写入之前读卡器所持有的记录逐字节写回（不应用记录规则：
+这是读卡器自己的记录），并像 write 一样回读比较。ENTRY 为该条目在 &apos;history&apos;
+中的编号（未给出时为 1，即最新的条目）或其文件。恢复操作本身也会保存到历史记录中，
+因此恢复其条目即可撤销。取自其他读卡器的条目会被拒绝。
+  --json              以 JSON 输出结果（见 &apos;verify --help&apos;）
+  --no-verify         不回读
+  --no-history        不保存读卡器原有的参数
+  --to-other-reader   仍然写入取自其他读卡器的条目
+</translation>
+    </message>
+    <message>
+        <source>name the settings in which two files differ; needs no reader</source>
+        <translation>列出两个文件中不同的参数；不需要读卡器</translation>
+    </message>
+    <message>
+        <source>Compares the settings of A and B, each a profile, a &quot;Card setup.txt&quot; or a history entry (its
+&quot;before&quot;), byte for byte as the files hold them, and names each setting that differs with
+its value in each. Exit status 0 when they hold the same settings, 5 when any differs.
+  --json   print one JSON object instead: a, b, and &quot;differs&quot;, the settings that differ,
+           each with its name and its values in a and b
+</source>
+        <translation>按文件中的内容逐字节比较 A 和 B 的参数（各为配置档案、&quot;Card setup.txt&quot; 或历史记录条目
+（取其 &quot;before&quot;）），列出每个不同的参数及其在两者中的值。参数相同时退出状态为 0，
+有任何不同时为 5。
+  --json   改为输出一个 JSON 对象：a、b 和 &quot;differs&quot;，即不同的参数，
+           每个参数给出名称及其在 a 和 b 中的值
+</translation>
+    </message>
+    <message>
+        <source>send without keeping what the reader held in its history</source>
+        <translation>写入时不将读卡器原有的参数保存到历史记录</translation>
+    </message>
+    <message>
+        <source>%1 and %2 hold the same settings.</source>
+        <translation>%1 与 %2 的参数相同。</translation>
+    </message>
+    <message>
+        <source>%1 (A) and %2 (B) differ in %3 settings:</source>
+        <translation>%1（A）与 %2（B）有 %3 项参数不同：</translation>
+    </message>
+    <message>
+        <source>sent, not read back</source>
+        <translation>已写入，未回读</translation>
+    </message>
+    <message>
+        <source>not sent</source>
+        <translation>未写入</translation>
+    </message>
+    <message>
+        <source>unfinished</source>
+        <translation>未完成</translation>
+    </message>
+    <message>
+        <source>serial number %1</source>
+        <translation>序列号 %1</translation>
+    </message>
+    <message>
+        <source>USB port %1 (no serial number)</source>
+        <translation>USB 端口 %1（无序列号）</translation>
+    </message>
+    <message>
+        <source>device path %1 (no serial number, no USB port)</source>
+        <translation>设备路径 %1（无序列号，无 USB 端口）</translation>
+    </message>
+    <message>
+        <source>No history of the reader with %1 (%2).</source>
+        <translation>%1 的读卡器没有历史记录（%2）。</translation>
+    </message>
+    <message>
+        <source>History of the reader with %1, newest first (%2):</source>
+        <translation>%1 的读卡器的历史记录，最新的在前（%2）：</translation>
+    </message>
+    <message>
+        <source>cannot be read: %1</source>
+        <translation>无法读取：%1</translation>
+    </message>
+    <message>
+        <source>nothing changed</source>
+        <translation>无变化</translation>
+    </message>
+    <message>
+        <source>No reader has a history yet (%1).</source>
+        <translation>尚无读卡器有历史记录（%1）。</translation>
+    </message>
+    <message>
+        <source>ENTRY counts from 1, the newest entry; nothing was sent</source>
+        <translation>ENTRY 从 1（最新的条目）开始计数；未写入任何内容</translation>
+    </message>
+    <message>
+        <source>%1 was taken from another reader (%2, serial %3), not from reader %4; nothing was sent (--to-other-reader sends it all the same)</source>
+        <translation>%1 取自另一台读卡器（%2，序列号 %3），而不是读卡器 %4；未写入任何内容（使用 --to-other-reader 仍会写入）</translation>
+    </message>
+    <message>
+        <source>the settings kept in %1</source>
+        <translation>%1 中保存的参数</translation>
+    </message>
+    <message>
+        <source>reader %1 has no history; nothing was sent</source>
+        <translation>读卡器 %1 没有历史记录；未写入任何内容</translation>
+    </message>
+    <message>
+        <source>reader %1 has no history entry %2 (see &apos;history&apos;); nothing was sent</source>
+        <translation>读卡器 %1 没有历史记录条目 %2（见 &apos;history&apos;）；未写入任何内容</translation>
+    </message>
+    <message>
+        <source>the settings kept in history entry %1</source>
+        <translation>历史记录条目 %1 中保存的参数</translation>
+    </message>
+    <message>
+        <source>bad command line, settings file, profile, sealing key or password, or the history cannot be kept; nothing was sent</source>
+        <translation>命令行、设置文件、配置档案、加密密钥或密码有误，或无法保存历史记录；未写入任何内容</translation>
+    </message>
+    <message>
+        <source>--no-history: what the readers hold is not kept before it is replaced</source>
+        <translation>--no-history：读卡器原有的参数在被替换前不会保存</translation>
+    </message>
+    <message>
+        <source>cannot keep the readers&apos; history: %1; nothing was sent (--no-history sends without it)</source>
+        <translation>无法保存读卡器的历史记录：%1；未写入任何内容（使用 --no-history 可不保存而写入）</translation>
+    </message>
+    <message>
+        <source>cannot read the readers&apos; history: %1; nothing was sent</source>
+        <translation>无法读取读卡器的历史记录：%1；未写入任何内容</translation>
+    </message>
+    <message>
+        <source>cannot read the readers&apos; history: %1</source>
+        <translation>无法读取读卡器的历史记录：%1</translation>
+    </message>
+    <message>
+        <source>reader %1: its settings could not be kept in its history: %2; nothing was sent (--no-history sends without it)</source>
+        <translation>读卡器 %1：无法将其参数保存到历史记录中：%2；未写入任何内容（使用 --no-history 可不保存而写入）</translation>
+    </message>
+    <message>
+        <source>%1 takes at most one ENTRY</source>
+        <translation>%1 最多接受一个 ENTRY</translation>
+    </message>
+    <message>
+        <source>%1 takes two files, A and B</source>
+        <translation>%1 需要两个文件 A 和 B</translation>
+    </message>
+    <message>
+        <source>every reader at once, then a table (history: every reader that has one)</source>
+        <translation>同时处理所有读卡器，最后列表汇总（history：每台有历史记录的读卡器）</translation>
+    </message>
+    <message>
+        <source>send an entry taken from another reader all the same</source>
+        <translation>仍然写入取自其他读卡器的条目</translation>
+    </message>
+    <message>
+        <source>Sends the factory settings, with the password sealed under the sealing key, to the reader.
+The reader is read first: what it held is kept in its history (see &apos;history --help&apos;), and when
+the password it used was sealed under another key, standard error says that it has been
+replaced. A failed send is tried again, three attempts in all. Then the settings are read back
+and compared byte for byte: a difference is exit status 5, with both records in hex.
+  --json         print the outcome as JSON instead (see &apos;verify --help&apos;)
+  --no-verify    do not read them back
+  --no-history   do not keep what the reader held
+</source>
+        <translation>向读卡器写入出厂参数，其中密码用加密密钥加密。
+写入前先读取读卡器：它原有的参数保存到其历史记录中（见 &apos;history --help&apos;）；如果它所用的密码
+是用另一个密钥加密的，标准错误会说明该密码已被替换。写入失败时会重试，共尝试三次。
+随后回读参数并逐字节比较：如有差异，退出状态为 5，并以十六进制显示两条记录。
+  --json         以 JSON 输出结果（见 &apos;verify --help&apos;）
+  --no-verify    不回读参数
+  --no-history   不保存读卡器原有的参数
+</translation>
+    </message>
+    <message>
+        <source>Reads the reader&apos;s settings and compares them with FILE (a profile or a &quot;Card setup.txt&quot;) as
+&apos;write&apos; would send it: a profile as the record rules correct it, a &quot;Card setup.txt&quot; with the
+reader&apos;s own values of the settings such a file cannot carry. Nothing is sent. Each setting
+that differs is named, as &apos;read --json&apos; names it, with its value in the file and on the reader.
+Exit status 0 when they are equal, 5 when any setting differs.
+  --json   print one JSON object instead (with --all: one array, an object per reader):
+           index, path, serial, outcome, exitStatus, and where settings differ &quot;differs&quot;,
+           their names; &apos;write&apos;, &apos;set&apos; and &apos;defaults&apos; print the same, with &quot;status&quot; (the
+           reader&apos;s status byte, 241 for no reader, 255 for a link failure), &quot;stage&quot; (where
+           it stopped: lock, when another card-setup program is using the reader, open,
+           read, build, history, pacing, write, read-back, or done), &quot;sent&quot; (whether the
+           reader took the record), &quot;history&quot; (the history entry written first) and, true
+           where the reader&apos;s password in use was sealed under another key and one sealed
+           here took its place, &quot;replacedPasswordSealedUnderOtherKey&quot;; with no reader
+           found, still one answer
+</source>
+        <translation>读取读卡器的参数，与 FILE（配置档案或 &quot;Card setup.txt&quot;）按 &apos;write&apos; 写入时的
+内容比较：配置档案按记录规则更正，&quot;Card setup.txt&quot; 中不包含的参数取读卡器自己的值。
+不写入任何内容。每个不同的参数按 &apos;read --json&apos; 所示的名称列出，并给出文件中和读卡器上的值。
+相同时退出状态为 0，有任何参数不同时为 5。
+  --json   改为输出一个 JSON 对象（使用 --all 时为一个数组，每个读卡器一个对象）：
+           index、path、serial、outcome、exitStatus，参数不同时还有 &quot;differs&quot;，
+           即这些参数的名称；&apos;write&apos;、&apos;set&apos; 和 &apos;defaults&apos; 输出的格式相同，另有
+           &quot;status&quot;（读卡器的状态字节，无读卡器为 241，通信失败为 255）、&quot;stage&quot;
+           （停止的步骤：lock（另一个 card-setup 程序正在使用读卡器）、open、read、
+           build、history、pacing、write、read-back 或 done）、&quot;sent&quot;
+           （读卡器是否已接收记录）、&quot;history&quot;（写入前先保存的历史记录条目），以及
+           当读卡器所用的密码由另一个密钥加密、并已被本程序加密的密码取代时为 true 的
+           &quot;replacedPasswordSealedUnderOtherKey&quot;；未找到读卡器时也输出一个结果
+</translation>
+    </message>
+    <message>
+        <source>the reader does not hold the settings (read back after a write, or compared by verify), does not type what they say (test, keys), or, for diff, the files differ</source>
+        <translation>读卡器中的参数不符（写入后回读，或由 verify 比较），其输入的内容与参数不符（test、keys），或者对于 diff，两个文件不同</translation>
     </message>
 </context>
 <context>
@@ -2297,6 +2512,46 @@ Exit status 0 when the layout types every character as the reader means it, 5 ot
     <message>
         <source>nothing names one, so the reader&apos;s own</source>
         <translation>没有指定，因此使用读卡器自己的布局</translation>
+    </message>
+    <message>
+        <source>member &quot;%1&quot; of the history entry takes a text, not %2</source>
+        <translation>历史记录条目的成员 &quot;%1&quot; 应为文本，而不是 %2</translation>
+    </message>
+    <message>
+        <source>member &quot;%1&quot; of the history entry takes a profile, not %2</source>
+        <translation>历史记录条目的成员 &quot;%1&quot; 应为配置档案，而不是 %2</translation>
+    </message>
+    <message>
+        <source>member &quot;%1&quot; of the history entry takes an object, not %2</source>
+        <translation>历史记录条目的成员 &quot;%1&quot; 应为对象，而不是 %2</translation>
+    </message>
+    <message>
+        <source>not a history entry: an entry is one JSON object</source>
+        <translation>不是历史记录条目：条目是一个 JSON 对象</translation>
+    </message>
+    <message>
+        <source>not a history entry of version %1: its &quot;%2&quot; is %3</source>
+        <translation>不是版本 %1 的历史记录条目：其 &quot;%2&quot; 为 %3</translation>
+    </message>
+    <message>
+        <source>member &quot;%1&quot; of the history entry takes a whole number from 0 to 255, not %2</source>
+        <translation>历史记录条目的成员 &quot;%1&quot; 应为 0 到 255 之间的整数，而不是 %2</translation>
+    </message>
+    <message>
+        <source>cannot make the history folder %1: %2</source>
+        <translation>无法创建历史记录文件夹 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder; the history is not kept there</source>
+        <translation>%1 不是文件夹；历史记录不保存在那里</translation>
+    </message>
+    <message>
+        <source>%1 belongs to another user; the history is not kept there</source>
+        <translation>%1 属于其他用户；历史记录不保存在那里</translation>
+    </message>
+    <message>
+        <source>cannot write the history entry %1: %2</source>
+        <translation>无法写入历史记录条目 %1：%2</translation>
     </message>
 </context>
 </TS>
