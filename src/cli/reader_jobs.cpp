@@ -93,7 +93,9 @@ int ReportNotKept(ReaderRun& run, const ActionOutcome& outcome, QJsonObject* col
 // the sends after it.
 std::string FirstStepFailure(const SendPlan& plan, bool readFirst) {
   if (!readFirst) return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "sending %1 failed %2 times"), {plan.what, std::to_string(WRITE_ATTEMPTS)});
-  if (plan.kind == SendPlan::Kind::Record) return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "reading the settings to be replaced failed; nothing was sent"));
+  if (plan.kind == SendPlan::Kind::Record && plan.history == nullptr) {
+    return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "reading the settings to be replaced failed; nothing was sent"));
+  }
   return Tr(QT_TRANSLATE_NOOP("cardsetup::cli", "reading the settings to keep failed; nothing was sent"));
 }
 

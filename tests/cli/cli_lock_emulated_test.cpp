@@ -25,8 +25,9 @@ namespace {
 
 const EmulatedInterface READER{VENDOR_READER_DESCRIPTOR, true};
 constexpr char IN_USE[] = "reader /dev/hidraw0 (serial E1) is in use by another card-setup program";
-constexpr int PACING_QUERY = 1;                       // a write's first request
-constexpr int WRITES_OF_A_CHECKED_WRITE = 1 + 4 + 1;  // output reports: pacing query, write, read-back
+constexpr int FIRST_REQUEST = 1;  // a write's first: the read of what the reader holds, for its history
+// Output reports: that read, the pacing query, the write, the read-back.
+constexpr int WRITES_OF_A_CHECKED_WRITE = 1 + 1 + 4 + 1;
 
 SettingsRecord WithDelay(std::uint8_t delay) {
   SettingsRecord record = DistinctRecord();
@@ -44,7 +45,7 @@ TEST(EmulatedReaderLock, OfTwoCompanionsStartedAtOnceOneWritesAndTheOtherIsToldT
   REQUIRE_EMULATION(device);
   TempFolder folder;
   const SettingsRecord records[2] = {WithDelay(11), WithDelay(12)};
-  device.HoldAnswersFrom(0, PACING_QUERY);
+  device.HoldAnswersFrom(0, FIRST_REQUEST);
   ChildProgram a({"write", folder.File("a.json", ProfileText(records[0])), "--json"});
   ChildProgram b({"write", folder.File("b.json", ProfileText(records[1])), "--json"});
   ASSERT_TRUE(WaitUntil([&] { return a.Ended() || b.Ended(); }));
@@ -70,10 +71,10 @@ TEST(EmulatedReaderLock, WithWaitTwoCompanionsWriteOneAfterTheOther) {
   REQUIRE_EMULATION(device);
   TempFolder folder;
   const SettingsRecord records[2] = {WithDelay(11), WithDelay(12)};
-  device.HoldAnswersFrom(0, PACING_QUERY);
+  device.HoldAnswersFrom(0, FIRST_REQUEST);
   ChildProgram a({"write", folder.File("a.json", ProfileText(records[0])), "--wait", "5"});
   ChildProgram b({"write", folder.File("b.json", ProfileText(records[1])), "--wait", "5"});
-  ASSERT_TRUE(WaitUntil([&] { return device.requests(0) == PACING_QUERY; }));
+  ASSERT_TRUE(WaitUntil([&] { return device.requests(0) == FIRST_REQUEST; }));
   device.ReleaseAnswers(0);
 
   EXPECT_EQ(a.Wait(), EXIT_DONE) << a.err();

@@ -135,7 +135,7 @@ TEST(ProcessGuards, AClosedPipeDuringAWriteLeavesTheReaderSetAndReadBack) {
   ::close(err[0]);
   EXPECT_EQ(program.Wait(), EXIT_BAD_INPUT) << said;
   EXPECT_NE(said.find("card-setup-cli: writing to standard output failed: Broken pipe"), std::string::npos) << said;
-  EXPECT_EQ(device.requests(0), 3);  // the pacing query, the write and the read-back
+  EXPECT_EQ(device.requests(0), 4);  // the read for the history, the pacing query, the write and the read-back
   device.WithModel(0, [](ReaderModel& m) { EXPECT_EQ(m.record, DistinctRecord()); });
 }
 

@@ -132,7 +132,7 @@ TEST(TestCommand, RefusesWhatItCannotWorkWith) {
   EXPECT_EQ(RunCliReading(access, {"test", "--layout", "xx"}, SWIPE).code, EXIT_BAD_INPUT);
   const CliResult all = RunCliReading(access, {"--all", "keys", "--layout", "us"}, "");
   EXPECT_EQ(all.code, EXIT_BAD_INPUT);
-  EXPECT_NE(all.err.find("--all goes only with read, defaults, write, set and verify"), std::string::npos) << all.err;
+  EXPECT_NE(all.err.find("--all goes only with read, defaults, write, set, verify and history"), std::string::npos) << all.err;
   EXPECT_EQ(RunCliReading(access, {"test", "--count", "0"}, SWIPE).code, EXIT_BAD_INPUT);
   const CliResult misplaced = RunCliReading(access, {"read", "--show-numbers"}, "");
   EXPECT_EQ(misplaced.code, EXIT_BAD_INPUT);
