@@ -180,11 +180,20 @@ void HistoryStore::Prune(const HistoryReader& reader) {
 }
 
 std::vector<StoredEntry> HistoryStore::Entries(const std::string& folderName) const {
-  const std::string folder = FolderPath(folderName);
-  std::vector<std::string> names = EntryNames(folder);
   std::vector<StoredEntry> entries;
-  for (auto name = names.rbegin(); name != names.rend(); ++name) entries.push_back(ReadEntry(folder + "/" + *name));
+  VisitEntries(folderName, [&entries](const StoredEntry& entry) {
+    entries.push_back(entry);
+    return true;
+  });
   return entries;
+}
+
+void HistoryStore::VisitEntries(const std::string& folderName, const std::function<bool(const StoredEntry&)>& visit) const {
+  const std::string folder = FolderPath(folderName);
+  const std::vector<std::string> names = EntryNames(folder);
+  for (auto name = names.rbegin(); name != names.rend(); ++name) {
+    if (!visit(ReadEntry(folder + "/" + *name))) return;
+  }
 }
 
 std::vector<std::string> HistoryStore::Folders() const {

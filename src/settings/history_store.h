@@ -10,6 +10,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,6 +52,8 @@ class HistoryStore {
 
   const std::string& root() const { return root_; }
   int keep() const { return keep_; }
+  // The clock entries are stamped by.
+  WallClock& clock() const { return clock_; }
 
   // Writes a new entry in the folder of its reader, stamped with the time now (entry.time is set).
   HistoryWrite Add(HistoryEntry& entry);
@@ -63,6 +66,8 @@ class HistoryStore {
 
   // The entries of a reader's folder, newest first.
   std::vector<StoredEntry> Entries(const std::string& folderName) const;
+  // The same one at a time, each file read only when its turn comes, until `visit` says false.
+  void VisitEntries(const std::string& folderName, const std::function<bool(const StoredEntry&)>& visit) const;
 
   // The names of the readers' folders, sorted.
   std::vector<std::string> Folders() const;
