@@ -107,7 +107,7 @@ HistoryWindow::HistoryWindow(QWidget* parent, const QString& readerName, std::ve
     if (const HistoryEntry* entry = Chosen()) onOpen_(*entry);
   });
   Fill();
-  resize(820, 380);
+  resize(820, 320);
 }
 
 void HistoryWindow::Fill() {
@@ -129,7 +129,12 @@ void HistoryWindow::Fill() {
     row->setText(OutcomeColumn, OutcomeText(entry.outcome));
     ShowChanges(*row, listed.changed);
   }
-  for (int column : {TimeColumn, ActionColumn, ProgramColumn, OutcomeColumn}) list_->resizeColumnToContents(column);
+  // Each column as wide as its texts, with room between them.
+  const int gap = 2 * list_->fontMetrics().averageCharWidth();
+  for (int column : {TimeColumn, ActionColumn, ProgramColumn, OutcomeColumn}) {
+    list_->resizeColumnToContents(column);
+    list_->setColumnWidth(column, list_->columnWidth(column) + gap);
+  }
   list_->setVisible(!entries_.empty());
   note_->setVisible(entries_.empty());
   UpdateButtons();

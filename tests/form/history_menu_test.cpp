@@ -18,6 +18,7 @@
 #include "fleet/reader_in_use.h"
 #include "form/history_menu.h"
 #include "form/history_window.h"
+#include "link/reader_directory.h"
 #include "pinning_desk.h"
 #include "reader_form_fixture.h"
 #include "scoped_variable.h"
@@ -198,6 +199,29 @@ TEST_F(HistoryMenuTest, UndoIsOfferedOnlyForTheReaderInUseAndOnlyAfterAChange) {
   EXPECT_FALSE(Offered(noHistory.historyItem()));
 }
 
+TEST_F(HistoryMenuTest, NeitherItemIsOfferedWhileAnExchangeRuns) {
+  // The fixture's own reader, which can answer late, as the only one listed.
+  SingleReaderDirectory single(late, clock, "");
+  actions.KeepHistory(store);
+  actions.Install();
+  HistoryMenu lateMenu(form, actions, single, inUse);
+  SetDelay("2");
+  EXPECT_TRUE(Offered(lateMenu.undoItem()));
+  late.Hold();
+  QTest::mouseClick(Button(ID_GET_SETTINGS), Qt::LeftButton);
+  ASSERT_TRUE(late.WaitUntilHeld());
+  EXPECT_FALSE(Offered(lateMenu.undoItem()));
+  EXPECT_FALSE(Offered(lateMenu.historyItem()));
+  lateMenu.OnUndo();  // as if it had been reached otherwise
+  lateMenu.OnHistory();
+  EXPECT_EQ(lateMenu.window(), nullptr);
+  late.Release();
+  WaitForExchange();
+  EXPECT_EQ(Info(), QStringLiteral("Read Configuration Success"));
+  EXPECT_EQ(reader.model().record[offset::CHAR_DELAY], 2);  // no undo went out
+  EXPECT_TRUE(lateMenu.undoItem()->isEnabled());
+}
+
 TEST_F(HistoryMenuTest, AnEntryGoesBackOnlyToItsOwnReaderAndAFailureSaysWhatHappened) {
   SetDelay("2");
   const std::optional<HistoryEntry> last = LastChange(store, READER_A);
@@ -322,10 +346,32 @@ TEST_F(HistoryMenuTest, AReaderWithoutHistorySaysSoAndAnUnreadableEntryIsListedG
   EXPECT_FALSE(window->openButton()->isEnabled());
   ChooseRow(*window, 1);
   EXPECT_TRUE(window->openButton()->isEnabled());
+}
 
-  // The README's picture of the window: with CARD_SETUP_HISTORY_SCREENSHOT set, saved to that path.
+// Every column but the last is as wide as its texts, and the window renders at its size; with
+// CARD_SETUP_HISTORY_SCREENSHOT set, the README's picture of it is saved to that path.
+TEST_F(HistoryMenuTest, TheWindowShowsEachTextWhole) {
+  Click(ID_GET_SETTINGS);
+  SetDelay("2");
+  wallClock.Advance(95000);
+  Click(ID_SET_DEFAULT);
+  wallClock.Advance(40000);
+  Undo();
+  HistoryWindow* window = OpenHistory();
+  ASSERT_NE(window, nullptr);
+  ChooseRow(*window, 1);
+  QApplication::processEvents();
+  QTreeWidget* list = window->list();
+  ASSERT_EQ(list->topLevelItemCount(), 3);
+  for (int column : {HistoryWindow::TimeColumn, HistoryWindow::ActionColumn, HistoryWindow::ProgramColumn, HistoryWindow::OutcomeColumn}) {
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+      const QString text = list->topLevelItem(row)->text(column);
+      EXPECT_GT(list->columnWidth(column), list->fontMetrics().horizontalAdvance(text)) << text.toStdString();
+    }
+  }
   const QImage image = window->grab().toImage();
   ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.size() / image.devicePixelRatio(), window->size());
   const QString path = qEnvironmentVariable("CARD_SETUP_HISTORY_SCREENSHOT");
   if (!path.isEmpty()) {
     EXPECT_TRUE(image.save(path, "PNG")) << path.toStdString();
@@ -333,20 +379,22 @@ TEST_F(HistoryMenuTest, AReaderWithoutHistorySaysSoAndAnUnreadableEntryIsListedG
 }
 
 TEST_F(HistoryMenuTest, TheItemsTheWindowAndTheMessagesInChinese) {
+  Click(ID_GET_SETTINGS);
   SetDelay("2");
   const Translation translation{QLocale(QStringLiteral("zh_CN"))};
   ASSERT_TRUE(translation.Installed());
   HistoryMenu translated(form, deskActions, desk, inUse);
-  EXPECT_NE(translated.undoItem()->text(), QStringLiteral("&Undo Last Set Device"));
-  EXPECT_NE(translated.historyItem()->text(), QStringLiteral("&History..."));
+  EXPECT_EQ(translated.undoItem()->text().toStdString(), "撤销上次设置设备(&U)");
+  EXPECT_EQ(translated.historyItem()->text().toStdString(), "历史记录(&H)...");
   Undo();
   EXPECT_EQ(ReaderA().model().record, Held());
-  EXPECT_TRUE(Info().contains(QStringLiteral("14:02"))) << Info().toStdString();
-  EXPECT_FALSE(Info().contains(QStringLiteral("Success"))) << Info().toStdString();
+  EXPECT_EQ(Info().toStdString(), "撤销成功：读卡器已恢复为 14:02 时的设置");
   HistoryWindow* window = OpenHistory();
   ASSERT_NE(window, nullptr);
-  EXPECT_NE(window->windowTitle(), QStringLiteral("History"));
-  EXPECT_NE(window->openButton()->text(), QStringLiteral("&Open on Form"));
+  EXPECT_EQ(window->windowTitle().toStdString(), "历史记录");
+  EXPECT_EQ(window->openButton()->text().toStdString(), "在窗体中打开(&O)");
+  EXPECT_EQ(Row(*window, 0).mid(HistoryWindow::ActionColumn, 3).join(u'|').toStdString(), "撤销|card-setup|完成");
+  EXPECT_EQ(Row(*window, 1).value(HistoryWindow::ChangedColumn).toStdString(), "自动读取块数据(十六进制)、字符延时(100ms)");
 }
 
 }  // namespace

@@ -100,6 +100,148 @@
         <source>Placeholder sealing key in use (key: %1; filler: %2): set CARD_SETUP_DEVICE_KEY and CARD_SETUP_SEAL_FILLER, or card-setup.conf (man card-setup)</source>
         <translation>正在使用占位加密密钥（密钥：%1；填充值：%2）：请设置 CARD_SETUP_DEVICE_KEY 和 CARD_SETUP_SEAL_FILLER，或 card-setup.conf（见 man card-setup）</translation>
     </message>
+    <message>
+        <source>The reader&apos;s settings could not be kept in its history (%1); nothing was sent</source>
+        <translation>无法将读卡器的设置保存到其历史记录中（%1）；未发送任何内容</translation>
+    </message>
+    <message>
+        <source>%1 Success: the reader holds the settings it had at %2</source>
+        <translation>%1成功：读卡器已恢复为 %2 时的设置</translation>
+    </message>
+    <message>
+        <source>%1 Fail: the reader in use is not the one this history entry was taken from; nothing was sent</source>
+        <translation>%1失败：正在使用的读卡器不是这条历史记录所属的读卡器；未发送任何内容</translation>
+    </message>
+    <message>
+        <source>%1 Fail: the reader read back other settings than were sent: %2</source>
+        <translation>%1失败：读卡器回读的设置与发送的不同：%2</translation>
+    </message>
+    <message>
+        <source>%1 Fail: the settings went out but could not be read back</source>
+        <translation>%1失败：设置已发送，但无法回读</translation>
+    </message>
+    <message>
+        <source>bits no setting owns</source>
+        <translation>不属于任何设置的位</translation>
+    </message>
+    <message>
+        <source>Set Device</source>
+        <translation>设置设备</translation>
+    </message>
+    <message>
+        <source>Set Default</source>
+        <translation>恢复默认</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>撤销</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>还原</translation>
+    </message>
+</context>
+<context>
+    <name>cardsetup::HistoryMenu</name>
+    <message>
+        <source>&amp;Undo Last Set Device</source>
+        <translation>撤销上次设置设备(&amp;U)</translation>
+    </message>
+    <message>
+        <source>&amp;History...</source>
+        <translation>历史记录(&amp;H)...</translation>
+    </message>
+    <message>
+        <source>Reader %1, no serial number</source>
+        <translation>读卡器 %1（无序列号）</translation>
+    </message>
+    <message>
+        <source>Reader %1, serial %2</source>
+        <translation>读卡器 %1（序列号 %2）</translation>
+    </message>
+    <message>
+        <source>Opened the settings the reader had at %1</source>
+        <translation>已打开读卡器在 %1 时的设置</translation>
+    </message>
+</context>
+<context>
+    <name>cardsetup::HistoryWindow</name>
+    <message>
+        <source>Done</source>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <source>Read back otherwise</source>
+        <translation>回读不一致</translation>
+    </message>
+    <message>
+        <source>Not read back</source>
+        <translation>未回读</translation>
+    </message>
+    <message>
+        <source>Not sent</source>
+        <translation>未发送</translation>
+    </message>
+    <message>
+        <source>Unfinished</source>
+        <translation>未完成</translation>
+    </message>
+    <message>
+        <source>%1: %2 to %3</source>
+        <translation>%1：%2 改为 %3</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>历史记录</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>Action</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>Program</source>
+        <translation>程序</translation>
+    </message>
+    <message>
+        <source>Outcome</source>
+        <translation>结果</translation>
+    </message>
+    <message>
+        <source>Changed settings</source>
+        <translation>更改的设置</translation>
+    </message>
+    <message>
+        <source>Nothing has been sent to this reader yet: its history is empty.</source>
+        <translation>尚未向此读卡器发送过设置：其历史记录为空。</translation>
+    </message>
+    <message>
+        <source>&amp;Restore</source>
+        <translation>还原(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Sends the settings the reader had before this entry back to it</source>
+        <translation>将读卡器在此记录之前的设置发送回读卡器</translation>
+    </message>
+    <message>
+        <source>&amp;Open on Form</source>
+        <translation>在窗体中打开(&amp;O)</translation>
+    </message>
+    <message>
+        <source>Puts the settings the reader had before this entry on the form, without sending them</source>
+        <translation>将读卡器在此记录之前的设置显示在窗体中，不发送</translation>
+    </message>
+    <message>
+        <source>Cannot be read</source>
+        <translation>无法读取</translation>
+    </message>
 </context>
 <context>
     <name>cardsetup::ProfileMenu</name>
@@ -248,6 +390,14 @@
     <message>
         <source>%1 can be read by every user and holds the sealing key: make it readable by you alone (chmod 600)</source>
         <translation>%1 所有用户均可读取，而其中存有加密密钥：请设为只有您可读（chmod 600）</translation>
+    </message>
+    <message>
+        <source>%1 in %2 must be a whole number from 1 to %3</source>
+        <translation>%2 中的 %1 必须是 1 到 %3 之间的整数</translation>
+    </message>
+    <message>
+        <source>there is no folder to keep the history in: neither XDG_STATE_HOME nor HOME is set</source>
+        <translation>没有可保存历史记录的文件夹：XDG_STATE_HOME 和 HOME 均未设置</translation>
     </message>
 </context>
 <context>
@@ -1605,6 +1755,46 @@ their labels on the form.
     <message>
         <source>%1 is not a regular file; it is not replaced</source>
         <translation>%1 不是普通文件；不予替换</translation>
+    </message>
+    <message>
+        <source>member &quot;%1&quot; of the history entry takes a text, not %2</source>
+        <translation>历史记录条目的成员 &quot;%1&quot; 应为文本，而不是 %2</translation>
+    </message>
+    <message>
+        <source>member &quot;%1&quot; of the history entry takes a profile, not %2</source>
+        <translation>历史记录条目的成员 &quot;%1&quot; 应为配置档案，而不是 %2</translation>
+    </message>
+    <message>
+        <source>member &quot;%1&quot; of the history entry takes an object, not %2</source>
+        <translation>历史记录条目的成员 &quot;%1&quot; 应为对象，而不是 %2</translation>
+    </message>
+    <message>
+        <source>not a history entry: an entry is one JSON object</source>
+        <translation>不是历史记录条目：条目是一个 JSON 对象</translation>
+    </message>
+    <message>
+        <source>not a history entry of version %1: its &quot;%2&quot; is %3</source>
+        <translation>不是版本 %1 的历史记录条目：其 &quot;%2&quot; 为 %3</translation>
+    </message>
+    <message>
+        <source>member &quot;%1&quot; of the history entry takes a whole number from 0 to 255, not %2</source>
+        <translation>历史记录条目的成员 &quot;%1&quot; 应为 0 到 255 之间的整数，而不是 %2</translation>
+    </message>
+    <message>
+        <source>cannot make the history folder %1: %2</source>
+        <translation>无法创建历史记录文件夹 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder; the history is not kept there</source>
+        <translation>%1 不是文件夹；历史记录不保存在那里</translation>
+    </message>
+    <message>
+        <source>%1 belongs to another user; the history is not kept there</source>
+        <translation>%1 属于其他用户；历史记录不保存在那里</translation>
+    </message>
+    <message>
+        <source>cannot write the history entry %1: %2</source>
+        <translation>无法写入历史记录条目 %1：%2</translation>
     </message>
 </context>
 </TS>
