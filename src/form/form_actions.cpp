@@ -172,14 +172,11 @@ void FormActions::SendBack(const HistoryEntry& entry, const char* action) {
   // Built on the reader once it has been read: by then the pin knows the device it reached.
   StartExchange(
       [before = entry.before, from = entry.reader, history](ReaderSession& session) {
-        const BuildOnReader sameReaderOnly = [&session, &before, &from](const SettingsRecord&, std::string& refusal) {
-          std::optional<SettingsRecord> record;
-          if (SameHistoryReader(HistoryReaderOf(session.link().pin().identity()), from)) {
-            record = before;
-          } else {
-            refusal = "another reader";
-          }
-          return record;
+        // Another reader is refused (Stage::Build): nothing is sent or kept.
+        const BuildOnReader sameReaderOnly = [&session, &before, &from](const SettingsRecord&,
+                                                                        std::string&) -> std::optional<SettingsRecord> {
+          if (!SameHistoryReader(HistoryReaderOf(session.link().pin().identity()), from)) return std::nullopt;
+          return before;
         };
         return session.SendBuiltOnReader(sameReaderOnly, {Pacing::Ask, true, history ? &*history : nullptr, true});
       },
