@@ -4,6 +4,7 @@
 #include "app/app_resources.h"
 #include "app/command_line.h"
 #include "form/form_actions.h"
+#include "form/history_menu.h"
 #include "form/profile_menu.h"
 #include "fleet/reader_in_use.h"
 #include "form/reader_menu.h"
@@ -78,7 +79,12 @@ bool SetupApp::InitInstance() {
   }
   actions.SetReaderPins([&readers = *readers, &readerInUse] { return readerInUse.PinFor(readers.List()); });
   actions.Install();
-  ReaderMenu readerMenu(form, *readers, readerInUse, [&actions] { actions.ForgetLastRead(); });
+  // The menu: the reader, the history of the reader in use, the profiles, the About item.
+  HistoryMenu historyMenu(form, actions, *readers, readerInUse);
+  ReaderMenu readerMenu(form, *readers, readerInUse, [&actions, &historyMenu] {
+    actions.ForgetLastRead();
+    historyMenu.UpdateItems();
+  });
   ProfileMenu profileMenu(form, actions);
   ReaderTestItem readerTest(form, actions, SystemClock(), LayoutOfThisDesk);
   QString placeholderNotice;

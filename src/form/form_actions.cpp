@@ -7,9 +7,11 @@
 #include <vector>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "form/entry_time.h"
 #include "form/record_mapping.h"
 #include "form/settings_form_template.h"
 #include "form/setup_form.h"
+#include "settings/history_listing.h"
 #include "settings/password_seal.h"
 #include "session/reader_session.h"
 #include "settings/setting_table.h"
@@ -22,15 +24,28 @@ namespace {
 // An information line text in the installed translation, as written when there is none.
 QString Text(const char* text) { return QCoreApplication::translate("cardsetup::FormActions", text); }
 
-// What a successful read says: the password kept when another key sealed it, then the settings
-// that break the record rules, by their form labels, which "Set Device" will send corrected.
-QString ReadMessage(const SettingsRecord& read, bool passwordKept) {
-  const QString message = Text(passwordKept ? info_text::READ_SUCCESS_PASSWORD_KEPT : info_text::READ_SUCCESS);
-  const std::vector<SettingId> outside = SettingsOutsideRules(read);
-  if (outside.empty()) return message;
+QString Labels(const std::vector<SettingId>& settings) {
   QStringList labels;
-  for (SettingId id : outside) labels << QCoreApplication::translate(SETTINGS_TEXT_CONTEXT, SettingOf(id).label);
-  return Text(info_text::READ_OUTSIDE_RULES).arg(message, labels.join(Text(info_text::LIST_SEPARATOR)));
+  for (SettingId id : settings) labels << QCoreApplication::translate(SETTINGS_TEXT_CONTEXT, SettingOf(id).label);
+  return labels.join(Text(info_text::LIST_SEPARATOR));
+}
+
+// `message`, then the settings of a record put on the form that break the record rules, by their
+// form labels, which "Set Device" will send corrected.
+QString WithRulesNote(const QString& message, const SettingsRecord& shown) {
+  const std::vector<SettingId> outside = SettingsOutsideRules(shown);
+  if (outside.empty()) return message;
+  return Text(info_text::READ_OUTSIDE_RULES).arg(message, Labels(outside));
+}
+
+// What a successful read says: the password kept when another key sealed it, then the rules' note.
+QString ReadMessage(const SettingsRecord& read, bool passwordKept) {
+  return WithRulesNote(Text(passwordKept ? info_text::READ_SUCCESS_PASSWORD_KEPT : info_text::READ_SUCCESS), read);
+}
+
+// The settings a read-back differs in from what was sent; the bits no setting owns where only they do.
+QString DifferingLabels(const ActionOutcome& outcome) {
+  return outcome.differing.empty() ? Text(info_text::SPARE_BITS) : Labels(outcome.differing);
 }
 
 }  // namespace
@@ -102,14 +117,18 @@ bool FormActions::HistoryFor(const char* action, std::optional<SendHistory>& his
   return true;
 }
 
+void FormActions::KeepSent(const ActionOutcome& outcome) {
+  if (keptFrom_ && !SameDevice(*keptFrom_, outcome.reader)) working_.Forget();
+  working_.Sent(outcome.readBack ? *outcome.readBack : *outcome.record);
+  keptFrom_ = outcome.reader;
+}
+
 void FormActions::ReportWrite(const ActionOutcome& outcome) {
   // The outcome replaces the information line in one step.
   if (outcome.stage == Stage::History) {
     form_.SetInfo(Text(info_text::HISTORY_FAIL).arg(TranslatedMessage(outcome.historyError)));
   } else if (outcome.sent) {
-    if (keptFrom_ && !SameDevice(*keptFrom_, outcome.reader)) working_.Forget();
-    working_.Sent(*outcome.record);
-    keptFrom_ = outcome.reader;
+    KeepSent(outcome);
     form_.SetInfo(Text(info_text::SETUP_SUCCESS));
   } else if (outcome.status == STATUS_OPEN_FAILED) {
     form_.SetInfo(OpenFailure(outcome));  // also a reader that changed between two steps
@@ -123,7 +142,7 @@ void FormActions::OnSetDevice() {
   // user has been told, nothing is sent.
   if (!form_.UpdateData(true) || !form_.CheckFieldContents()) return;
   std::optional<SendHistory> history;
-  if (!HistoryFor("Set Device", history)) return;
+  if (!HistoryFor(history_action::SET_DEVICE, history)) return;
   SettingsRecord collected;
   CollectForDevice(form_, collected, keys_);
   // What was kept of a reader goes only to that reader: which one this action reaches is known
@@ -140,11 +159,63 @@ void FormActions::OnSetDevice() {
 void FormActions::OnSetDefault() {
   // The defaults go out as they are: the form is neither read nor checked, and keeps what it shows.
   std::optional<SendHistory> history;
-  if (!HistoryFor("Set Default", history)) return;
+  if (!HistoryFor(history_action::SET_DEFAULT, history)) return;
   StartExchange([keys = keys_, history](ReaderSession& session) {
                   return session.SendDefaults(keys, {Pacing::Keep, false, history ? &*history : nullptr});
                 },
                 [this](const ActionOutcome& outcome) { ReportWrite(outcome); });
+}
+
+void FormActions::SendBack(const HistoryEntry& entry, const char* action) {
+  std::optional<SendHistory> history;
+  if (!HistoryFor(action, history)) return;
+  // Built on the reader once it has been read: by then the pin knows the device it reached.
+  StartExchange(
+      [before = entry.before, from = entry.reader, history](ReaderSession& session) {
+        // Another reader is refused (Stage::Build): nothing is sent or kept.
+        const BuildOnReader sameReaderOnly = [&session, &before, &from](const SettingsRecord&,
+                                                                        std::string&) -> std::optional<SettingsRecord> {
+          if (!SameHistoryReader(HistoryReaderOf(session.link().pin().identity()), from)) return std::nullopt;
+          return before;
+        };
+        return session.SendBuiltOnReader(sameReaderOnly, {Pacing::Ask, true, history ? &*history : nullptr, true});
+      },
+      [this, action, time = entry.time](const ActionOutcome& outcome) { ReportSendBack(outcome, action, time); });
+}
+
+void FormActions::ReportSendBack(const ActionOutcome& outcome, const char* action, const std::string& entryTime) {
+  const QString name = Text(action);
+  if (outcome.stage == Stage::History) {
+    form_.SetInfo(Text(info_text::HISTORY_FAIL).arg(TranslatedMessage(outcome.historyError)));
+  } else if (outcome.stage == Stage::Build) {
+    form_.SetInfo(Text(info_text::SEND_BACK_OTHER_READER).arg(name));
+  } else if (outcome.sent) {
+    KeepSent(outcome);
+    if (outcome.verifyFailed()) {
+      form_.SetInfo(Text(info_text::SEND_BACK_VERIFY_FAIL).arg(name, DifferingLabels(outcome)));
+    } else if (!outcome.readBack) {
+      form_.SetInfo(Text(info_text::SEND_BACK_READ_BACK_FAIL).arg(name));
+    } else {
+      const std::int64_t now = history_ != nullptr ? history_->clock().NowMs() : SystemWallClock().NowMs();
+      form_.SetInfo(Text(info_text::SEND_BACK_SUCCESS).arg(name, EntryTimeShort(entryTime, now)));
+    }
+  } else if (outcome.status == STATUS_OPEN_FAILED) {
+    form_.SetInfo(Text(info_text::OPEN_USB_FAIL));
+  } else {
+    form_.SetInfo(Text(info_text::SETUP_FAIL));
+  }
+}
+
+void FormActions::OpenRecord(const SettingsRecord& record, const QString& message) {
+  if (form_.ExchangeRunning()) return;
+  const bool passwordKept = PasswordShownFor(record, keys_) == PasswordShown::NotOpened;
+  form_.SetInfo(WithRulesNote(message, record));
+  {
+    const SetupForm::QuietFieldReads overwritten(form_);  // every field gets the record's value
+    ShowRecord(form_, record, keys_);
+  }
+  // After the fields have been filled: the password shown replaces none kept from the record.
+  Opened(record, passwordKept);
 }
 
 void FormActions::OnGetSettings() {

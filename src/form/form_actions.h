@@ -1,5 +1,5 @@
 // The form's four actions: "Set Device", "Set Default", "Get Settings From Device" and
-// "Save Settings to file".
+// "Save Settings to file"; and a record of the reader's history sent back or put on the form.
 #pragma once
 
 #include <cstdint>
@@ -55,6 +55,21 @@ inline constexpr const char* READ_OUTSIDE_RULES = QT_TRANSLATE_NOOP(
 // sent; %1 says why.
 inline constexpr const char* HISTORY_FAIL =
     QT_TRANSLATE_NOOP("cardsetup::FormActions", "The reader's settings could not be kept in its history (%1); nothing was sent");
+// "Undo Last Set Device" and "Restore" of the history window: %1 is the action (UNDO, RESTORE), %2
+// when the entry it took back was written, in local time (14:02, or 2025-03-01 14:02).
+inline constexpr const char* SEND_BACK_SUCCESS =
+    QT_TRANSLATE_NOOP("cardsetup::FormActions", "%1 Success: the reader holds the settings it had at %2");
+// The reader reached is not the one the entry was taken from: nothing was sent.
+inline constexpr const char* SEND_BACK_OTHER_READER = QT_TRANSLATE_NOOP(
+    "cardsetup::FormActions", "%1 Fail: the reader in use is not the one this history entry was taken from; nothing was sent");
+// The reader took the settings and gave back others; %2 the settings that differ.
+inline constexpr const char* SEND_BACK_VERIFY_FAIL =
+    QT_TRANSLATE_NOOP("cardsetup::FormActions", "%1 Fail: the reader read back other settings than were sent: %2");
+// The reader took the settings, but they could not be read back.
+inline constexpr const char* SEND_BACK_READ_BACK_FAIL =
+    QT_TRANSLATE_NOOP("cardsetup::FormActions", "%1 Fail: the settings went out but could not be read back");
+// What differs when only the bits no setting owns do.
+inline constexpr const char* SPARE_BITS = QT_TRANSLATE_NOOP("cardsetup::FormActions", "bits no setting owns");
 // Between two names of a list in the information line.
 inline constexpr const char* LIST_SEPARATOR = QT_TRANSLATE_NOOP("cardsetup::FormActions", ", ");
 // Shown at start while a built-in placeholder sealing key is in force, before the reader notice;
@@ -64,6 +79,14 @@ inline constexpr const char* PLACEHOLDER_KEY = QT_TRANSLATE_NOOP(
     "Placeholder sealing key in use (key: %1; filler: %2): set CARD_SETUP_DEVICE_KEY and "
     "CARD_SETUP_SEAL_FILLER, or card-setup.conf (man card-setup)");
 }  // namespace info_text
+
+// The form's actions as the reader's history names them; shown in the installed translation.
+namespace history_action {
+inline constexpr const char* SET_DEVICE = QT_TRANSLATE_NOOP("cardsetup::FormActions", "Set Device");
+inline constexpr const char* SET_DEFAULT = QT_TRANSLATE_NOOP("cardsetup::FormActions", "Set Default");
+inline constexpr const char* UNDO = QT_TRANSLATE_NOOP("cardsetup::FormActions", "Undo");
+inline constexpr const char* RESTORE = QT_TRANSLATE_NOOP("cardsetup::FormActions", "Restore");
+}  // namespace history_action
 
 // The three device actions build their record on the window's thread, hand it to a reader session
 // that runs on a thread of Qt's pool over the same link, and show its outcome on the window's
@@ -110,6 +133,16 @@ class FormActions {
   void OnGetSettings();
   void OnSave();
 
+  // Sends the entry's "before" back to the reader in use exactly as the entry holds it, reads it
+  // back and compares, and keeps the send in the history as `action` (history_action::UNDO or
+  // RESTORE). Nothing is sent to a reader the entry was not taken from.
+  void SendBack(const HistoryEntry& entry, const char* action);
+
+  // Puts a record kept elsewhere on the form as opening a profile does (the working record, so that
+  // "Set Device" sends it back as it is), with `message` in the information line and the settings
+  // it holds against the record rules after it. Nothing happens while an exchange runs.
+  void OpenRecord(const SettingsRecord& record, const QString& message);
+
   // What the form keeps of the reader between actions: replaced by a successful read and by a
   // successful "Set Device" or "Set Default", dropped by a failed read or another reader chosen;
   // "Save" leaves it alone.
@@ -134,6 +167,9 @@ class FormActions {
   void StartExchange(Exchange exchange, std::function<void(const ActionOutcome&)> show);
   void ExchangeEnded();
   void ReportWrite(const ActionOutcome& outcome);
+  void ReportSendBack(const ActionOutcome& outcome, const char* action, const std::string& entryTime);
+  // A send the reader took: what it holds now is kept for the next "Set Device".
+  void KeepSent(const ActionOutcome& outcome);
   // The history an action's send is kept in (its name in the entry), or none; false after saying
   // that the history cannot be kept.
   bool HistoryFor(const char* action, std::optional<SendHistory>& history);

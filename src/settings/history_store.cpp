@@ -219,12 +219,21 @@ void HistoryStore::Settle() {
 }
 
 std::vector<StoredEntry> HistoryStore::Entries(const std::string& folderName) {
+  std::vector<StoredEntry> entries;
+  VisitEntries(folderName, [&entries](const StoredEntry& entry) {
+    entries.push_back(entry);
+    return true;
+  });
+  return entries;
+}
+
+void HistoryStore::VisitEntries(const std::string& folderName, const std::function<bool(const StoredEntry&)>& visit) {
   Settle();
   const std::string folder = FolderPath(folderName);
-  std::vector<std::string> names = EntryNames(folder);
-  std::vector<StoredEntry> entries;
-  for (auto name = names.rbegin(); name != names.rend(); ++name) entries.push_back(ReadHistoryEntry(folder + "/" + *name));
-  return entries;
+  const std::vector<std::string> names = EntryNames(folder);
+  for (auto name = names.rbegin(); name != names.rend(); ++name) {
+    if (!visit(ReadHistoryEntry(folder + "/" + *name))) return;
+  }
 }
 
 std::vector<std::string> HistoryStore::Folders() {

@@ -11,6 +11,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -61,6 +62,8 @@ class HistoryStore {
 
   const std::string& root() const { return root_; }
   int keep() const { return keep_; }
+  // The clock entries are stamped by.
+  WallClock& clock() const { return clock_; }
 
   // Writes a new entry in the folder of its reader, stamped with the time now (entry.time is set).
   HistoryWrite Add(HistoryEntry& entry);
@@ -81,6 +84,8 @@ class HistoryStore {
 
   // The entries of a reader's folder, newest first.
   std::vector<StoredEntry> Entries(const std::string& folderName);
+  // The same one at a time, each file read only when its turn comes, until `visit` says false.
+  void VisitEntries(const std::string& folderName, const std::function<bool(const StoredEntry&)>& visit);
 
   // The names of the readers' folders, sorted.
   std::vector<std::string> Folders();

@@ -53,6 +53,9 @@ void PinningDesk::SwapAt(int opens, const std::string& path, const std::string& 
 
 void PinningDesk::Opened() {
   ++opens_;
+  for (const Step& step : steps_) {
+    if (step.opens == opens_) step.run();
+  }
   for (const Swap& swap : swaps_) {
     if (swap.opens != opens_) continue;
     for (std::size_t& seat : at_) {

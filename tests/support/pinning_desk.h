@@ -28,9 +28,16 @@ class PinningDesk : public ReaderDirectory {
   std::unique_ptr<HidTransport> NewTransport() override;
   Clock& LinkClock() override { return clock; }
 
+  // Runs `step` just before the `opens`-th open from now on (counted as SwapAt counts them): a
+  // reader that refuses, changes or goes away at one step of an action.
+  void AtOpen(int opens, std::function<void()> step) { steps_.push_back({opens_ + opens, std::move(step)}); }
+
   // Which reader got a record sent: the number it was added as (from 0, swapped-in ones after
   // them); -1 when none did.
   int Written() const;
+
+  // The reader added as number `seat` (from 0, swapped-in ones after them).
+  VirtualReader& Reader(std::size_t seat) { return *seats_.at(seat).reader; }
 
   ManualClock clock;
 
@@ -50,6 +57,11 @@ class PinningDesk : public ReaderDirectory {
   std::vector<Seat> seats_;      // every reader ever on the desk, in the order they came
   std::vector<std::size_t> at_;  // the seats the nodes lead to now
   std::vector<Swap> swaps_;
+  struct Step {
+    int opens;
+    std::function<void()> run;
+  };
+  std::vector<Step> steps_;
   int opens_ = 0;
 };
 

@@ -215,6 +215,144 @@
         <source>The reader&apos;s settings could not be kept in its history (%1); nothing was sent</source>
         <translation>无法将读卡器的参数保存到其历史记录中（%1）；未写入任何内容</translation>
     </message>
+    <message>
+        <source>%1 Success: the reader holds the settings it had at %2</source>
+        <translation>%1成功：读卡器已恢复为 %2 时的设置</translation>
+    </message>
+    <message>
+        <source>%1 Fail: the reader in use is not the one this history entry was taken from; nothing was sent</source>
+        <translation>%1失败：正在使用的读卡器不是这条历史记录所属的读卡器；未发送任何内容</translation>
+    </message>
+    <message>
+        <source>%1 Fail: the reader read back other settings than were sent: %2</source>
+        <translation>%1失败：读卡器回读的设置与发送的不同：%2</translation>
+    </message>
+    <message>
+        <source>%1 Fail: the settings went out but could not be read back</source>
+        <translation>%1失败：设置已发送，但无法回读</translation>
+    </message>
+    <message>
+        <source>bits no setting owns</source>
+        <translation>不属于任何设置的位</translation>
+    </message>
+    <message>
+        <source>Set Device</source>
+        <translation>设置设备</translation>
+    </message>
+    <message>
+        <source>Set Default</source>
+        <translation>恢复默认</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>撤销</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>还原</translation>
+    </message>
+</context>
+<context>
+    <name>cardsetup::HistoryMenu</name>
+    <message>
+        <source>&amp;Undo Last Set Device</source>
+        <translation>撤销上次设置设备(&amp;U)</translation>
+    </message>
+    <message>
+        <source>&amp;History...</source>
+        <translation>历史记录(&amp;H)...</translation>
+    </message>
+    <message>
+        <source>Reader %1, no serial number</source>
+        <translation>读卡器 %1（无序列号）</translation>
+    </message>
+    <message>
+        <source>Reader %1, serial %2</source>
+        <translation>读卡器 %1（序列号 %2）</translation>
+    </message>
+    <message>
+        <source>Opened the settings the reader had at %1</source>
+        <translation>已打开读卡器在 %1 时的设置</translation>
+    </message>
+</context>
+<context>
+    <name>cardsetup::HistoryWindow</name>
+    <message>
+        <source>Done</source>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <source>Read back otherwise</source>
+        <translation>回读不一致</translation>
+    </message>
+    <message>
+        <source>Not read back</source>
+        <translation>未回读</translation>
+    </message>
+    <message>
+        <source>Not sent</source>
+        <translation>未发送</translation>
+    </message>
+    <message>
+        <source>Unfinished</source>
+        <translation>未完成</translation>
+    </message>
+    <message>
+        <source>%1: %2 to %3</source>
+        <translation>%1：%2 改为 %3</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>历史记录</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>Action</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>Program</source>
+        <translation>程序</translation>
+    </message>
+    <message>
+        <source>Outcome</source>
+        <translation>结果</translation>
+    </message>
+    <message>
+        <source>Changed settings</source>
+        <translation>更改的设置</translation>
+    </message>
+    <message>
+        <source>Nothing has been sent to this reader yet: its history is empty.</source>
+        <translation>尚未向此读卡器发送过设置：其历史记录为空。</translation>
+    </message>
+    <message>
+        <source>&amp;Restore</source>
+        <translation>还原(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Sends the settings the reader had before this entry back to it</source>
+        <translation>将读卡器在此记录之前的设置发送回读卡器</translation>
+    </message>
+    <message>
+        <source>&amp;Open on Form</source>
+        <translation>在窗体中打开(&amp;O)</translation>
+    </message>
+    <message>
+        <source>Puts the settings the reader had before this entry on the form, without sending them</source>
+        <translation>将读卡器在此记录之前的设置显示在窗体中，不发送</translation>
+    </message>
+    <message>
+        <source>Cannot be read</source>
+        <translation>无法读取</translation>
+    </message>
 </context>
 <context>
     <name>cardsetup::KeyCapture</name>
