@@ -40,14 +40,14 @@ QString HistoryMenu::ReaderName() {
 }
 
 void HistoryMenu::UpdateItems() {
-  const HistoryStore* store = actions_.history();
+  HistoryStore* store = actions_.history();
   const std::optional<HistoryReader> reader = store != nullptr && !form_.ExchangeRunning() ? ReaderNow() : std::nullopt;
   undo_->setEnabled(reader && LastChange(*store, *reader));
   history_->setEnabled(reader.has_value());
 }
 
 void HistoryMenu::OnUndo() {
-  const HistoryStore* store = actions_.history();
+  HistoryStore* store = actions_.history();
   if (form_.ExchangeRunning() || store == nullptr) return;
   const std::optional<HistoryReader> reader = ReaderNow();
   const std::optional<HistoryEntry> last = reader ? LastChange(*store, *reader) : std::nullopt;
@@ -56,7 +56,7 @@ void HistoryMenu::OnUndo() {
 }
 
 void HistoryMenu::OnHistory() {
-  const HistoryStore* store = actions_.history();
+  HistoryStore* store = actions_.history();
   if (form_.ExchangeRunning() || store == nullptr || window_) return;
   const std::optional<HistoryReader> reader = ReaderNow();
   if (!reader) return;

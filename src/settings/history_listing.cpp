@@ -2,7 +2,7 @@
 
 namespace cardsetup {
 
-std::vector<ListedEntry> ReaderHistory(const HistoryStore& store, const HistoryReader& reader) {
+std::vector<ListedEntry> ReaderHistory(HistoryStore& store, const HistoryReader& reader) {
   std::vector<ListedEntry> listed;
   store.VisitEntries(HistoryFolderName(reader), [&listed](const StoredEntry& stored) {
     ListedEntry entry{stored, {}};
@@ -15,7 +15,7 @@ std::vector<ListedEntry> ReaderHistory(const HistoryStore& store, const HistoryR
 
 bool MayHaveChanged(const HistoryEntry& entry) { return entry.outcome != history_outcome::NOT_SENT; }
 
-std::optional<HistoryEntry> LastChange(const HistoryStore& store, const HistoryReader& reader) {
+std::optional<HistoryEntry> LastChange(HistoryStore& store, const HistoryReader& reader) {
   std::optional<HistoryEntry> last;
   store.VisitEntries(HistoryFolderName(reader), [&last](const StoredEntry& stored) {
     if (stored.entry && MayHaveChanged(*stored.entry)) last = stored.entry;

@@ -19,7 +19,7 @@ struct ListedEntry {
 };
 
 // The entries kept for `reader`, newest first.
-std::vector<ListedEntry> ReaderHistory(const HistoryStore& store, const HistoryReader& reader);
+std::vector<ListedEntry> ReaderHistory(HistoryStore& store, const HistoryReader& reader);
 
 // Whether an entry's send may have changed the reader: every outcome but "not sent" (a pending
 // entry's send may have gone out before it could be updated).
@@ -28,7 +28,7 @@ bool MayHaveChanged(const HistoryEntry& entry);
 // The newest entry of `reader` whose send may have changed it, whatever program or action sent it
 // (an undo or a restore included): sending its "before" back puts the reader as it was before its
 // last change. Nothing when there is none; entries that cannot be read are passed over.
-std::optional<HistoryEntry> LastChange(const HistoryStore& store, const HistoryReader& reader);
+std::optional<HistoryEntry> LastChange(HistoryStore& store, const HistoryReader& reader);
 
 // Whether the history takes two readers for the same one: the same serial number, else the same USB
 // port, else the same device path (the name of its folder).

@@ -82,7 +82,7 @@ TEST(HistoryItems, UndoThroughTheContextMenuPutsTheVirtualReaderBack) {
   qunsetenv("XDG_STATE_HOME");
 
   EXPECT_EQ(items.join(u'|').toStdString(),
-            "Reader|-|&Undo Last Set Device|&History...|-|&Open Settings...|Save Settings As &Profile...|-|&About PELTA SETUP TOOLS...");
+            "Reader|-|&Undo Last Set Device|&History...|-|&Open Settings...|Save Settings As &Profile...|-|&Test Reader...|-|&About PELTA SETUP TOOLS...");
   EXPECT_FALSE(undoAtStart);
   EXPECT_TRUE(undoAfterSet);
   EXPECT_TRUE(QRegularExpression(QStringLiteral("^Undo Success: the reader holds the settings it had at (\\d{4}-\\d\\d-\\d\\d )?\\d\\d:\\d\\d$"))
@@ -91,7 +91,7 @@ TEST(HistoryItems, UndoThroughTheContextMenuPutsTheVirtualReaderBack) {
       << info.toStdString();
 
   // The undo sent back what the reader held before the Set Device, and read it back so.
-  const HistoryStore store((state.path() + QLatin1Char('/') + QLatin1String(HISTORY_FOLDER)).toStdString(), 100);
+  HistoryStore store((state.path() + QLatin1Char('/') + QLatin1String(HISTORY_FOLDER)).toStdString(), 100);
   const std::vector<StoredEntry> entries = store.Entries(HistoryFolderName({VirtualReaderPath(), "", "", "", ""}));
   ASSERT_EQ(entries.size(), 2u);
   ASSERT_TRUE(entries[0].entry && entries[1].entry);
