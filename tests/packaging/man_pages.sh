@@ -7,6 +7,18 @@ root=$1/root
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 squeeze() { tr -s ' \t\n' ' '; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# render PAGE: sets `text` to the page as plain text, no hyphenation and no line breaks to join,
+# so that every phrase appears as written; a character a plain terminal lacks (the o with umlaut
+# of an example) stands as man shows it there. What groff says on standard error is kept apart
+# from the text, where it would land wherever the two streams happened to meet, and fails the page.
+render() {
+  zcat "$1" | groff -mtty-char -man -Tascii -P-cbou -rLL=2000n -rHY=0 >"$work/text" 2>"$work/groff"
+  [ -s "$work/groff" ] && fail "groff complains about $1: $(cat "$work/groff")"
+  text=$(squeeze <"$work/text")
+}
 
 # Every status a command's own --help names ("exit status 5", "ends with status 2") has its entry
 # under EXIT STATUS (".TP", ".B STATUS"), and that entry's "Commands:" line names the command (or
@@ -42,8 +54,7 @@ for program in card-setup card-setup-cli; do
   status=$?
   [ $status -eq 0 ] || { fail "$program --help ends with status $status: $help"; continue; }
   page="$root/usr/share/man/man1/$program.1.gz"
-  # Plain text, no hyphenation and no line breaks to join: every phrase appears as written.
-  text=$(zcat "$page" | groff -man -Tascii -P-cbou -rLL=2000n -rHY=0 2>&1 | squeeze)
+  render "$page"
   [ -n "$text" ] || { fail "$page renders to nothing"; continue; }
   checked=0
   failures_before=$failures
@@ -84,7 +95,7 @@ done
 # The profile format has a page of its own, naming every member of the schema.
 profile_page="$root/usr/share/man/man5/card-setup-profile.5.gz"
 if [ -f "$profile_page" ]; then
-  text=$(zcat "$profile_page" | groff -man -Tascii -P-cbou -rLL=2000n -rHY=0 2>&1 | squeeze)
+  render "$profile_page"
   schema="$root/usr/share/card-setup/card-setup-profile.schema.json"
   for member in $(python3 -c 'import json,sys; print(" ".join(json.load(open(sys.argv[1]))["properties"]))' "$schema"); do
     grep -qF -- "$member" <<<"$text" || fail "card-setup-profile(5) does not describe \"$member\""
