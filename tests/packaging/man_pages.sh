@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The installed manual pages say what the installed programs' --help says, line by line, and give
-# the program's version; the GUI answers --help and --version with no display at all.
+# the program's version, and groff renders them without a complaint; the GUI answers --help and
+# --version with no display at all.
 # Usage: man_pages.sh OUT_DIR
 set -uo pipefail
 root=$1/root
@@ -54,10 +55,10 @@ for program in card-setup card-setup-cli; do
   status=$?
   [ $status -eq 0 ] || { fail "$program --help ends with status $status: $help"; continue; }
   page="$root/usr/share/man/man1/$program.1.gz"
+  failures_before=$failures
   render "$page"
   [ -n "$text" ] || { fail "$page renders to nothing"; continue; }
   checked=0
-  failures_before=$failures
   while IFS= read -r line; do
     line=${line#Usage: }
     # A heading ("Options:") becomes a section of the page (OPTIONS): case and colon go.
@@ -95,12 +96,13 @@ done
 # The profile format has a page of its own, naming every member of the schema.
 profile_page="$root/usr/share/man/man5/card-setup-profile.5.gz"
 if [ -f "$profile_page" ]; then
+  failures_before=$failures
   render "$profile_page"
   schema="$root/usr/share/card-setup/card-setup-profile.schema.json"
   for member in $(python3 -c 'import json,sys; print(" ".join(json.load(open(sys.argv[1]))["properties"]))' "$schema"); do
     grep -qF -- "$member" <<<"$text" || fail "card-setup-profile(5) does not describe \"$member\""
   done
-  echo "ok: card-setup-profile(5) describes every member of the schema"
+  [ $failures -eq $failures_before ] && echo "ok: card-setup-profile(5) describes every member of the schema"
 else
   fail "no card-setup-profile(5) installed"
 fi
