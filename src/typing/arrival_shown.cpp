@@ -1,23 +1,10 @@
 #include "typing/arrival_shown.h"
 
+#include "typing/card_numbers.h"
 #include "typing/reader_output.h"
 
 namespace cardsetup {
 namespace {
-
-constexpr char32_t MASK = U'*';
-
-bool LetterOrDigit(char32_t c) { return (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z'); }
-
-SecretText Masked(const SecretText& text, bool shown) {
-  SecretText masked = text;
-  if (!shown) {
-    for (char32_t& c : masked) {
-      if (LetterOrDigit(c)) c = MASK;
-    }
-  }
-  return masked;
-}
 
 void AppendVisible(SecretText& out, char32_t c, bool lineBreaks) {
   if (c == CARRIAGE_RETURN || c == U'\n') {
@@ -46,7 +33,7 @@ SecretText Visible(const SecretText& text, bool lineBreaks) {
 SecretText PartArrival(const CardPart& part, bool shown) {
   switch (part.kind) {
     case PartKind::Data: return shown ? part.arrived : part.masked;
-    case PartKind::Extra: return Masked(part.arrived, shown);
+    case PartKind::Extra: return MaskedUnlessShown(part.arrived, shown);
     default: return part.arrived;
   }
 }
@@ -61,7 +48,7 @@ SecretText ArrivingShown(const KeyArrivals& arrivals, bool shown) {
   SecretText text;
   text.reserve(arrivals.size());
   for (const KeyArrival& arrival : arrivals) text += arrival.character;
-  return Visible(Masked(text, shown), true);
+  return Visible(MaskedUnlessShown(text, shown), true);
 }
 
 }  // namespace cardsetup

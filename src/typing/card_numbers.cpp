@@ -16,13 +16,20 @@ constexpr char32_t FIELD_SEPARATOR_2 = U'=';
 constexpr char32_t FORMAT_CODE_B = U'B';
 
 bool Digit(char32_t c) { return c >= U'0' && c <= U'9'; }
-bool LetterOrDigit(char32_t c) { return Digit(c) || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z'); }
 
 bool LooksLikeNumber(std::u32string_view digits) {
   return digits.size() >= SHORTEST_NUMBER && digits.size() <= LONGEST_NUMBER && std::all_of(digits.begin(), digits.end(), Digit);
 }
 
 }  // namespace
+
+bool MaskedWhenHidden(char32_t c) { return Digit(c) || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z'); }
+
+SecretText MaskedUnlessShown(const SecretText& text, bool shown) {
+  SecretText masked = text;
+  if (!shown) std::replace_if(masked.begin(), masked.end(), MaskedWhenHidden, MASK);
+  return masked;
+}
 
 bool PassesLuhn(std::u32string_view digits) {
   if (digits.empty() || !std::all_of(digits.begin(), digits.end(), Digit)) return false;
@@ -52,7 +59,7 @@ SecretText MaskName(std::u32string_view name) {
   SecretText masked(name);
   bool wordStart = true;
   for (char32_t& c : masked) {
-    if (!LetterOrDigit(c)) {
+    if (!MaskedWhenHidden(c)) {
       wordStart = true;
       continue;
     }
@@ -102,7 +109,7 @@ SecretText MaskTrackData(int track, std::u32string_view data) {
       rest = number->size();
     }
   }
-  for (std::size_t i = rest; i < data.size(); ++i) masked += LetterOrDigit(data[i]) ? MASK : data[i];
+  for (std::size_t i = rest; i < data.size(); ++i) masked += MaskedWhenHidden(data[i]) ? MASK : data[i];
   return masked;
 }
 

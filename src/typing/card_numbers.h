@@ -24,6 +24,12 @@ SecretText MaskName(std::u32string_view name);
 std::optional<SecretText> Track1Number(std::u32string_view data, SecretText* name = nullptr);
 std::optional<SecretText> Track2Number(std::u32string_view data);
 
+// Whether masking hides the character: letters and digits are card data, separators are not.
+bool MaskedWhenHidden(char32_t c);
+
+// The text with every letter and digit as '*', unless `shown`.
+SecretText MaskedUnlessShown(const SecretText& text, bool shown);
+
 // A track's data as it may be shown: the number and the name masked as above, every other
 // letter and digit as '*', separators as they are.
 SecretText MaskTrackData(int track, std::u32string_view data);

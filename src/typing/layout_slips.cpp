@@ -3,6 +3,7 @@
 #include <QtGlobal>
 #include <algorithm>
 
+#include "typing/card_numbers.h"
 #include "typing/keyboard_layout.h"
 #include "typing/reader_output.h"
 #include "typing/typing_text.h"
@@ -10,7 +11,6 @@
 namespace cardsetup {
 namespace {
 
-bool LetterOrDigit(char32_t c) { return (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z'); }
 
 // A carriage return and the line feed a desk may hand over for Enter are the same key's doing.
 bool Same(char32_t meant, char32_t arrived) { return meant == arrived || (meant == CARRIAGE_RETURN && arrived == U'\n'); }
@@ -34,7 +34,7 @@ LayoutSlips FindLayoutSlips(const KeyArrivals& arrivals) {
 SettingsText LayoutSlipText(const LayoutSlips& slips, bool shown) {
   if (slips.empty()) return {};
   const auto telling = std::find_if(slips.begin(), slips.end(), [shown](const LayoutSlip& slip) {
-    return shown || (!LetterOrDigit(slip.meant) && !LetterOrDigit(slip.arrived));
+    return shown || (!MaskedWhenHidden(slip.meant) && !MaskedWhenHidden(slip.arrived));
   });
   if (telling == slips.end()) {
     return {QT_TRANSLATE_NOOP("cardsetup::settings",

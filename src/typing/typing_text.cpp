@@ -5,6 +5,7 @@
 #include <set>
 #include <utility>
 
+#include "typing/card_numbers.h"
 #include "typing/secret_text.h"
 
 namespace cardsetup {
@@ -12,7 +13,6 @@ namespace {
 
 std::string Utf8(std::u32string_view text) { return std::string(Utf8Of(text).view()); }
 
-bool LetterOrDigit(char32_t c) { return (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z'); }
 
 const char* Label(SettingId id) { return SettingOf(id).label; }
 
@@ -41,7 +41,7 @@ std::string Changes(const CardPart& part, bool shown, bool& hidden) {
     const char32_t meant = part.expected[i];
     const char32_t arrived = part.arrived[i];
     if (meant == arrived || !seen.insert({meant, arrived}).second) continue;
-    if (!shown && (LetterOrDigit(meant) || LetterOrDigit(arrived))) {
+    if (!shown && (MaskedWhenHidden(meant) || MaskedWhenHidden(arrived))) {
       hidden = true;
       continue;
     }
@@ -53,10 +53,7 @@ std::string Changes(const CardPart& part, bool shown, bool& hidden) {
 
 // What arrived, masked unless shown.
 std::string ArrivedText(const SecretText& arrived, bool shown) {
-  SecretText text = arrived;
-  for (char32_t& c : text) {
-    if (!shown && LetterOrDigit(c)) c = U'*';
-  }
+  const SecretText text = MaskedUnlessShown(arrived, shown);
   std::string words;
   for (const char32_t c : text) words += c == 0 ? std::string("\u2205") : c >= U' ' && c != 0x7F ? Utf8(std::u32string(1, c)) : CharacterShown(c);
   return words;
